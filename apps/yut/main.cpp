@@ -1,0 +1,15 @@
+// `yut`: play a match, run the client module as a host would, run the reference server,
+// or issue a session token. `yut --help` lists the subcommands.
+#include "Commands.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Yut Nori: a four-player networked match (client module and reference server)"};
+    app.require_subcommand(1);
+    int exitCode = 0;
+    yut::app::AddPlayCommand(app, exitCode);
+    yut::app::AddClientCommand(app, exitCode);
+    yut::app::AddServerCommand(app, exitCode);
+    yut::app::AddTokenCommand(app, exitCode);
+    CLI11_PARSE(app, argc, argv);
+    return exitCode;
+}
