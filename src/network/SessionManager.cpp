@@ -39,10 +39,13 @@ void SessionManager::OnDestroy() {
     }
 }
 
+// The host bridge is the live component that implements IHostBridge (the game's HostHandlingManager).
 IHostBridge* SessionManager::HostBridge() {
-    auto* bridge = engine::FindObjectOfType<IHostBridge>();
-    if (bridge == nullptr) engine::Log::Warning("[Singleton] HostHandlingManager is null");
-    return bridge;
+    for (auto* component : engine::FindObjectsOfType<engine::Component>()) {
+        if (auto* bridge = dynamic_cast<IHostBridge*>(component)) return bridge;
+    }
+    engine::Log::Warning("[Singleton] HostHandlingManager is null");
+    return nullptr;
 }
 
 void SessionManager::SessionConnect(const std::string& token, const std::string& serverHost, const std::string& serverPort) {

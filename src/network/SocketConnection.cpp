@@ -7,7 +7,7 @@ namespace Kestrane::Network {
 
 SocketConnection::SocketConnection(asio::io_context& io, std::shared_ptr<SocketCore> core, uint64_t generation,
                                    std::string host, std::size_t maxBodySize)
-    : socket_(io), core_(std::move(core)), generation_(generation), host_(std::move(host)), reader_(maxBodySize) {}
+    : socket_(io), core_(std::move(core)), generation_(generation), host_(std::move(host)), parser_(maxBodySize) {}
 
 void SocketConnection::Start(const asio::ip::tcp::endpoint& endpoint) {
     asio::error_code error;
@@ -56,23 +56,25 @@ void SocketConnection::ReceiveCallback(const asio::error_code& error, std::size_
         EndLink(error);
         return;
     }
-    ResponseFrameReader::Status status;
+    std::span<const uint8_t> bytes(readBuffer_.data(), received);
     try {
-        status = reader_.Feed(
-            std::span<const uint8_t>(readBuffer_.data(), received),
-            [this](const ResponseHeader& header) { core_->OnResponseHeader(header); },
-            [this](const ResponseHeader& header, std::span<const uint8_t> body) { core_->OnDataReceive(header, body); });
+        while (!bytes.empty()) {
+            const auto step = parser_.Feed(bytes);
+            bytes = bytes.subspan(step.consumed);
+            if (step.result == ResponseFrameParser::Result::Bad) {
+                engine::Log::Error("The connection to {} is dropped as broken: {}", host_, parser_.Error());
+                EndLink(LinkError::BrokenFrame);
+                return;
+            }
+            if (step.result == ResponseFrameParser::Result::Complete) {
+                const ResponseFrame frame = parser_.TakeFrame();
+                core_->OnResponseHeader(frame.header);
+                core_->OnDataReceive(frame.header, frame.body);
+            }
+        }
     } catch (const std::exception& e) {
-        engine::Log::Error("A response could not be handled, the connection is dropped: {}", e.what());
+        engine::Log::Error("A response could not be handled, the connection to {} is dropped: {}", host_, e.what());
         EndLink(LinkError::FrameHandling);
-        return;
-    }
-    if (status != ResponseFrameReader::Status::Ok) {
-        engine::Log::Error(status == ResponseFrameReader::Status::LengthBelowHeader
-                               ? "A response header has length {} (below 8): the connection is dropped as broken"
-                               : "A response header has length {} (body above the cap of {} bytes): the connection is dropped as broken",
-                           reader_.BrokenLength(), reader_.MaxBodySize());
-        EndLink(LinkError::BrokenFrame);
         return;
     }
     Receive();

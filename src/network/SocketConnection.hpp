@@ -15,7 +15,7 @@
 
 #include <asio.hpp>
 
-#include "network/ResponseFrameReader.hpp"
+#include "network/wire/ResponseFrameParser.hpp"
 #include "network/SocketCore.hpp"
 
 namespace Kestrane::Network {
@@ -49,7 +49,7 @@ private:
     std::shared_ptr<SocketCore> core_;
     uint64_t generation_;
     std::string host_;
-    ResponseFrameReader reader_;
+    ResponseFrameParser parser_;
     std::array<uint8_t, 64 * 1024> readBuffer_{};
     std::deque<std::vector<uint8_t>> writes_;
     bool connected_ = false;

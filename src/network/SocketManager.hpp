@@ -69,6 +69,9 @@ public:
 
     bool IsConnected() const { return core_->connected; }
     bool IsForceConnected() const { return core_->forceConnected; }
+    // The socket as the network side last reported it (Broken: the loss is waiting to be noticed
+    // by the next heartbeat).
+    LinkState GetLinkState() const { return core_->State(); }
 
     // --- Sending. Each returns at once; an error says why the send could not start (no link,
     // or the failure that broke the link). Failures after the start are logged.

@@ -4,12 +4,18 @@
 
 #include <array>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 
 namespace yut::testing {
 
 namespace {
+void PutInt32(std::vector<uint8_t>& out, int32_t value) {
+    auto u = static_cast<uint32_t>(value);
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(u >> shift));
+}
+
 int32_t ReadInt32(const uint8_t* p) {
     return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]});
 }
@@ -41,14 +47,18 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     std::shared_ptr<Client> client;  // network thread only
 
     void Start() {
-        asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+        Listen(0);
+        port = acceptor.local_endpoint().port();
+        thread = std::thread([self = shared_from_this()] { self->io.run(); });
+    }
+
+    void Listen(uint16_t onPort) {
+        asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), onPort);
         acceptor.open(endpoint.protocol());
         acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
         acceptor.bind(endpoint);
         acceptor.listen();
-        port = acceptor.local_endpoint().port();
         Accept();
-        thread = std::thread([self = shared_from_this()] { self->io.run(); });
     }
 
     void Stop() {
@@ -137,10 +147,14 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
         });
     }
 
-    void CloseClient() {
+    void CloseClient(bool abort = false) {
         if (!client) return;
         asio::error_code ignored;
-        client->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        if (abort) {
+            client->socket.set_option(asio::socket_base::linger(true, 0), ignored);
+        } else {
+            client->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        }
         client->socket.close(ignored);
         client.reset();
         std::lock_guard lock(mutex);
@@ -196,32 +210,38 @@ void FakeGameServer::Drop() {
     asio::post(impl_->io, [impl = impl_] { impl->CloseClient(); });
 }
 
+void FakeGameServer::SetListening(bool listening) {
+    std::promise<void> done;
+    asio::post(impl_->io, [impl = impl_, listening, &done] {
+        if (listening && !impl->acceptor.is_open()) impl->Listen(impl->port);
+        if (!listening && impl->acceptor.is_open()) {
+            asio::error_code ignored;
+            impl->acceptor.close(ignored);
+        }
+        done.set_value();
+    });
+    done.get_future().wait();  // the listener's state is settled when this returns
+}
+
+void FakeGameServer::Reset() {
+    asio::post(impl_->io, [impl = impl_] { impl->CloseClient(true); });
+}
+
 void FakeGameServer::SetRefusing(bool refusing) {
     std::lock_guard lock(impl_->mutex);
     impl_->refusing = refusing;
 }
 
-void FakeGameServer::PutInt32(std::vector<uint8_t>& out, int32_t value) {
-    auto u = static_cast<uint32_t>(value);
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(u >> shift));
-}
-
-void FakeGameServer::PutInt64(std::vector<uint8_t>& out, int64_t value) {
-    auto u = static_cast<uint64_t>(value);
-    for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(u >> shift));
-}
-
-void FakeGameServer::PutString(std::vector<uint8_t>& out, const std::string& text) {
-    PutInt32(out, static_cast<int32_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
+std::vector<uint8_t> FakeGameServer::ResponseHeaderBytes(int32_t length, int32_t code, int32_t count) {
+    std::vector<uint8_t> header;
+    PutInt32(header, length);
+    PutInt32(header, code);
+    PutInt32(header, count);
+    return header;
 }
 
 std::vector<uint8_t> FakeGameServer::ResponseFrame(int32_t code, int32_t count, std::span<const uint8_t> body) {
-    std::vector<uint8_t> frame;
-    frame.reserve(12 + body.size());
-    PutInt32(frame, static_cast<int32_t>(8 + body.size()));
-    PutInt32(frame, code);
-    PutInt32(frame, count);
+    auto frame = ResponseHeaderBytes(static_cast<int32_t>(8 + body.size()), code, count);
     frame.insert(frame.end(), body.begin(), body.end());
     return frame;
 }

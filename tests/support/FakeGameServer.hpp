@@ -53,15 +53,18 @@ public:
 
     // Closes the current client connection; the listener stays open.
     void Drop();
+    // Aborts the current client connection (the client sees a reset, not an orderly close).
+    void Reset();
     // While refusing, new connections are accepted and closed at once.
     void SetRefusing(bool refusing);
+    // Closes the listener (connects are refused) or opens it again on the same port.
+    void SetListening(bool listening);
 
     // A response frame as the protocol lays it out: length (8 + body), code, count, body.
     static std::vector<uint8_t> ResponseFrame(int32_t code, int32_t count, std::span<const uint8_t> body);
     static std::vector<uint8_t> ResponseFrame(int32_t code, int32_t count, const std::string& body);
-    static void PutInt32(std::vector<uint8_t>& out, int32_t value);
-    static void PutInt64(std::vector<uint8_t>& out, int64_t value);
-    static void PutString(std::vector<uint8_t>& out, const std::string& text);
+    // A response header alone (for hostile lengths).
+    static std::vector<uint8_t> ResponseHeaderBytes(int32_t length, int32_t code, int32_t count);
 
 private:
     struct Impl;
