@@ -230,9 +230,10 @@ TEST_F(RoutineTest, PendingCompletedFromAnotherThreadResumesOnTheMainThread) {
         on = std::this_thread::get_id();
         done = s == "pong";
     }(reply, resumedOn, done));
+    // Complete it from another thread first: a frame budget must not race the thread's start-up.
     std::thread worker([reply]() mutable { reply.SetResult("pong"); });
-    for (int frame = 0; frame < 1000 && !done; ++frame) runtime.Step(0.01);
     worker.join();
+    for (int frame = 0; frame < 10 && !done; ++frame) runtime.Step(0.01);
     EXPECT_TRUE(done);
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
