@@ -262,10 +262,10 @@ int Game::ResolveStop(int pi, std::vector<GameEvent>& out) {
             ++j;
             continue;
         }
+        const UnitInfo otherTop = Info(pieces_[j].units.front());  // with its passengers
         Piece other = pieces_[j];
         pieces_.erase(pieces_.begin() + static_cast<long>(j));
         if (static_cast<int>(j) < pi) --pi;
-        const UnitInfo otherTop = Info(other.units.front());
         if (SameSide(other.units.front().seat, carrier.seat)) {
             auto& units = pieces_[pi].units;
             units.insert(units.end(), other.units.begin(), other.units.end());
