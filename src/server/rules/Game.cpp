@@ -459,15 +459,15 @@ std::vector<StickResult> Game::DistinctBanked() const {
 
 std::optional<StickResult> Game::ResultFor(UnitKey k, int place) const {
     if (State(k).finished) return std::nullopt;
-    const Trail trail = TrailOf(k);
     const int pi = PieceOf(k);
+    static const Trail home;
+    const Trail& trail = pi >= 0 ? pieces_[pi].trail : home;
     const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
     // Several results may reach the same place (any result finishes from the start corner; a
     // frog takes one step whatever it threw): the smallest one is spent.
     std::optional<StickResult> best;
     for (auto r : DistinctBanked()) {
-        const auto plan = trail.Plan(*board_, r, frog);
-        if (!plan || plan->path.back() != place) continue;
+        if (trail.Stop(*board_, r, frog) != place) continue;
         if (!best || StepsOf(r) < StepsOf(*best)) best = r;
     }
     return best;
@@ -476,19 +476,18 @@ std::optional<StickResult> Game::ResultFor(UnitKey k, int place) const {
 std::vector<MoveInfo> Game::MovesFor(int seat) const {
     std::vector<MoveInfo> moves;
     const auto results = DistinctBanked();
+    static const Trail home;
     for (int i = 0; i < config_.unitsPerPlayer; ++i) {
         const UnitKey k{seat, i};
         if (State(k).finished) continue;
-        const Trail trail = TrailOf(k);
         const int pi = PieceOf(k);
+        const Trail& trail = pi >= 0 ? pieces_[pi].trail : home;
         const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
         MoveInfo info{seat, i, {}};
         for (auto r : results) {
-            const auto plan = trail.Plan(*board_, r, frog);
-            if (!plan) continue;
-            const int stop = plan->path.back();
-            if (std::find(info.destinations.begin(), info.destinations.end(), stop) == info.destinations.end())
-                info.destinations.push_back(stop);
+            const auto stop = trail.Stop(*board_, r, frog);
+            if (stop && std::find(info.destinations.begin(), info.destinations.end(), *stop) == info.destinations.end())
+                info.destinations.push_back(*stop);
         }
         if (!info.destinations.empty()) moves.push_back(std::move(info));
     }
