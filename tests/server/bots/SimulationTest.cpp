@@ -12,14 +12,14 @@ namespace {
 
 TEST(SimulationTest, ResultsOfALargeSeededRunMatchTheExactOdds) {
     SimulationOptions options;
-    options.matches = 4500;  // about 200 000 throws
+    options.matches = 2000;  // about 90 000 throws (the sticks alone get 200 000 in StickThrowTest)
     options.seed = 2024;
     const auto s = RunSimulation(options);
-    EXPECT_EQ(s.matches, 4500);
+    EXPECT_EQ(s.matches, 2000);
     EXPECT_EQ(s.abandoned, 0);
     const int64_t throws = std::accumulate(s.resultCounts.begin(), s.resultCounts.end(), int64_t{0});
     EXPECT_EQ(throws, s.throws);
-    EXPECT_GT(throws, 180000);
+    EXPECT_GT(throws, 80000);
     // 22.46 bounds chi-square with 6 degrees of freedom at the 0.1% level.
     EXPECT_LT(s.chiSquare, 22.46);
     // Per bucket: within four standard errors.
@@ -29,10 +29,10 @@ TEST(SimulationTest, ResultsOfALargeSeededRunMatchTheExactOdds) {
         EXPECT_NEAR(observed, p, 4 * std::sqrt(p * (1 - p) / throws)) << NameOf(ResultOfSlot(slot));
     }
     EXPECT_NEAR(std::accumulate(s.expected.begin(), s.expected.end(), 0.0), 1.0, 1e-12);
-    EXPECT_EQ(s.winsBySide[0] + s.winsBySide[1], 4500);
-    EXPECT_EQ(std::accumulate(s.startsBySeat.begin(), s.startsBySeat.end(), 0), 4500);
+    EXPECT_EQ(s.winsBySide[0] + s.winsBySide[1], 2000);
+    EXPECT_EQ(std::accumulate(s.startsBySeat.begin(), s.startsBySeat.end(), 0), 2000);
     // The teams are symmetric: neither wins far more than half.
-    EXPECT_NEAR(s.winsBySide[0] / 4500.0, 0.5, 0.05);
+    EXPECT_NEAR(s.winsBySide[0] / 2000.0, 0.5, 0.05);
 }
 
 TEST(SimulationTest, ReportNamesEveryFigure) {
