@@ -25,7 +25,7 @@ std::string JoinInts(const std::vector<int>& values) {
 
 Game::Game(GameConfig config, uint64_t seed, const Board& board, const JobTable& jobs)
     : config_(std::move(config)), board_(&board), jobs_(&jobs), random_(seed), gamePoints_(SEATS, 0) {
-    assert(config_.unitsPerPlayer >= 1);
+    config_.unitsPerPlayer = std::max(1, config_.unitsPerPlayer);
     units_.assign(SEATS, std::vector<UnitState>(config_.unitsPerPlayer));
 }
 
@@ -33,17 +33,18 @@ Game::Game(GameConfig config, uint64_t seed, const Board& board, const JobTable&
 
 ActionResult Game::Start() {
     if (phase_ != GamePhase::NotStarted) return ActionResult::Reject("the game has already started");
+    for (const auto& seatJobs : config_.jobs)
+        for (int code : seatJobs)
+            if (!jobs_->Find(code))
+                return ActionResult::Reject("job code " + std::to_string(code) + " is not in the job table");
     const std::vector<int> dealt = jobs_->DealtCodes();
     for (int seat = 0; seat < SEATS; ++seat) {
         for (int i = 0; i < config_.unitsPerPlayer; ++i) {
             UnitState& u = units_[seat][i];
-            if (seat < static_cast<int>(config_.jobs.size()) && i < static_cast<int>(config_.jobs[seat].size())) {
+            if (seat < static_cast<int>(config_.jobs.size()) && i < static_cast<int>(config_.jobs[seat].size()))
                 u.jobCode = config_.jobs[seat][i];
-                if (!jobs_->Find(u.jobCode))
-                    return ActionResult::Reject("job code " + std::to_string(u.jobCode) + " is not in the job table");
-            } else {
+            else
                 u.jobCode = dealt[random_.Below(dealt.size())];
-            }
             if (seat < static_cast<int>(config_.tiers.size()) && i < static_cast<int>(config_.tiers[seat].size()))
                 u.tier = std::max(1, config_.tiers[seat][i]);
             else

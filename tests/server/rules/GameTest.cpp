@@ -308,6 +308,12 @@ TEST(GameTest, RefusedActionsChangeNothing) {
         game.Setup(p);
         check(game, bad);
     }
+    GameConfig unknownJob = QuietConfig();
+    unknownJob.jobs[3][1] = 99;
+    Game refused(unknownJob, 1);
+    const auto start = refused.Start();
+    EXPECT_NE(start.rejection.value_or("").find("job code 99"), std::string::npos);
+    EXPECT_EQ(refused.Phase(), GamePhase::NotStarted);
     Game fresh(QuietConfig(), 1);
     EXPECT_FALSE(fresh.Throw(0, 50).Accepted());
     EXPECT_FALSE(fresh.Timeout().Accepted());
