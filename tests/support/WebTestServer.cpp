@@ -1,5 +1,7 @@
 #include "support/WebTestServer.hpp"
 
+#include "support/MultipartParser.hpp"
+
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -63,10 +65,23 @@ struct WebTestServer::Impl {
         RecordedRequest record;
         record.method = req.method;
         record.path = req.path;
-        for (const auto& [name, value] : req.headers) record.headers.emplace_back(name, value);
+        std::string contentType;
+        for (const auto& [name, value] : req.headers) {
+            if (SameName(name, kRawContentType)) continue;
+            if (SameName(name, "Content-Type")) {
+                contentType = req.has_header(kRawContentType) ? req.get_header_value(kRawContentType) : value;
+                record.headers.emplace_back(name, contentType);
+            } else {
+                record.headers.emplace_back(name, value);
+            }
+        }
         record.body = req.body;
-        record.multipart = req.is_multipart_form_data();
-        for (const auto& [name, file] : req.files) record.parts.push_back({file.name, file.filename, file.content_type, file.content});
+        if (std::string boundary = MultipartBoundary(contentType); !boundary.empty() || req.has_header(kRawContentType)) {
+            record.multipart = true;
+            ParsedMultipart parsed = ParseMultipart(req.body, boundary);
+            record.multipartError = parsed.valid ? "" : parsed.error;
+            record.parts = std::move(parsed.parts);
+        }
 
         CannedResponse answer;
         {
@@ -79,7 +94,24 @@ struct WebTestServer::Impl {
         if (answer.status != 204 && answer.status != 304) res.set_content(answer.body, answer.contentType);
     }
 
+    // The server library reads multipart bodies itself and only keeps their parts; relabel them
+    // before the body is read so that the raw bytes arrive and can be checked strictly.
+    static constexpr const char* kRawContentType = "X-Test-Multipart-Content-Type";
+
+    static void KeepMultipartRaw(httplib::Request& req) {
+        if (!req.is_multipart_form_data()) return;
+        std::string contentType = req.get_header_value("Content-Type");
+        req.headers.erase("Content-Type");
+        req.headers.emplace("Content-Type", "application/octet-stream");
+        req.headers.emplace(kRawContentType, contentType);
+    }
+
     void Start() {
+        server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+            // The request object is the server's own, mutable one; only the hook's view is const.
+            KeepMultipartRaw(const_cast<httplib::Request&>(req));
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
         server->Get(".*", handler);
         server->Post(".*", handler);

@@ -1,7 +1,8 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 for the web client's tests. It answers every method on every path
 // (a canned answer per path, else 200 with `{}`), and records what each request carried: method,
-// path, headers, raw body, and the sections of a multipart/form-data body as the server parsed them.
+// path, headers and raw body; a multipart/form-data body is also read into its sections, strictly
+// (a body that is not valid multipart/form-data is recorded with the reason).
 //
 //   testsupport::WebTestServer server;
 //   server.Respond("/missing", {404, "gone"});
@@ -33,6 +34,7 @@ struct RecordedRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool multipart = false;
+    std::string multipartError;  // empty when the multipart body is valid
     std::vector<RecordedPart> parts;
 
     // The first header of this name (compared without regard to case).
