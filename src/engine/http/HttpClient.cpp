@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -43,8 +44,19 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
+// Ties the client to the runtime whose frames poll it. It lives inside the runtime's frame hook, so
+// it dies with that runtime: transfers started under a runtime that is gone are dropped, because no
+// frame will ever run their completions.
+struct DriveToken {
+    HttpClient* client = nullptr;
+    ~DriveToken() {
+        if (client) client->CancelAll();
+    }
+};
+
 struct HttpClient::Impl {
     CURLM* multi = nullptr;
+    std::weak_ptr<DriveToken> driver;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
     bool polling = false;
 
@@ -143,6 +155,7 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
 }
 
 HttpClient::~HttpClient() {
+    if (auto token = impl_->driver.lock()) token->client = nullptr;
     CancelAll();
     curl_multi_cleanup(impl_->multi);
 }
@@ -152,8 +165,21 @@ HttpClient& HttpClient::Shared() {
     return client;
 }
 
+void HttpClient::EnsureDriven() {
+    if (!impl_->driver.expired()) return;
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return;
+    auto token = std::make_shared<DriveToken>();
+    token->client = this;
+    impl_->driver = token;
+    runtime->AddHook(FramePhase::Frame, [token] {
+        if (token->client) token->client->Poll();
+    });
+}
+
 void HttpClient::Send(std::shared_ptr<HttpRequest> request, Completion onComplete) {
     if (!request) throw std::invalid_argument("HttpClient::Send needs a request");
+    EnsureDriven();
     request->CheckNotSent();
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);

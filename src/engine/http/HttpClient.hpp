@@ -1,11 +1,13 @@
 #pragma once
 // Carries out HTTP requests without blocking the frame. Transfers advance and finish inside Poll(),
-// which the frame loop calls on the main thread, so completions always run there, one after another.
+// which the running Runtime calls every frame (its Frame hooks, after Update) once something was
+// sent, so completions always run on the main thread, one after another. Without a Runtime the owner
+// polls by hand. When that Runtime goes away, transfers still in flight are dropped unheard.
 // TLS peers are verified against the system's certificate store; only http and https URLs are
 // followed (redirects included).
 //
 //   engine::HttpClient::Shared().Send(request, [](engine::HttpRequest& done) { ... });
-//   ...each frame: engine::HttpClient::Shared().Poll();
+//   runtime.Step(dt);   // polls; the completion runs in the frame in which the exchange finished
 //
 // A completion that throws does not stop the others: the error is written to the error log.
 #include <chrono>
@@ -48,6 +50,8 @@ public:
     void CancelAll();
 
 private:
+    void EnsureDriven();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
+#include "support/FramePump.hpp"
 #include "support/HttpPump.hpp"
 #include "support/WebTestServer.hpp"
 
@@ -161,6 +164,31 @@ TEST_F(HttpClientTest, ThrowingCompletionIsLoggedAndOthersStillRun) {
     EXPECT_TRUE(PumpHttpUntil([&] { return secondRan && first->isDone(); }));
     EXPECT_TRUE(PumpHttpUntil([&] { return capture.Contains(LogLevel::Error, "completion failed"); }));
     EXPECT_THROW(HttpClient::Shared().Send(first), std::logic_error);  // a request is sent once
+}
+
+TEST_F(HttpClientTest, RuntimeFramesRunCompletionsOnTheMainThreadAndItsEndDropsTransfers) {
+    bool secondRan = false;
+    {
+        Runtime runtime;
+        std::thread::id ranOn;
+        long ranInFrame = -1;
+        auto request = std::make_shared<HttpRequest>("GET", server.BaseUrl() + "/frame");
+        HttpClient::Shared().Send(request, [&](HttpRequest&) {
+            ranOn = std::this_thread::get_id();
+            ranInFrame = runtime.frameCount();
+        });
+        // Nobody polls by hand: the runtime's frames do.
+        EXPECT_TRUE(testsupport::StepUntil(runtime, [&] { return request->isDone(); }));
+        EXPECT_EQ(ranOn, std::this_thread::get_id());
+        EXPECT_EQ(ranInFrame, runtime.frameCount());
+
+        HttpClient::Shared().Send(std::make_shared<HttpRequest>("GET", server.BaseUrl() + "/late"),
+                                  [&](HttpRequest&) { secondRan = true; });
+        EXPECT_EQ(HttpClient::Shared().InFlight(), 1u);
+    }
+    EXPECT_EQ(HttpClient::Shared().InFlight(), 0u);
+    HttpClient::Shared().Poll();
+    EXPECT_FALSE(secondRan);
 }
 
 }  // namespace
