@@ -231,7 +231,11 @@ TEST_F(RoutineTest, PendingCompletedFromAnotherThreadResumesOnTheMainThread) {
         done = s == "pong";
     }(reply, resumedOn, done));
     std::thread worker([reply]() mutable { reply.SetResult("pong"); });
-    for (int frame = 0; frame < 1000 && !done; ++frame) runtime.Step(0.01);
+    // The worker may not even have started yet: pump frames until it delivered, within a budget.
+    for (int frame = 0; frame < 2'000'000 && !done; ++frame) {
+        runtime.Step(0.01);
+        std::this_thread::yield();
+    }
     worker.join();
     EXPECT_TRUE(done);
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
