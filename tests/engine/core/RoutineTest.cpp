@@ -230,13 +230,10 @@ TEST_F(RoutineTest, PendingCompletedFromAnotherThreadResumesOnTheMainThread) {
         on = std::this_thread::get_id();
         done = s == "pong";
     }(reply, resumedOn, done));
+    // Complete it from another thread first: a frame budget must not race the thread's start-up.
     std::thread worker([reply]() mutable { reply.SetResult("pong"); });
-    // The worker may not even have started yet: pump frames until it delivered, within a budget.
-    for (int frame = 0; frame < 2'000'000 && !done; ++frame) {
-        runtime.Step(0.01);
-        std::this_thread::yield();
-    }
     worker.join();
+    for (int frame = 0; frame < 10 && !done; ++frame) runtime.Step(0.01);
     EXPECT_TRUE(done);
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
