@@ -111,6 +111,19 @@ TEST_F(HttpClientTest, StatusDecidesHttpErrorAndErrorText) {
     }
 }
 
+TEST_F(HttpClientTest, FollowsRedirectsAndReportsTheLastResponse) {
+    server.Respond("/old", {301, "", {{"Location", "/new"}}});
+    server.Respond("/new", {200, "here", {{"X-Final", "1"}}});
+    auto request = std::make_shared<HttpRequest>("GET", server.BaseUrl() + "/old");
+    request->UseResponseBuffer();
+    Exchange(request);
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->responseText(), "here");
+    EXPECT_EQ(request->GetResponseHeader("X-Final"), "1");
+    EXPECT_FALSE(request->GetResponseHeader("Location").has_value());
+    EXPECT_EQ(server.Requests().back().path, "/new");
+}
+
 TEST_F(HttpClientTest, WithoutResponseBufferTheTextStaysEmpty) {
     server.Respond("/gone", {200, "dropped"});
     auto request = std::make_shared<HttpRequest>("DELETE", server.BaseUrl() + "/gone");
