@@ -70,12 +70,22 @@ ServerLogCapture::~ServerLogCapture() {
 void ServerLogCapture::Record(ServerLogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     lines_.emplace_back(level, std::string(text));
+    changed_.notify_all();
+}
+
+bool ServerLogCapture::HasLocked(std::string_view fragment) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const auto& line) { return line.second.find(fragment) != std::string::npos; });
+}
+
+bool ServerLogCapture::WaitFor(std::string_view fragment, std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, wait, [&] { return HasLocked(fragment); });
 }
 
 bool ServerLogCapture::Contains(std::string_view fragment) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const auto& line) { return line.second.find(fragment) != std::string::npos; });
+    return HasLocked(fragment);
 }
 
 bool ServerLogCapture::Contains(ServerLogLevel level, std::string_view fragment) const {

@@ -8,6 +8,9 @@
 // Session tokens are never passed to this log.
 #include <fmt/format.h>
 
+#include <chrono>
+#include <condition_variable>
+
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -48,9 +51,14 @@ public:
     bool Contains(std::string_view fragment) const;
     bool Contains(ServerLogLevel level, std::string_view fragment) const;
     std::vector<std::string> Lines() const;
+    // Waits (bounded) until a line holding the fragment has been written.
+    bool WaitFor(std::string_view fragment, std::chrono::milliseconds wait);
 
 private:
+    bool HasLocked(std::string_view fragment) const;
+
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
     std::vector<std::pair<ServerLogLevel, std::string>> lines_;
 };
 

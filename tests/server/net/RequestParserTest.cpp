@@ -8,11 +8,11 @@ namespace {
 
 std::vector<uint8_t> Frame(int32_t code, const std::string& body) {
     const auto length = static_cast<uint32_t>(4 + body.size());
-    std::vector<uint8_t> out = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                                static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
-                                static_cast<uint8_t>(code >> 24), static_cast<uint8_t>(code >> 16),
-                                static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
-    out.insert(out.end(), body.begin(), body.end());
+    std::vector<uint8_t> out;
+    out.reserve(8 + body.size());
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(length >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(code) >> shift));
+    for (char c : body) out.push_back(static_cast<uint8_t>(c));
     return out;
 }
 
