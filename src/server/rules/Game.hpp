@@ -152,13 +152,14 @@ private:
     void ContinueTurn(std::vector<GameEvent>& out);
     void EmitPhase(GamePhase phase, std::vector<GameEvent>& out);
     void ApplyMove(UnitKey mover, StickResult result, std::vector<GameEvent>& out);
-    void ResolveStop(int pieceIndex, std::vector<GameEvent>& out);  // carry or catch at the stop
-    void ApplySkills(std::vector<UnitKey> moved, std::vector<GameEvent>& out);
+    // Carries or catches whatever stands on the piece's station; returns the piece's new index.
+    int ResolveStop(int pieceIndex, std::vector<GameEvent>& out);
+    void ApplySkills(const std::vector<UnitKey>& moved, std::vector<GameEvent>& out);
     bool TrySkill(UnitKey unit, std::vector<GameEvent>& out);
     void Teleport(int pieceIndex, int station, std::vector<GameEvent>& out);
     bool SideFinished(Side side) const;
     void EndGame(Side winner, std::vector<GameEvent>& out);
-    int Progress(const Trail& t) const;
+    int Remaining(const Trail& t) const;  // forward steps still needed to finish
 
     GameConfig config_;
     const Board* board_;
@@ -172,7 +173,6 @@ private:
     int throws_ = 0;
     int turns_ = 0;
     int pendingThrows_ = 0;
-    int catchesThisMove_ = 0;
     std::vector<StickResult> banked_;
     std::vector<std::vector<UnitState>> units_;  // [seat][index]
     std::vector<Piece> pieces_;
