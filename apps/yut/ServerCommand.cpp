@@ -3,12 +3,14 @@
 #include "Commands.hpp"
 
 #include "server/GameServer.hpp"
+#include "server/bots/Simulation.hpp"
 #include "server/session/BanList.hpp"
 #include "server/session/SecretSource.hpp"
 
 #include <csignal>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 namespace yut::app {
@@ -125,9 +127,15 @@ void AddServerCommand(CLI::App& root, int& exitCode) {
 namespace {
 
 int RunSimulation(const ServerOptions& options) {
-    (void)options;
-    std::cerr << "yut server: --simulate is not available in this build yet\n";
-    return 2;
+    if (options.simulate > std::numeric_limits<int>::max()) {
+        std::cerr << "yut server: --simulate " << options.simulate << " is more matches than can be counted\n";
+        return 2;
+    }
+    server::SimulationOptions simulation;
+    simulation.matches = static_cast<int>(options.simulate);
+    simulation.seed = options.seed == 0 ? 1 : options.seed;
+    std::cout << server::FormatSimulation(server::RunSimulation(simulation));
+    return 0;
 }
 
 }  // namespace

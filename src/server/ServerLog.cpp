@@ -73,19 +73,25 @@ void ServerLogCapture::Record(ServerLogLevel level, std::string_view text) {
     changed_.notify_all();
 }
 
-bool ServerLogCapture::HasLocked(std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const auto& line) { return line.second.find(fragment) != std::string::npos; });
+std::size_t ServerLogCapture::CountLocked(std::string_view fragment) const {
+    return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const auto& line) {
+        return line.second.find(fragment) != std::string::npos;
+    }));
 }
 
-bool ServerLogCapture::WaitFor(std::string_view fragment, std::chrono::milliseconds wait) {
+std::size_t ServerLogCapture::Count(std::string_view fragment) const {
+    std::lock_guard lock(mutex_);
+    return CountLocked(fragment);
+}
+
+bool ServerLogCapture::WaitFor(std::string_view fragment, std::chrono::milliseconds wait, std::size_t count) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, wait, [&] { return HasLocked(fragment); });
+    return changed_.wait_for(lock, wait, [&] { return CountLocked(fragment) >= count; });
 }
 
 bool ServerLogCapture::Contains(std::string_view fragment) const {
     std::lock_guard lock(mutex_);
-    return HasLocked(fragment);
+    return CountLocked(fragment) > 0;
 }
 
 bool ServerLogCapture::Contains(ServerLogLevel level, std::string_view fragment) const {

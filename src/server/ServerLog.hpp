@@ -51,11 +51,12 @@ public:
     bool Contains(std::string_view fragment) const;
     bool Contains(ServerLogLevel level, std::string_view fragment) const;
     std::vector<std::string> Lines() const;
-    // Waits (bounded) until a line holding the fragment has been written.
-    bool WaitFor(std::string_view fragment, std::chrono::milliseconds wait);
+    std::size_t Count(std::string_view fragment) const;
+    // Waits (bounded) until `count` lines holding the fragment have been written.
+    bool WaitFor(std::string_view fragment, std::chrono::milliseconds wait, std::size_t count = 1);
 
 private:
-    bool HasLocked(std::string_view fragment) const;
+    std::size_t CountLocked(std::string_view fragment) const;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
