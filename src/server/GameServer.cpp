@@ -92,10 +92,6 @@ void GameServer::Start() {
 void GameServer::Stop() {
     if (!impl_ || !impl_->running) return;
     impl_->running = false;
-    asio::post(impl_->io, [this] {
-        asio::error_code ignored;
-        impl_->acceptor.close(ignored);
-    });
     impl_->work.reset();
     impl_->io.stop();
     for (auto& thread : impl_->threads) thread.join();

@@ -69,9 +69,11 @@ void Connection::CloseNow() {
     socket_.close(ignored);
 }
 
-void Connection::MarkLinked(int64_t userId) {
-    userId_ = userId;
-    ArmWatchdog();
+void Connection::MarkLinked() {
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
+        self->linked_ = true;
+        self->ArmWatchdog();
+    });
 }
 
 void Connection::ReadMore() {
@@ -138,7 +140,7 @@ void Connection::ArmWatchdog() {
     if (closed_) return;
     const auto now = std::chrono::steady_clock::now();
     auto deadline = lastHeard_ + silenceTimeout_;
-    if (userId_ == 0) deadline = std::min(deadline, opened_ + linkTimeout_);
+    if (!linked_) deadline = std::min(deadline, opened_ + linkTimeout_);
     watchdog_.expires_at(std::max(deadline, now));
     watchdog_.async_wait([self = shared_from_this()](const asio::error_code& error) {
         if (error != asio::error::operation_aborted) self->OnWatchdog();
@@ -148,7 +150,7 @@ void Connection::ArmWatchdog() {
 void Connection::OnWatchdog() {
     if (closed_) return;
     const auto now = std::chrono::steady_clock::now();
-    if (userId_ == 0 && now >= opened_ + linkTimeout_) {
+    if (!linked_ && now >= opened_ + linkTimeout_) {
         DoClose("not linked within " + std::to_string(linkTimeout_.count()) + " ms");
     } else if (now >= lastHeard_ + silenceTimeout_) {
         DoClose("silent for " + std::to_string(silenceTimeout_.count()) + " ms");

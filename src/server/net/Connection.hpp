@@ -55,10 +55,8 @@ public:
     // Closes the socket at once; only when no thread runs the connection's executor any more.
     void CloseNow();
 
-    // The link was accepted: the link deadline no longer applies. Connection strand only.
-    void MarkLinked(int64_t userId);
-    // 0 while unlinked. Connection strand only.
-    int64_t UserId() const { return userId_; }
+    // The link was accepted: the link deadline no longer applies. Callable from any thread.
+    void MarkLinked();
 
     // The highest sequence the client has surely seen: the last frame fully written before the
     // client's latest request arrived. The client had the link working in both directions then.
@@ -95,7 +93,7 @@ private:
     bool closeAfterWrites_ = false;
     std::string closeReason_;
     std::atomic<bool> closed_{false};
-    int64_t userId_ = 0;
+    bool linked_ = false;
     std::chrono::steady_clock::time_point opened_;
     std::chrono::steady_clock::time_point lastHeard_;
     int64_t writtenSequence_ = NO_SEQUENCE;

@@ -25,11 +25,6 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-// Events after which the next phase (or the end) waits for the clients' animations.
-bool IsGate(const GameEvent& event) {
-    return std::holds_alternative<PhaseChanged>(event) || std::holds_alternative<GameEnded>(event);
-}
-
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -46,6 +41,7 @@ Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int
       observer_(std::move(observer)),
       game_(MakeGameConfig(*config_), seed),
       bot_(Random::Mix(seed, 1)),
+      pacer_(config_->pace),
       paceTimer_(strand_),
       phaseTimer_(strand_),
       botTimer_(strand_) {
@@ -57,22 +53,6 @@ Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int
         seat.botPlays = seat.player.IsBot();
         seat.holdTimer = std::make_unique<asio::steady_timer>(strand_);
     }
-}
-
-Duration Room::AnimationTime(const GameEvent& event) {
-    if (const auto* phase = std::get_if<PhaseChanged>(&event)) {
-        return phase->state == GamePhase::Start ? 4500ms : 0ms;  // The intro and the 3-2-1 countdown.
-    }
-    if (std::holds_alternative<ThrowResult>(event)) return 2500ms;  // Sticks fly, land, result shows.
-    if (const auto* moved = std::get_if<UnitMoved>(&event)) {
-        return 250ms * static_cast<int64_t>(moved->path.size());
-    }
-    if (std::holds_alternative<Grouped>(event)) return 300ms;
-    if (std::holds_alternative<Caught>(event)) return 1000ms;
-    if (std::holds_alternative<SkillActivated>(event)) return 1500ms;
-    if (std::holds_alternative<UnitUpdated>(event)) return 500ms;
-    if (std::holds_alternative<Teleported>(event)) return 1000ms;
-    return 0ms;
 }
 
 void Room::Start() {
@@ -143,11 +123,10 @@ void Room::Apply(ActionResult result, const char* who) {
 }
 
 void Room::Flush() {
-    Duration debt = 0ms;
-    const bool paced = config_->pace == Pace::Normal;
     while (!pending_.empty() && !closed_) {
-        if (paced && debt > 0ms && IsGate(pending_.front())) {
-            paceTimer_.expires_after(debt);
+        if (const auto wait = pacer_.WaitBefore(pending_.front()); wait > Duration::zero()) {
+            pacer_.Waited();
+            paceTimer_.expires_after(wait);
             paceTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
                 if (error != asio::error::operation_aborted) self->Flush();
             });
@@ -156,7 +135,7 @@ void Room::Flush() {
         const GameEvent event = std::move(pending_.front());
         pending_.pop_front();
         if (auto frame = EventFrame(event)) SendToAll(*frame);
-        if (paced) debt += AnimationTime(event);
+        pacer_.Sent(event);
         if (const auto* phase = std::get_if<PhaseChanged>(&event)) OnPhaseAnnounced(*phase);
         if (const auto* ended = std::get_if<GameEnded>(&event)) {
             over_ = true;
@@ -291,6 +270,7 @@ void Room::DoLeave(int seat) {
     ServerLog::Info("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
     s.connection.reset();
     s.held = false;
+    ++s.holdGeneration;
     s.holdTimer->cancel();
     if (!s.botPlays) {
         s.botPlays = true;
@@ -308,11 +288,12 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
     s.botPlays = true;
     ServerLog::Info("room {} seat {}: user {} dropped; a bot plays the seat for up to {} ms", id_, seat,
                     s.player.userId, config_->resumeWindow.count());
+    const uint64_t generation = ++s.holdGeneration;
     s.holdTimer->expires_after(config_->resumeWindow);
-    s.holdTimer->async_wait([self = shared_from_this(), seat](const asio::error_code& error) {
+    s.holdTimer->async_wait([self = shared_from_this(), seat, generation](const asio::error_code& error) {
         if (error == asio::error::operation_aborted) return;
         Seat& held = self->seats_[static_cast<std::size_t>(seat)];
-        if (!held.held || held.connection) return;
+        if (generation != held.holdGeneration || !held.held || held.connection) return;
         held.held = false;
         ServerLog::Info("room {} seat {}: user {} did not return; the seat stays a bot", self->id_, seat,
                         held.player.userId);
@@ -333,6 +314,7 @@ void Room::DoResume(int seat, const std::shared_ptr<Connection>& connection, boo
     s.connection = connection;
     s.held = false;
     s.botPlays = false;
+    ++s.holdGeneration;
     s.holdTimer->cancel();
     const auto total = static_cast<int64_t>(s.log.size());
     from = std::clamp<int64_t>(from, 0, total);

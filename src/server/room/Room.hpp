@@ -15,6 +15,7 @@
 #include "server/ServerConfig.hpp"
 #include "server/bots/Bot.hpp"
 #include "server/net/Connection.hpp"
+#include "server/room/PhasePacer.hpp"
 #include "server/room/SeatPlayer.hpp"
 #include "server/rules/Game.hpp"
 
@@ -51,9 +52,6 @@ public:
     // Cancels every timer; only once no thread runs the io_context any more.
     void StopNow();
 
-    // Fast pace aside, how long the clients need to play an event out before the next phase.
-    static ServerConfig::Duration AnimationTime(const GameEvent& event);
-
 private:
     struct Seat {
         SeatPlayer player;
@@ -63,6 +61,7 @@ private:
         std::vector<Frame> log;
         int64_t resumeFrom = 0;
         std::unique_ptr<asio::steady_timer> holdTimer;
+        uint64_t holdGeneration = 0;
     };
 
     void DoStart();
@@ -80,7 +79,6 @@ private:
     void OnBotTurn(uint64_t generation);
     void SendToAll(const Frame& frame);
     void SendTo(int seat, const Frame& frame);
-    void Release(int seat);
     void CheckClosed();
     void LogResult(const GameEnded& ended);
     bool OpenForRequests(std::string& reason) const;
@@ -93,6 +91,7 @@ private:
     Game game_;
     Bot bot_;
     std::deque<GameEvent> pending_;  // Decided by the game, not yet sent: waiting for the pace.
+    PhasePacer pacer_;
     asio::steady_timer paceTimer_;
     asio::steady_timer phaseTimer_;
     asio::steady_timer botTimer_;
