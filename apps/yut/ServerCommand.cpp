@@ -28,6 +28,7 @@ struct ServerOptions {
     uint64_t seed = 0;
     int threads = 1;
     std::optional<std::string> banFile;
+    double requestBurst = 20;
     int64_t simulate = 0;
 };
 
@@ -60,6 +61,7 @@ int RunServer(const ServerOptions& options) {
     config.pace = options.pace == "fast" ? server::Pace::Fast : server::Pace::Normal;
     config.seed = options.seed;
     config.threads = options.threads;
+    config.requestBurst = options.requestBurst;
     if (options.banFile) {
         try {
             const auto bans = server::BanList::Load(*options.banFile);
@@ -117,6 +119,10 @@ void AddServerCommand(CLI::App& root, int& exitCode) {
     cmd->add_option("--seed", options->seed, "seed of the dice and the seating (0: random)")->capture_default_str();
     cmd->add_option("--threads", options->threads, "worker threads")->check(CLI::Range(1, 256))->capture_default_str();
     cmd->add_option("--ban-file", options->banFile, "file of banned user ids, one per line");
+    cmd->add_option("--request-burst", options->requestBurst,
+                    "requests a connection may send at once, refilled at this many per second; more close it")
+        ->check(CLI::Range(1.0, 100000.0))
+        ->capture_default_str();
     cmd->add_option("--simulate", options->simulate, "play N bot-only matches in-process and print statistics")
         ->check(CLI::PositiveNumber);
     cmd->callback([options, &exitCode] {
