@@ -145,9 +145,26 @@ private:
     [[noreturn]] void ThrowTooDeep() const;
     [[noreturn]] static void ThrowTooLong(std::size_t size, const char* what);
 
+    // How many elements to reserve for a checked count. Numbers take no more memory than wire bytes
+    // and contain nothing, so their whole count is reserved. Anything else may be larger in memory
+    // than on the wire and may contain lists being filled at the same time (nested groups), so only
+    // a bounded head start is reserved and the rest grows with what is actually read.
+    template <class T>
+    static std::size_t ReserveCount(int32_t count) {
+        constexpr std::size_t headStart = 64;
+        const auto checked = static_cast<std::size_t>(count);
+        return std::is_arithmetic_v<T> ? checked : std::min(checked, headStart);
+    }
+
     template <class T>
     static void AppendScalar(std::vector<uint8_t>& out, const T& value);
     static void AppendCount(std::vector<uint8_t>& out, std::size_t count, const char* what);
+    template <class Raw>
+    static void AppendRaw(std::vector<uint8_t>& out, Raw raw) {
+        const std::size_t at = out.size();
+        out.resize(at + sizeof raw);
+        std::memcpy(out.data() + at, &raw, sizeof raw);
+    }
 
     int depth = 0;
 };
@@ -183,11 +200,7 @@ std::vector<K> ByteConverter::GetList(Body body) {
         return list;
     }
     RequireCount(count, MinWireSize<K>(), body, "list");
-    // Scalars cost exactly their wire size in memory, so reserving the checked count is safe; records
-    // may be larger in memory than on the wire and grow as they are read.
-    if constexpr (std::is_arithmetic_v<K>) {
-        list.reserve(static_cast<std::size_t>(count));
-    }
+    list.reserve(ReserveCount<K>(count));
     for (int32_t i = 0; i < count; ++i) {
         list.push_back(GetObject<K>(body));
     }
@@ -202,6 +215,7 @@ Common::OrderedMap<K, V> ByteConverter::GetDictionary(Body body) {
         return dictionary;
     }
     RequireCount(count, MinWireSize<K>() + MinWireSize<V>(), body, "dictionary");
+    dictionary.reserve(ReserveCount<V>(count));
     for (int32_t i = 0; i < count; ++i) {
         K key = GetObject<K>(body);
         V value = GetObject<V>(body);
@@ -269,11 +283,9 @@ void ByteConverter::AppendScalar(std::vector<uint8_t>& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         out.push_back(value ? 1 : 0);
     } else if constexpr (std::is_same_v<T, int32_t>) {
-        const auto wire = std::bit_cast<std::array<uint8_t, 4>>(BigEndian::ToWire32(static_cast<uint32_t>(value)));
-        out.insert(out.end(), wire.begin(), wire.end());
+        AppendRaw(out, BigEndian::ToWire32(static_cast<uint32_t>(value)));
     } else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, double>) {
-        const auto wire = std::bit_cast<std::array<uint8_t, 8>>(BigEndian::ToWire64(std::bit_cast<uint64_t>(value)));
-        out.insert(out.end(), wire.begin(), wire.end());
+        AppendRaw(out, BigEndian::ToWire64(std::bit_cast<uint64_t>(value)));
     } else {
         AppendCount(out, value.size(), "string");
         out.insert(out.end(), value.begin(), value.end());

@@ -36,13 +36,7 @@ int32_t TcpSegment::GetLength(std::span<const uint8_t> header) { return HeaderIn
 int32_t TcpSegment::GetCode(std::span<const uint8_t> header) { return HeaderInt(header, 4); }
 int32_t TcpSegment::GetCount(std::span<const uint8_t> header) { return HeaderInt(header, 8); }
 
-ResponseHeader TcpSegment::ReadResponseHeader() const {
-    const int32_t length = GetLength(receiveHeaderBuffer);
-    // Computed in 64 bits: a length near INT32_MIN must not overflow into a positive size.
-    const int64_t size = static_cast<int64_t>(length) - 8;
-    return {static_cast<int32_t>(std::max<int64_t>(size, INT32_MIN)), GetCode(receiveHeaderBuffer),
-            GetCount(receiveHeaderBuffer)};
-}
+ResponseHeader TcpSegment::ReadResponseHeader() const { return ParseResponseHeader(receiveHeaderBuffer); }
 
 void TcpSegment::ClearRequestBuffer() {
     std::fill(requestBuffer.begin(), requestBuffer.end(), 0);

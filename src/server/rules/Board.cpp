@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -30,14 +31,21 @@ bool Board::Parse(const std::string& text, Board& out, std::string& error) {
         const int start = doc.value("start", START_POSITION);
         if (start != START_POSITION) return Fail(error, "board: start must be " + std::to_string(START_POSITION));
         std::set<int> ids;
+        int largest = EXIT_POSITION;
         for (const auto& s : doc.at("stations")) {
             StationInfo info{s.at("id").get<int>(), s.at("x").get<double>(), s.at("y").get<double>()};
             if (info.id <= HOME || info.id == EXIT_POSITION)
                 return Fail(error, "board: invalid station number " + std::to_string(info.id));
+            if (info.id > 999) return Fail(error, "board: station number " + std::to_string(info.id) + " is too large");
             if (!ids.insert(info.id).second)
                 return Fail(error, "board: station " + std::to_string(info.id) + " listed twice");
+            largest = std::max(largest, info.id);
             b.stations_.push_back(info);
         }
+        b.size_ = largest + 1;
+        b.through_.assign(static_cast<size_t>(b.size_) * b.size_, 0);
+        b.fallback_.assign(b.size_, 0);
+        b.shortcutNext_.assign(b.size_, 0);
         if (!ids.contains(start)) return Fail(error, "board: no start station");
         const auto& exit = doc.at("exit");
         b.exit_ = {exit.at("id").get<int>(), exit.at("x").get<double>(), exit.at("y").get<double>()};
@@ -51,12 +59,13 @@ bool Board::Parse(const std::string& text, Board& out, std::string& error) {
                     return Fail(error, "board: route " + route.name + " names unknown station " + std::to_string(s));
             const auto& st = route.stations;
             for (size_t i = 0; i + 1 < st.size(); ++i) {
-                b.fallback_.try_emplace(st[i], st[i + 1]);
+                if (b.fallback_[st[i]] == 0) b.fallback_[st[i]] = st[i + 1];
                 if (i + 2 < st.size()) {
-                    auto [it, fresh] = b.through_.try_emplace({st[i], st[i + 1]}, st[i + 2]);
-                    if (!fresh && it->second != st[i + 2])
+                    int& next = b.through_[b.Index(st[i], st[i + 1])];
+                    if (next != 0 && next != st[i + 2])
                         return Fail(error, "board: routes disagree after " + std::to_string(st[i]) + " -> " +
                                                std::to_string(st[i + 1]));
+                    next = st[i + 2];
                 }
             }
             b.routes_.push_back(std::move(route));
@@ -78,11 +87,17 @@ bool Board::Parse(const std::string& text, Board& out, std::string& error) {
             b.shortcutNext_[station] = route->stations[1];
         }
         for (int id : ids)
-            if (id != start && !b.fallback_.contains(id))
+            if (id != start && b.fallback_[id] == 0)
                 return Fail(error, "board: station " + std::to_string(id) + " is on no route");
     } catch (const json::exception& e) {
         return Fail(error, std::string("board: ") + e.what());
     }
+    // Steps left to finish, for every way into every station.
+    b.remaining_.assign(b.through_.size(), 0);
+    for (int previous = 0; previous < b.size_; ++previous)
+        for (int id : b.StationIds())
+            b.remaining_[b.Index(previous, id)] = static_cast<int>(b.ForwardPath(id, previous, 1000).size());
+    b.remainingFromHome_ = static_cast<int>(b.ForwardPath(HOME, 0, 1000).size());
     out = std::move(b);
     return true;
 }
@@ -117,12 +132,16 @@ bool Board::IsStation(int id) const {
 
 int Board::Next(int station, int previous, bool startsHere) const {
     if (station == HOME) return entry_;
-    if (startsHere) {
-        if (auto it = shortcutNext_.find(station); it != shortcutNext_.end()) return it->second;
-    }
-    if (auto it = through_.find({previous, station}); it != through_.end()) return it->second;
-    if (auto it = fallback_.find(station); it != fallback_.end()) return it->second;
-    return EXIT_POSITION;
+    if (!Known(station)) return EXIT_POSITION;
+    if (startsHere && shortcutNext_[station] != 0) return shortcutNext_[station];
+    if (Known(previous) && through_[Index(previous, station)] != 0) return through_[Index(previous, station)];
+    return fallback_[station] != 0 ? fallback_[station] : EXIT_POSITION;
+}
+
+std::vector<int> Board::StationIds() const {
+    std::vector<int> ids;
+    for (const auto& s : stations_) ids.push_back(s.id);
+    return ids;
 }
 
 std::vector<int> Board::ForwardPath(int station, int previous, int steps) const {
@@ -143,8 +162,22 @@ std::vector<int> Board::ForwardPath(int station, int previous, int steps) const 
     return path;
 }
 
+int Board::ForwardStop(int station, int previous, int steps) const {
+    int current = station;
+    int before = previous;
+    for (int i = 0; i < steps; ++i) {
+        if (current == START_POSITION) return EXIT_POSITION;
+        const int next = Next(current, before, i == 0);
+        before = current;
+        current = next;
+    }
+    return current;
+}
+
 int Board::StepsToFinish(int station, int previous) const {
-    return static_cast<int>(ForwardPath(station, previous, 1000).size());
+    if (station == HOME) return remainingFromHome_;
+    if (!Known(station) || !Known(previous)) return static_cast<int>(ForwardPath(station, previous, 1000).size());
+    return remaining_[Index(previous, station)];
 }
 
 }  // namespace yut::server

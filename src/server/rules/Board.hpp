@@ -35,6 +35,7 @@ public:
     static const Board& Standard();
 
     bool IsStation(int id) const;
+    std::vector<int> StationIds() const;
     const std::vector<StationInfo>& Stations() const { return stations_; }
     const std::vector<Route>& Routes() const { return routes_; }
     const std::map<int, std::string>& Shortcuts() const { return shortcuts_; }
@@ -49,17 +50,29 @@ public:
     // it leaves: the path then ends with EXIT_POSITION.
     std::vector<int> ForwardPath(int station, int previous, int steps) const;
 
+    // Where those steps stop (EXIT_POSITION when they leave the board), without the path.
+    int ForwardStop(int station, int previous, int steps) const;
+
     // Forward steps still needed to leave the board from here (HOME counts the whole lap).
     int StepsToFinish(int station, int previous) const;
 
 private:
+    int Index(int previous, int station) const { return previous * size_ + station; }
+    bool Known(int id) const { return id >= 0 && id < size_; }
+
     std::vector<StationInfo> stations_;
     std::vector<Route> routes_;
-    std::map<int, std::string> shortcuts_;       // station -> route name
-    std::map<std::pair<int, int>, int> through_;  // (previous, station) -> next
-    std::map<int, int> fallback_;                 // station -> next when the way in is unknown
-    std::map<int, int> shortcutNext_;             // station -> first step of its route
-    int entry_ = 1;                               // first station after START_POSITION
+    std::map<int, std::string> shortcuts_;  // station -> route name
+    // Flat tables by station number (0 = none): the step after (previous, station), the step
+    // after a station when the way in is unknown, the first step of a shortcut, and the steps
+    // left to finish.
+    int size_ = 0;
+    std::vector<int> through_;
+    std::vector<int> fallback_;
+    std::vector<int> shortcutNext_;
+    std::vector<int> remaining_;
+    int remainingFromHome_ = 0;
+    int entry_ = 1;  // first station after START_POSITION
     StationInfo exit_;
 };
 

@@ -25,7 +25,7 @@ std::string JoinInts(const std::vector<int>& values) {
 
 Game::Game(GameConfig config, uint64_t seed, const Board& board, const JobTable& jobs)
     : config_(std::move(config)), board_(&board), jobs_(&jobs), random_(seed), gamePoints_(SEATS, 0) {
-    assert(config_.unitsPerPlayer >= 1);
+    config_.unitsPerPlayer = std::max(1, config_.unitsPerPlayer);
     units_.assign(SEATS, std::vector<UnitState>(config_.unitsPerPlayer));
 }
 
@@ -33,17 +33,18 @@ Game::Game(GameConfig config, uint64_t seed, const Board& board, const JobTable&
 
 ActionResult Game::Start() {
     if (phase_ != GamePhase::NotStarted) return ActionResult::Reject("the game has already started");
+    for (const auto& seatJobs : config_.jobs)
+        for (int code : seatJobs)
+            if (!jobs_->Find(code))
+                return ActionResult::Reject("job code " + std::to_string(code) + " is not in the job table");
     const std::vector<int> dealt = jobs_->DealtCodes();
     for (int seat = 0; seat < SEATS; ++seat) {
         for (int i = 0; i < config_.unitsPerPlayer; ++i) {
             UnitState& u = units_[seat][i];
-            if (seat < static_cast<int>(config_.jobs.size()) && i < static_cast<int>(config_.jobs[seat].size())) {
+            if (seat < static_cast<int>(config_.jobs.size()) && i < static_cast<int>(config_.jobs[seat].size()))
                 u.jobCode = config_.jobs[seat][i];
-                if (!jobs_->Find(u.jobCode))
-                    return ActionResult::Reject("job code " + std::to_string(u.jobCode) + " is not in the job table");
-            } else {
+            else
                 u.jobCode = dealt[random_.Below(dealt.size())];
-            }
             if (seat < static_cast<int>(config_.tiers.size()) && i < static_cast<int>(config_.tiers[seat].size()))
                 u.tier = std::max(1, config_.tiers[seat][i]);
             else
@@ -262,10 +263,10 @@ int Game::ResolveStop(int pi, std::vector<GameEvent>& out) {
             ++j;
             continue;
         }
+        const UnitInfo otherTop = Info(pieces_[j].units.front());  // with its passengers
         Piece other = pieces_[j];
         pieces_.erase(pieces_.begin() + static_cast<long>(j));
         if (static_cast<int>(j) < pi) --pi;
-        const UnitInfo otherTop = Info(other.units.front());
         if (SameSide(other.units.front().seat, carrier.seat)) {
             auto& units = pieces_[pi].units;
             units.insert(units.end(), other.units.begin(), other.units.end());
@@ -459,15 +460,15 @@ std::vector<StickResult> Game::DistinctBanked() const {
 
 std::optional<StickResult> Game::ResultFor(UnitKey k, int place) const {
     if (State(k).finished) return std::nullopt;
-    const Trail trail = TrailOf(k);
     const int pi = PieceOf(k);
+    static const Trail home;
+    const Trail& trail = pi >= 0 ? pieces_[pi].trail : home;
     const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
     // Several results may reach the same place (any result finishes from the start corner; a
     // frog takes one step whatever it threw): the smallest one is spent.
     std::optional<StickResult> best;
     for (auto r : DistinctBanked()) {
-        const auto plan = trail.Plan(*board_, r, frog);
-        if (!plan || plan->path.back() != place) continue;
+        if (trail.Stop(*board_, r, frog) != place) continue;
         if (!best || StepsOf(r) < StepsOf(*best)) best = r;
     }
     return best;
@@ -476,19 +477,18 @@ std::optional<StickResult> Game::ResultFor(UnitKey k, int place) const {
 std::vector<MoveInfo> Game::MovesFor(int seat) const {
     std::vector<MoveInfo> moves;
     const auto results = DistinctBanked();
+    static const Trail home;
     for (int i = 0; i < config_.unitsPerPlayer; ++i) {
         const UnitKey k{seat, i};
         if (State(k).finished) continue;
-        const Trail trail = TrailOf(k);
         const int pi = PieceOf(k);
+        const Trail& trail = pi >= 0 ? pieces_[pi].trail : home;
         const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
         MoveInfo info{seat, i, {}};
         for (auto r : results) {
-            const auto plan = trail.Plan(*board_, r, frog);
-            if (!plan) continue;
-            const int stop = plan->path.back();
-            if (std::find(info.destinations.begin(), info.destinations.end(), stop) == info.destinations.end())
-                info.destinations.push_back(stop);
+            const auto stop = trail.Stop(*board_, r, frog);
+            if (stop && std::find(info.destinations.begin(), info.destinations.end(), *stop) == info.destinations.end())
+                info.destinations.push_back(*stop);
         }
         if (!info.destinations.empty()) moves.push_back(std::move(info));
     }

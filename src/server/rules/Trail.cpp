@@ -25,6 +25,15 @@ std::optional<PlannedMove> Trail::Plan(const Board& board, StickResult result, b
     return plan;
 }
 
+std::optional<int> Trail::Stop(const Board& board, StickResult result, bool frog) const {
+    if (result == StickResult::NAK) return std::nullopt;
+    if (result == StickResult::BACK_DO) {
+        if (stations_.size() < 2) return std::nullopt;
+        return stations_[stations_.size() - 2];
+    }
+    return board.ForwardStop(Station(), Previous(), frog ? 1 : StepsOf(result));
+}
+
 Trail Trail::Teleported(const Trail& from, int station) {
     std::vector<int> after = from.AtHome() ? std::vector<int>{START_POSITION} : from.stations_;
     after.push_back(station);

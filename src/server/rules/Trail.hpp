@@ -30,6 +30,9 @@ public:
     // home or on the start corner with nowhere it came from. A frog takes at most one step.
     std::optional<PlannedMove> Plan(const Board& board, StickResult result, bool frog) const;
 
+    // The stop of Plan() (EXIT_POSITION when finishing), without building the move.
+    std::optional<int> Stop(const Board& board, StickResult result, bool frog) const;
+
     // The trail after a teleport to `station` (back-do then returns to where it left from).
     static Trail Teleported(const Trail& from, int station);
 

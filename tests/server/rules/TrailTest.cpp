@@ -25,6 +25,9 @@ TEST_P(TrailPlanTest, PlansTheMove) {
     const auto& c = GetParam();
     const auto plan = Trail(c.trail).Plan(Board::Standard(), c.result, c.frog);
     ASSERT_EQ(plan.has_value(), c.path.has_value());
+    // The quick stop the move lists agrees with the full plan.
+    EXPECT_EQ(Trail(c.trail).Stop(Board::Standard(), c.result, c.frog),
+              plan ? std::optional<int>(plan->path.back()) : std::nullopt);
     if (!plan) return;
     EXPECT_EQ(plan->path, *c.path);
     EXPECT_EQ(plan->finishes, c.path->back() == EXIT_POSITION);

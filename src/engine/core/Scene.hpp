@@ -1,0 +1,41 @@
+#pragma once
+// One loaded scene: the objects a scene builder made (or code created while it was active).
+// The scene owns them; they are destroyed when another scene is loaded in its place, except those
+// moved to the survivors' scene with DontDestroyOnLoad.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Runtime;
+
+class Scene {
+public:
+    Scene(Runtime& runtime, int buildIndex) : runtime_(runtime), buildIndex_(buildIndex) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // -1 for the empty scene a runtime starts with, -2 for the scene of survivors.
+    int buildIndex() const { return buildIndex_; }
+    Runtime& runtime() const { return runtime_; }
+
+    // Creates an object in this scene (in the parent's scene when a parent is given).
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    std::vector<Object*> rootObjects() const;
+    std::vector<Object*> objects() const;
+
+private:
+    friend class Runtime;
+    std::unique_ptr<Object> Take(Object* object);
+    void Adopt(std::unique_ptr<Object> object);
+    void FreeDestroyed();
+
+    Runtime& runtime_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<Object>> objects_;  // creation order
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Drives the running Runtime's input from a test, as a finger or a mouse would. Events take effect
+// at the next frame's input update.
+//
+//   SimulatedInput input;
+//   input.TouchBegin(0, {100, 200});
+//   runtime.Step(0.02);                 // touch 0 is Began, mouse button 0 went down
+//   input.TouchEnd(0);
+//   runtime.Step(0.02);                 // Ended, mouse button 0 went up
+#include <map>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class InputSystem;
+
+class SimulatedInput {
+public:
+    SimulatedInput();
+    explicit SimulatedInput(InputSystem& target) : target_(&target) {}
+
+    void TouchBegin(int fingerId, glm::vec2 position);
+    void TouchMove(int fingerId, glm::vec2 position);
+    void TouchEnd(int fingerId);
+    void TouchEnd(int fingerId, glm::vec2 position);
+    void TouchCancel(int fingerId);
+
+    void MouseDown(glm::vec2 position, int button = 0);
+    void MouseUp(int button = 0);
+    void MouseMove(glm::vec2 position);
+    // Down and up (seen over two frames).
+    void Click(glm::vec2 position, int button = 0);
+
+private:
+    InputSystem* target_;
+    glm::vec2 last_{0.0f};
+    std::map<int, glm::vec2> fingers_;
+};
+
+}  // namespace engine
