@@ -404,6 +404,27 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
     EXPECT_TRUE(second.WaitClosed()) << "the newer link replaced the resumed one";
 }
 
+TEST(RoomTest, AfterTheResumeWindowTheSeatStaysABotAndALinkStartsANewMatch) {
+    auto config = TestServer::FastConfig();
+    config.resumeWindow = 50ms;
+    TestServer server(config);
+    ServerLogCapture log;
+    auto first = std::make_unique<ScriptedClient>(server.Port());
+    const auto resumeToken = LinkLikeTheModule(*first, server.Token(500, "late"));
+    auto enter = first->WaitFor(ROOM_ENTER);
+    ASSERT_TRUE(enter);
+    const auto firstRoom = enter->As<yut::UserRoomDetailData>().roodId;
+    first->Close();
+    ASSERT_TRUE(log.WaitFor("did not return; the seat stays a bot", 5s));
+
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(second, resumeToken));
+    auto next = second.Next();
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->code, ROOM_ENTER) << "a new room from its start, not the old seat's log";
+    EXPECT_NE(next->As<yut::UserRoomDetailData>().roodId, firstRoom);
+}
+
 TEST(RoomTest, APlayerWhoLeavesTheRoomIsReplacedByABotAndTheMatchGoesOn) {
     auto config = TestServer::FastConfig();
     config.throwTime = 1h;
