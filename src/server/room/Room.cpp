@@ -1,10 +1,9 @@
 #include "server/room/Room.hpp"
 
 #include "server/ServerLog.hpp"
+#include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
 #include "server/room/RoomFrames.hpp"
-
-#include <charconv>
 
 namespace yut::server {
 namespace {
@@ -17,12 +16,6 @@ GameConfig MakeGameConfig(const ServerConfig& config) {
     game.throwDurationMs = config.throwTime.count();
     game.moveDurationMs = config.moveTime.count();
     return game;
-}
-
-bool ParseInt(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size();
 }
 
 int64_t NowMs() {
@@ -201,13 +194,9 @@ void Room::DoAction(int seat, const std::vector<std::string>& lines) {
     auto ignore = [&](const std::string& reason) {
         ServerLog::Warning("room {} seat {}: action ignored: {}", id_, seat, reason);
     };
-    if (lines.empty() || (lines[0] != "0" && lines[0] != "1")) {
-        ignore("the first line is not an action kind (0 throw, 1 move)");
-        return;
-    }
-    const bool isThrow = lines[0] == "0";
-    if (lines.size() != (isThrow ? 2u : 3u)) {
-        ignore(fmt::format("a {} takes {} lines, not {}", isThrow ? "throw" : "move", isThrow ? 2 : 3, lines.size()));
+    const auto action = ActionRequest::Parse(lines, game_.Config().gaugeMax);
+    if (!action.ok()) {
+        ignore(action.error);
         return;
     }
     std::string reason;
@@ -219,35 +208,12 @@ void Room::DoAction(int seat, const std::vector<std::string>& lines) {
         ignore(fmt::format("seat {} is on turn", game_.SeatOnTurn()));
         return;
     }
-    if (isThrow) {
-        int gauge = 0;
-        if (!ParseInt(lines[1], gauge) || gauge < 0 || gauge > game_.Config().gaugeMax) {
-            ignore(fmt::format("'{}' is not a gauge value 0..{}", lines[1], game_.Config().gaugeMax));
-            return;
-        }
-        if (game_.Phase() != GamePhase::Throw) {
-            ignore("a throw outside the throw phase");
-            return;
-        }
-        auto result = game_.Throw(seat, gauge);
-        if (!result.Accepted()) {
-            ignore(*result.rejection);
-            return;
-        }
-        Apply(std::move(result), "player");
+    const bool isThrow = action.kind == ActionRequest::Kind::Throw;
+    if (game_.Phase() != (isThrow ? GamePhase::Throw : GamePhase::Move)) {
+        ignore(isThrow ? "a throw outside the throw phase" : "a move outside the move phase");
         return;
     }
-    int unit = 0;
-    int place = 0;
-    if (!ParseInt(lines[1], unit) || !ParseInt(lines[2], place)) {
-        ignore(fmt::format("unit '{}' and place '{}' must be numbers", lines[1], lines[2]));
-        return;
-    }
-    if (game_.Phase() != GamePhase::Move) {
-        ignore("a move outside the move phase");
-        return;
-    }
-    auto result = game_.Move(seat, unit, place);
+    auto result = isThrow ? game_.Throw(seat, action.gauge) : game_.Move(seat, action.unit, action.place);
     if (!result.Accepted()) {
         ignore(*result.rejection);
         return;

@@ -2,6 +2,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
+#include "server/room/ActionRequest.hpp"
 #include "server/room/Room.hpp"
 #include "server/session/LinkFrames.hpp"
 
@@ -30,21 +31,6 @@ constexpr int32_t ACTION = CodeOf(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTIO
 
 std::string_view AsText(const std::vector<uint8_t>& body) {
     return {reinterpret_cast<const char*>(body.data()), body.size()};
-}
-
-// The body of a text-lines request split at line feeds (one trailing CR per line tolerated).
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return lines;
 }
 
 bool SameNonce(const std::string& a, const std::string& b) {
