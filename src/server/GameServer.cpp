@@ -63,9 +63,14 @@ void GameServer::Start() {
     if (impl_->running) return;
     const auto& config = *impl_->config;
     asio::error_code error;
-    const auto address = asio::ip::make_address(config.host, error);
-    if (error) throw std::runtime_error("'" + config.host + "' is not an IP address: " + error.message());
-    const asio::ip::tcp::endpoint endpoint(address, config.port);
+    asio::ip::tcp::resolver resolver(impl_->io);
+    const auto resolved = resolver.resolve(config.host, std::to_string(config.port),
+                                           asio::ip::tcp::resolver::passive, error);
+    if (error || resolved.empty()) {
+        throw std::runtime_error("cannot listen on '" + config.host + "': " +
+                                 (error ? error.message() : std::string("no address")));
+    }
+    const asio::ip::tcp::endpoint endpoint = resolved.begin()->endpoint();
     auto& acceptor = impl_->acceptor;
     acceptor.open(endpoint.protocol(), error);
     if (!error) acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
