@@ -24,7 +24,11 @@ struct Profile {
     std::string name;
     int level = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Profile, name, level)
+// Read only (what the manager's responses are parsed into); absent keys keep their defaults.
+void from_json(const nlohmann::json& json, Profile& profile) {
+    profile.name = json.value("name", profile.name);
+    profile.level = json.value("level", profile.level);
+}
 
 // Writes down, in each frame's LateUpdate, whether the manager was in progress.
 class ProgressProbe : public engine::Component {

@@ -234,7 +234,7 @@ TEST(ByteConverterTest, CountIsAcceptedUpToWhatTheBytesLeftCanHold) {
     EXPECT_THROW(ByteConverter::Decode<std::vector<int32_t>>(std::span(exact).first(15)), DecodeError);
     // Records with no fields take no bytes: at most one per byte left.
     const auto empties = WireBody().Count(2).Byte(0).Byte(0).Bytes();
-    EXPECT_EQ(ByteConverter::Decode<WithEmptyList>(empties).empties.size(), 2u);
+    EXPECT_EQ(ByteConverter::Decode<WithEmptyList>(empties), WithEmptyList{std::vector<EmptyResponseData>(2)});
     EXPECT_THROW(ByteConverter::Decode<WithEmptyList>(std::span(empties).first(5)), DecodeError);
 }
 
