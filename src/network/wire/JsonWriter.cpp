@@ -28,7 +28,12 @@ struct JsonWriter::Impl {
         nlohmann::ordered_json& container = *open.back();
         nlohmann::ordered_json* placed = nullptr;
         if (container.is_object()) {
-            placed = &(container[pendingKey] = std::move(value));
+            // The library's object keeps insertion order by searching its members linearly on
+            // every insertion, which made a dictionary's dump quadratic in its size. Names within
+            // one object are distinct here, so the member is appended without that search.
+            auto& members = container.get_ref<nlohmann::ordered_json::object_t&>();
+            using Members = nlohmann::ordered_json::object_t::Container;
+            placed = &static_cast<Members&>(members).emplace_back(pendingKey, std::move(value)).second;
         } else {
             container.push_back(std::move(value));
             placed = &container.back();

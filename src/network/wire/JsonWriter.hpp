@@ -19,7 +19,8 @@ public:
     void EndObject();
     void BeginArray();
     void EndArray();
-    // The name of the next value inside an object.
+    // The name of the next value inside an object. Names within one object must be distinct (a
+    // record's field names and a dictionary's keys are): each member is appended as written.
     void Key(std::string_view name);
 
     void Bool(bool value);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sstream>
 
 #include "network/wire/ByteConverter.hpp"
@@ -273,6 +275,37 @@ TEST(RecordsTest, JsonDumpIsIndentedAndKeepsFieldAndDictionaryOrder) {
     EXPECT_NE(json.find("\"context\": \"bad \xEF\xBF\xBD byte\""), std::string::npos);  // replacement character
     EXPECT_LT(json.find("\"9\""), json.find("\"2\""));
     EXPECT_LT(json.find("\"chatId\""), json.find("\"currentSkin\""));
+}
+
+// A dictionary as large as a body may carry dumps every pair, in the dictionary's order, inside
+// records nested in lists (the dump appends members; it once searched them on every insertion).
+TEST(RecordsTest, JsonDumpOfLargeDictionariesHoldsEveryPairInOrder) {
+    constexpr int pairs = 20000;
+    UserRoomDetailData room;
+    room.roomName = "big";
+    for (int m = 0; m < 2; ++m) {
+        UserRoomMemberData member;
+        member.gameIndex = m;
+        for (int k = pairs; k > 0; --k) member.currentSkin.TryAdd(k * 7 + m, k);
+        room.userList.push_back(member);
+    }
+    const std::string json = ToJson(room);
+
+    const auto parsed = nlohmann::json::parse(json);
+    ASSERT_EQ(parsed.at("userList").size(), 2u);
+    EXPECT_EQ(parsed.at("roomName"), "big");
+    for (int m = 0; m < 2; ++m) {
+        const auto& skins = parsed.at("userList").at(m).at("currentSkin");
+        ASSERT_EQ(skins.size(), static_cast<std::size_t>(pairs));
+        std::size_t last = 0;
+        for (int k = pairs; k > 0; --k) {
+            const std::string key = std::to_string(k * 7 + m);
+            ASSERT_EQ(skins.at(key), k) << key;
+            const auto at = json.find("\"" + key + "\": ", last);
+            ASSERT_NE(at, std::string::npos) << key << " out of order";
+            last = at;
+        }
+    }
 }
 
 }  // namespace
