@@ -1,10 +1,14 @@
-# Front door. `make test` sets up packages, builds and runs every test; `make play` plays a match.
+# Front door. `make test` sets up packages, builds and runs every test; `make play` plays a match;
+# `make fuzz` fuzzes the protocol's parsers.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS := fuzz_response_body fuzz_response_stream fuzz_request_stream fuzz_token
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test asan bench play fuzz clean
+.PHONY: all deps build test asan bench play fuzz fuzz-deps fuzz-build fuzz-seeds clean
 
 all: build
 
@@ -34,5 +38,28 @@ bench: build
 play: build
 	$(BUILD)/yut play
 
+# Fuzzing (clang + libFuzzer): each target runs FUZZ_SECONDS on its seeds in fuzz/corpus/<target>/;
+# inputs it finds go to $(FUZZ_BUILD)/corpus/, failing inputs to $(FUZZ_BUILD)/crashes/<target>/.
+fuzz-deps:
+	@bash scripts/setup-deps --fuzz
+
+$(FUZZ_BUILD)/build.ninja: | fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUT_FUZZ=ON -DYUT_BENCH=OFF $(CMAKE_ARGS)
+
+fuzz-build: fuzz-deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) --target yut_fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "== $$t: $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
+	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
+# Rewrites the committed seeds from known-good frames (after a record or the server's frames change).
+fuzz-seeds: fuzz-build
+	$(FUZZ_BUILD)/fuzz/gen_fuzz_seeds fuzz/corpus
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
