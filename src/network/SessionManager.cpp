@@ -1,0 +1,111 @@
+#include "network/SessionManager.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/log/Log.hpp"
+#include "network/DataNotificationManager.hpp"
+#include "network/IHostBridge.hpp"
+#include "network/SocketManager.hpp"
+
+namespace Kestrane::Network {
+
+namespace {
+constexpr auto SessionLink = QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK;
+constexpr auto LinkToken = QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN;
+constexpr auto GameStartFail = QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL;
+constexpr auto Ban = KestraneResponseCode::RESPONSE_CODE_COMMON_BAN;
+constexpr auto LoginSuccess = KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS;
+}  // namespace
+
+void SessionManager::Start() {
+    if (registered_) return;
+    registered_ = true;
+    DataNotificationManager<StringResponseData>::GetInstance().AddObserver(LinkToken, this);
+    DataNotificationManager<EmptyResponseData>::GetInstance().AddObserver(GameStartFail, this);
+    DataNotificationManager<EmptyResponseData>::GetInstance().AddObserver(Ban, this);
+}
+
+// Registrations made in Start last until the next scene unload; one that outlives this object would
+// dangle, so they are dropped here as well.
+void SessionManager::OnDestroy() {
+    Kestrane::Common::SingletonComponent<SessionManager>::OnDestroy();
+    if (registered_) {
+        DataNotificationManager<StringResponseData>::GetInstance().RemoveObserver(LinkToken, this);
+        DataNotificationManager<EmptyResponseData>::GetInstance().RemoveObserver(GameStartFail, this);
+        DataNotificationManager<EmptyResponseData>::GetInstance().RemoveObserver(Ban, this);
+    }
+    for (auto* socket : engine::FindObjectsOfType<SocketManager>()) {
+        socket->OnSocketConnected.Remove(this, &SessionManager::OnSessionServerConnected);
+        socket->OnSocketConnected.Remove(this, &SessionManager::OnSessionReJoin);
+    }
+}
+
+// The host bridge is the live component that implements IHostBridge (the game's HostHandlingManager).
+IHostBridge* SessionManager::HostBridge() {
+    for (auto* component : engine::FindObjectsOfType<engine::Component>()) {
+        if (auto* bridge = dynamic_cast<IHostBridge*>(component)) return bridge;
+    }
+    engine::Log::Warning("[Singleton] HostHandlingManager is null");
+    return nullptr;
+}
+
+void SessionManager::SessionConnect(const std::string& token, const std::string& serverHost, const std::string& serverPort) {
+    port = serverPort;
+    sessionToken = token;
+    host = serverHost;
+    auto* socket = SocketManager::Instance();
+    if (socket == nullptr) return;
+    socket->OnSocketConnected.Add(this, &SessionManager::OnSessionServerConnected);
+    socket->Connect(host, port);
+    if (auto* bridge = HostBridge()) bridge->ClearSessionTokens();
+}
+
+void SessionManager::OnSessionServerConnected() {
+    if (auto* socket = SocketManager::Instance()) socket->OnSocketConnected.Remove(this, &SessionManager::OnSessionServerConnected);
+    StartCoroutine(LinkSession(sessionToken));
+}
+
+engine::Routine SessionManager::LinkSession(std::string token) {
+    auto* socket = SocketManager::Instance();
+    if (socket == nullptr) co_return;
+    auto answer = socket->RequestWithDataAsync<QuillmoorLoginData>(SessionLink, token, {static_cast<int>(LoginSuccess)});
+    std::shared_ptr<QuillmoorLoginData> login;
+    try {
+        login = co_await answer;
+    } catch (const std::exception& e) {
+        engine::Log::Error("The session link failed: {}", e.what());
+        co_return;
+    }
+    Session = std::move(login);
+    OnSessionConnected.Invoke();
+}
+
+void SessionManager::OnMessageReceieved(int code, std::shared_ptr<StringResponseData> data) {
+    if (code != static_cast<int>(LinkToken) || data == nullptr) return;
+    sessionToken = data->context;
+    if (auto* socket = SocketManager::Instance()) socket->Request(SessionLink, std::vector<std::string>{sessionToken});
+}
+
+void SessionManager::OnMessageReceieved(int code, std::shared_ptr<EmptyResponseData> /*data*/) {
+    if (code != static_cast<int>(GameStartFail) && code != static_cast<int>(Ban)) return;
+    if (auto* bridge = HostBridge()) {
+        bridge->OnGameEnd();
+        bridge->OnClose();
+    }
+}
+
+void SessionManager::ReJoin() {
+    auto* socket = SocketManager::Instance();
+    if (socket == nullptr) return;
+    socket->OnSocketConnected.Remove(this, &SessionManager::OnSessionReJoin);
+    socket->OnSocketConnected.Add(this, &SessionManager::OnSessionReJoin);
+    socket->Connect(host, port);
+}
+
+void SessionManager::OnSessionReJoin() {
+    auto* socket = SocketManager::Instance();
+    if (socket == nullptr) return;
+    socket->OnSocketConnected.Remove(this, &SessionManager::OnSessionReJoin);
+    socket->Request(SessionLink, std::vector<std::string>{sessionToken});
+}
+
+}  // namespace Kestrane::Network

@@ -1,0 +1,149 @@
+#include "network/SocketCore.hpp"
+
+#include <algorithm>
+
+#include "engine/log/Log.hpp"
+#include "network/ResponseCodeMap.hpp"
+#include "network/SocketErrors.hpp"
+#include "network/TrafficLog.hpp"
+
+namespace Kestrane::Network {
+
+void SocketCore::LogConsole(std::string_view message) const {
+    if (isDebug.load(std::memory_order_relaxed)) engine::Log::Info(message);
+}
+
+uint64_t SocketCore::BeginLink() {
+    std::lock_guard lock(linkMutex_);
+    state_ = LinkState::Connecting;
+    reason_ = {};
+    return ++generation_;
+}
+
+uint64_t SocketCore::EndLink() {
+    std::lock_guard lock(linkMutex_);
+    state_ = LinkState::None;
+    reason_ = {};
+    return ++generation_;
+}
+
+void SocketCore::LinkOpened(uint64_t generation, const std::string& host) {
+    {
+        std::lock_guard lock(linkMutex_);
+        if (generation != generation_) return;
+        state_ = LinkState::Open;
+    }
+    LogConsole("Connection Successful: " + host);
+    connected = true;
+    forceConnected = true;
+}
+
+void SocketCore::LinkFailed(uint64_t generation, std::error_code reason) {
+    std::lock_guard lock(linkMutex_);
+    if (generation != generation_ || state_ == LinkState::Broken) return;
+    state_ = LinkState::Broken;
+    reason_ = reason;
+}
+
+bool SocketCore::IsCurrent(uint64_t generation) const {
+    std::lock_guard lock(linkMutex_);
+    return generation == generation_;
+}
+
+std::error_code SocketCore::CanSend(uint64_t& generation) const {
+    std::lock_guard lock(linkMutex_);
+    generation = generation_;
+    switch (state_) {
+        case LinkState::Open: return {};
+        case LinkState::Broken: return reason_;
+        case LinkState::None:
+        case LinkState::Connecting: break;
+    }
+    return std::make_error_code(std::errc::not_connected);
+}
+
+LinkState SocketCore::State() const {
+    std::lock_guard lock(linkMutex_);
+    return state_;
+}
+
+uint64_t SocketCore::AddRequest(SocketRequest request) {
+    std::lock_guard lock(requestMutex_);
+    const uint64_t id = nextRequestId_++;
+    requestList_.push_back({id, std::move(request)});
+    return id;
+}
+
+void SocketCore::RemoveRequest(uint64_t id) {
+    std::lock_guard lock(requestMutex_);
+    std::erase_if(requestList_, [id](const WaitingRequest& w) { return w.id == id; });
+}
+
+bool SocketCore::TakeResponse(uint64_t id, std::any& payload) {
+    std::lock_guard lock(requestMutex_);
+    auto request = std::find_if(requestList_.begin(), requestList_.end(), [id](const WaitingRequest& w) { return w.id == id; });
+    if (request == requestList_.end()) return false;
+    auto answer = std::find_if(responseList_.begin(), responseList_.end(),
+                               [&](const Response& r) { return request->request.IsAnsweredBy(r.code); });
+    if (answer == responseList_.end()) return false;
+    payload = std::move(answer->payload);
+    responseList_.erase(answer);
+    requestList_.erase(request);
+    return true;
+}
+
+void SocketCore::ProcessRequestQueue(int code, const ResponsePayload& payload) {
+    std::lock_guard lock(requestMutex_);
+    const bool awaited = std::any_of(requestList_.begin(), requestList_.end(),
+                                     [code](const WaitingRequest& w) { return w.request.IsAnsweredBy(code); });
+    if (!awaited) return;
+    responseList_.push_back({code, payload.isResponseRecord ? payload.value : std::any{}});
+}
+
+void SocketCore::ClearRequests() {
+    std::lock_guard lock(requestMutex_);
+    requestList_.clear();
+    responseList_.clear();
+}
+
+std::size_t SocketCore::RequestCount() const {
+    std::lock_guard lock(requestMutex_);
+    return requestList_.size();
+}
+
+std::size_t SocketCore::ResponseCount() const {
+    std::lock_guard lock(requestMutex_);
+    return responseList_.size();
+}
+
+void SocketCore::DisconnectDone(std::error_code error) {
+    mainThreadQueue.Enqueue([this, error] {
+        if (disconnectHandler) disconnectHandler(error);
+    });
+}
+
+void SocketCore::OnResponseHeader(const ResponseHeader& header) const {
+    if (isDebug.load(std::memory_order_relaxed)) engine::Log::Info(ResponseLine(header.dataCode, header.dataSize));
+}
+
+void SocketCore::OnDataReceive(const ResponseHeader& header, std::span<const uint8_t> body) {
+    const auto* binding = ResponseCodeMap::GetResponseType(header.dataCode);
+    if (binding == nullptr) return;  // not a bound code: the body is dropped
+
+    ResponsePayload payload = binding->Decode(body, header.dataCount);
+    if (isDebug.load(std::memory_order_relaxed)) {
+        const std::string json = IsSecretResponse(header.dataCode) ? RedactedBody(body.size()) : binding->Dump(payload);
+        engine::Log::Info(ResponseTypeLine(payload.typeName, json));
+    }
+    ProcessRequestQueue(header.dataCode, payload);
+    // A failing observer ends that delivery only; the next queued message is delivered as usual.
+    mainThreadQueue.Enqueue([notify = binding->BindNotify(header.dataCode, payload), code = header.dataCode] {
+        try {
+            notify();
+        } catch (const std::exception& e) {
+            engine::Log::Error("An observer of {} failed: {}", ResponseCode::ToStringFromResponseCode(code), e.what());
+        }
+    });
+}
+
+}  // namespace Kestrane::Network

@@ -1,0 +1,96 @@
+#pragma once
+// The state the socket client shares between the main thread and its network thread, and the
+// network-side handling of a complete frame (decode, log, offer to waiting requests, queue the
+// delivery). SocketManager owns it and the network side keeps it alive while handlers run.
+//
+//   main thread                              network thread
+//   -----------                              --------------
+//   Connect / Request / Disconnect  --post-->  SocketConnection (socket, receive loop, writes)
+//   reads connected, link state     <-atomic-  ConnectCallBack, receive loop end, send failure
+//   mainThreadQueue.RunAll()        <-queue--  OnDataReceive: notify observers, raise events
+//   CorRequest takes responseList   <-lock--   ProcessRequestQueue appends to responseList
+//
+// A link is numbered by its generation: every Connect and Disconnect starts a new one, and what a
+// replaced connection still reports is ignored.
+#include <any>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/MainThreadQueue.hpp"
+#include "network/ResponsePayload.hpp"
+#include "network/wire/ResponseHeader.hpp"
+#include "network/wire/SocketRequest.hpp"
+
+namespace Kestrane::Network {
+
+enum class LinkState { None, Connecting, Open, Broken };
+
+class SocketCore {
+public:
+    struct WaitingRequest {
+        uint64_t id = 0;
+        SocketRequest request;
+    };
+    struct Response {
+        int code = 0;
+        std::any payload;  // the record's shared pointer for a single response record, empty otherwise
+    };
+
+    std::atomic<bool> connected{false};
+    std::atomic<bool> forceConnected{false};
+    std::atomic<bool> isDebug{true};
+    engine::MainThreadQueue mainThreadQueue;
+
+    // Logging: any thread.
+    void LogConsole(std::string_view message) const;
+
+    // Link state: the main thread starts and ends links, the network thread reports on them.
+    uint64_t BeginLink();  // a Connect: the new link is Connecting
+    uint64_t EndLink();    // a Disconnect: no link
+    void LinkOpened(uint64_t generation, const std::string& host);
+    void LinkFailed(uint64_t generation, std::error_code reason);  // carried until the next link
+    bool IsCurrent(uint64_t generation) const;
+    // Whether a send may start now; the error says why not.
+    std::error_code CanSend(uint64_t& generation) const;
+    LinkState State() const;
+
+    // Waiting requests (Part of the awaitable requests), guarded by one lock.
+    uint64_t AddRequest(SocketRequest request);
+    void RemoveRequest(uint64_t id);
+    // The first kept answer whose code the request lists; taking it also removes the request.
+    bool TakeResponse(uint64_t id, std::any& payload);
+    void ProcessRequestQueue(int code, const ResponsePayload& payload);
+    void ClearRequests();
+    std::size_t RequestCount() const;
+    std::size_t ResponseCount() const;
+
+    // The end of an orderly disconnect (network thread): runs the handler on the main thread.
+    std::function<void(std::error_code)> disconnectHandler;  // set before the network thread starts
+    void DisconnectDone(std::error_code error);
+
+    // Network thread: one complete response frame. Throws when the body cannot be decoded or
+    // handled; the receive loop then ends.
+    void OnResponseHeader(const ResponseHeader& header) const;
+    void OnDataReceive(const ResponseHeader& header, std::span<const uint8_t> body);
+
+private:
+    mutable std::mutex linkMutex_;
+    uint64_t generation_ = 0;
+    LinkState state_ = LinkState::None;
+    std::error_code reason_;
+
+    mutable std::mutex requestMutex_;
+    uint64_t nextRequestId_ = 1;
+    std::vector<WaitingRequest> requestList_;
+    std::deque<Response> responseList_;
+};
+
+}  // namespace Kestrane::Network

@@ -1,0 +1,228 @@
+#include "network/SocketManager.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Time.hpp"
+#include "engine/log/Log.hpp"
+#include "network/SessionManager.hpp"
+#include "network/SocketErrors.hpp"
+#include "network/SocketNetwork.hpp"
+#include "network/TrafficLog.hpp"
+#include "network/wire/RequestFrame.hpp"
+
+namespace Kestrane::Network {
+
+namespace {
+
+constexpr double TimerEpsilon = 1e-9;
+
+// A decimal port as the host gives it: surrounding white space is allowed, anything else is not.
+std::optional<uint16_t> ParsePort(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = -1;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0 || value > 65535) return std::nullopt;
+    return static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+SocketManager::SocketManager() : isDebug(core_->isDebug), network_(std::make_unique<SocketNetwork>(core_)) {
+    core_->disconnectHandler = [this](std::error_code error) { DisconnectCallBack(error); };
+}
+
+SocketManager::~SocketManager() {
+    if (network_) network_->Stop();
+}
+
+std::optional<std::string> SocketManager::GetHostIPv4(const std::vector<std::string>& addressList) {
+    for (const auto& text : addressList) {
+        asio::error_code error;
+        auto address = asio::ip::make_address(text, error);
+        if (error) continue;
+        if (address.is_v6() && address.to_v6().is_link_local()) continue;
+        return address.to_string();
+    }
+    return std::nullopt;
+}
+
+void SocketManager::Awake() {
+    // Both timers fire first at once, then every 5 s.
+    heartbeatElapsed_ = TimerPeriod;
+    reconnectElapsed_ = TimerPeriod;
+    TickTimers();
+}
+
+void SocketManager::Update() {
+    core_->mainThreadQueue.RunAll();
+    heartbeatElapsed_ += engine::Time::deltaTime();
+    reconnectElapsed_ += engine::Time::deltaTime();
+    TickTimers();
+}
+
+void SocketManager::TickTimers() {
+    if (heartbeatElapsed_ + TimerEpsilon >= TimerPeriod) {
+        heartbeatElapsed_ = std::fmod(heartbeatElapsed_ + TimerEpsilon, TimerPeriod) - TimerEpsilon;
+        if (core_->connected) Poll();
+    }
+    if (reconnectElapsed_ + TimerEpsilon >= TimerPeriod) {
+        reconnectElapsed_ = std::fmod(reconnectElapsed_ + TimerEpsilon, TimerPeriod) - TimerEpsilon;
+        if (!core_->connected && core_->forceConnected) {
+            if (auto* session = SessionManager::Instance()) session->ReJoin();
+        }
+    }
+}
+
+void SocketManager::FixedUpdate() {
+    const bool now = core_->connected;
+    if (now == prevConnected) return;
+    prevConnected = now;
+    if (now) {
+        OnSocketConnected.Invoke();
+    } else {
+        OnSocketDisconnected.Invoke();
+    }
+}
+
+void SocketManager::Connect(const std::string& host, const std::string& port) {
+    Host = host;
+    LogConsole("Start Connection: " + host);
+
+    std::vector<std::string> addresses;
+    try {
+        addresses = network_->Resolve(host);
+    } catch (const std::system_error& e) {
+        engine::Log::Error("Connection to {} failed: the name does not resolve ({})", host, e.code().message());
+        return;
+    }
+    const auto address = GetHostIPv4(addresses);
+    if (!address) {
+        engine::Log::Error("Connection to {} failed: no usable address", host);
+        return;
+    }
+    const auto portNumber = ParsePort(port);
+    if (!portNumber) {
+        engine::Log::Error("Connection to {} failed: the port \"{}\" is not a decimal port number", host, port);
+        return;
+    }
+    const uint64_t generation = core_->BeginLink();
+    network_->Connect(generation, asio::ip::make_address(*address), *portNumber, host, maxBodySize);
+}
+
+void SocketManager::Poll() {
+    if (core_->State() == LinkState::None) {
+        core_->connected = false;
+        return;
+    }
+    uint64_t generation = 0;
+    if (auto error = core_->CanSend(generation)) {
+        core_->connected = false;
+        engine::Log::Error("ErrorCode: {0} \n{1}", SocketErrorName(error), error.message());
+        return;
+    }
+    const auto code = static_cast<int>(KestraneRequestCode::REQUEST_CODE_TELLTIME);
+    if (core_->isDebug) LogConsole(RequestLine(code, {}));
+    network_->Send(generation, BuildRequestFrame(code, {}));
+    core_->connected = true;
+}
+
+std::error_code SocketManager::Request(int code, const std::vector<std::string>& lines) {
+    const auto body = JoinLines(lines);
+    return Request(code, std::span<const uint8_t>(body));
+}
+
+std::error_code SocketManager::Request(int code, std::span<const uint8_t> bytes) {
+    if (core_->isDebug) LogConsole(RequestLine(code, bytes));
+    uint64_t generation = 0;
+    if (auto error = core_->CanSend(generation)) {
+        engine::Log::Error("{0} was not sent: {1}", RequestCode::ToStringFromRequestCode(code), error.message());
+        return error;
+    }
+    network_->Send(generation, BuildRequestFrame(code, bytes));
+    return {};
+}
+
+void SocketManager::Disconnect() {
+    core_->connected = false;
+    core_->forceConnected = false;
+    core_->EndLink();
+    network_->Disconnect();
+    core_->ClearRequests();
+}
+
+void SocketManager::DisconnectCallBack(std::error_code error) {
+    if (error) {
+        engine::Log::Error("Disconnect failed: {}", error.message());
+        LogConsole("=====Socket Disconnect Failed");
+        return;
+    }
+    OnSocketDisconnected.Invoke();
+    LogConsole("=====Socket Disconnect Success");
+}
+
+void SocketManager::StartWait(int code, std::span<const uint8_t> data, std::vector<int> responseCodes,
+                              std::function<void(std::any)> complete, std::function<void(std::exception_ptr)> fail) {
+    auto wait = std::make_shared<Wait>();
+    wait->requestCode = code;
+    wait->complete = std::move(complete);
+    wait->fail = std::move(fail);
+    // Registered before the frame goes out, so an answer that comes at once finds it.
+    wait->id = core_->AddRequest(SocketRequest{code, std::move(responseCodes)});
+    if (auto error = Request(code, data)) {
+        core_->RemoveRequest(wait->id);
+        FinishWait(*wait, std::make_exception_ptr(
+                              std::system_error(error, RequestCode::ToStringFromRequestCode(code) + " was not sent")));
+        return;
+    }
+    waits_.push_back(wait);
+    StartCoroutine(CorRequest(wait));
+}
+
+engine::Routine SocketManager::CorRequest(std::shared_ptr<Wait> wait) {
+    double remaining = RequestTimeout;
+    while (!wait->done) {
+        co_await engine::WaitForEndOfFrame{};
+        remaining -= engine::Time::deltaTime();
+        if (remaining < 0) {
+            core_->RemoveRequest(wait->id);
+            FinishWait(*wait, std::make_exception_ptr(RequestTimeoutError(fmt::format(
+                                  "{} got no answer within {} seconds", RequestCode::ToStringFromRequestCode(wait->requestCode), RequestTimeout))));
+            break;
+        }
+        std::any payload;
+        if (core_->TakeResponse(wait->id, payload)) {
+            wait->done = true;
+            wait->complete(std::move(payload));
+        }
+    }
+    std::erase(waits_, wait);
+}
+
+void SocketManager::FinishWait(Wait& wait, std::exception_ptr error) {
+    if (wait.done) return;
+    wait.done = true;
+    wait.fail(std::move(error));
+}
+
+void SocketManager::OnDestroy() {
+    Kestrane::Common::SingletonComponent<SocketManager>::OnDestroy();
+    if (core_->connected) Disconnect();
+    // The waiting routines end with this object: complete their results instead of leaving them
+    // pending for ever.
+    const auto waits = waits_;
+    waits_.clear();
+    for (const auto& wait : waits) {
+        core_->RemoveRequest(wait->id);
+        FinishWait(*wait, std::make_exception_ptr(RequestTimeoutError(fmt::format(
+                              "{} got no answer: the socket client was destroyed", RequestCode::ToStringFromRequestCode(wait->requestCode)))));
+    }
+    network_->Stop();
+}
+
+}  // namespace Kestrane::Network

@@ -1,0 +1,176 @@
+#pragma once
+// The module's one connection to the game server, a scene-object service (SocketManager::Instance()).
+// It connects over TCP, sends request frames in call order, runs a receive loop on its network
+// thread that cuts the stream into response frames and hands each decoded payload to waiting
+// requests and, on the main thread, to the observers of its code. A heartbeat (request 16) goes out
+// every 5 s while the link is up; a lost link is re-established every 5 s through the session
+// link's ReJoin until Disconnect.
+//
+//   auto* socket = SocketManager::Instance();
+//   socket->Request(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION, {"0", "57"});   // fire and forget
+//   auto login = co_await socket->RequestWithDataAsync<QuillmoorLoginData>(
+//       QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK, token, {10003});           // awaited answer
+//
+// Link states: Idle (connected false, forceConnected false) -> Up (true, true) when a connect
+// completes -> Lost (false, true) when a heartbeat cannot start -> Up again through the reconnect;
+// Disconnect returns to Idle. OnSocketConnected / OnSocketDisconnected follow `connected` at the
+// fixed step, on the main thread.
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/Pending.hpp"
+#include "engine/core/Routine.hpp"
+#include "network/SingletonComponent.hpp"
+#include "network/SocketCore.hpp"
+#include "network/wire/Codes.hpp"
+
+namespace Kestrane::Network {
+
+class SocketNetwork;
+
+class SocketManager : public Kestrane::Common::SingletonComponent<SocketManager> {
+    // First member: the settings below refer into it.
+    std::shared_ptr<SocketCore> core_ = std::make_shared<SocketCore>();
+
+public:
+    static constexpr double TimerPeriod = 5.0;
+    static constexpr double RequestTimeout = 30.0;
+    // The largest response body accepted. Real payloads stay within a few kilobytes (the login
+    // record with its card deck, a room of four members); 4 MiB leaves three orders of magnitude
+    // of headroom while a hostile length can never make the client reserve gigabytes.
+    static constexpr std::size_t DefaultMaxBodySize = 4u * 1024u * 1024u;
+
+    SocketManager();
+    ~SocketManager() override;
+
+    engine::Event<> OnSocketConnected;
+    engine::Event<> OnSocketDisconnected;
+    std::string Host;
+    // Settings (as a scene would set them). isDebug gates the traffic and connection log.
+    std::atomic<bool>& isDebug;
+    std::size_t maxBodySize = DefaultMaxBodySize;  // applies from the next Connect
+
+    // --- Connection
+    void Connect(const std::string& host, const std::string& port);
+    void Disconnect();
+    void Poll();
+    // The first address of the list that is not IPv6 link-local (fe80::/10), or none.
+    static std::optional<std::string> GetHostIPv4(const std::vector<std::string>& addressList);
+
+    bool IsConnected() const { return core_->connected; }
+    bool IsForceConnected() const { return core_->forceConnected; }
+    // The socket as the network side last reported it (Broken: the loss is waiting to be noticed
+    // by the next heartbeat).
+    LinkState GetLinkState() const { return core_->State(); }
+
+    // --- Sending. Each returns at once; an error says why the send could not start (no link,
+    // or the failure that broke the link). Failures after the start are logged.
+    std::error_code Request(KestraneRequestCode code) { return Request(static_cast<int>(code)); }
+    std::error_code Request(QuillmoorRequestCode code) { return Request(static_cast<int>(code)); }
+    std::error_code Request(int code) { return Request(code, std::span<const uint8_t>{}); }
+    std::error_code Request(KestraneRequestCode code, const std::vector<std::string>& lines) { return Request(static_cast<int>(code), lines); }
+    std::error_code Request(QuillmoorRequestCode code, const std::vector<std::string>& lines) { return Request(static_cast<int>(code), lines); }
+    std::error_code Request(int code, const std::vector<std::string>& lines);
+    std::error_code Request(int code, std::span<const uint8_t> bytes);
+
+    // --- Awaitable requests: the pending result completes on the main thread with the first
+    // answer whose code is listed (none when that payload is not a T), or with a
+    // RequestTimeoutError after 30 s of frame time.
+    template <class T>
+    engine::Pending<std::shared_ptr<T>> RequestAsync(KestraneRequestCode code, std::vector<int> responseCodes) {
+        return RequestAsync<T>(static_cast<int>(code), std::move(responseCodes));
+    }
+    template <class T>
+    engine::Pending<std::shared_ptr<T>> RequestAsync(QuillmoorRequestCode code, std::vector<int> responseCodes) {
+        return RequestAsync<T>(static_cast<int>(code), std::move(responseCodes));
+    }
+    template <class T>
+    engine::Pending<std::shared_ptr<T>> RequestAsync(int code, std::vector<int> responseCodes) {
+        return RequestWithDataAsync<T>(code, std::span<const uint8_t>{}, std::move(responseCodes));
+    }
+    template <class T>
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(KestraneRequestCode code, std::string_view text, std::vector<int> responseCodes) {
+        return RequestWithDataAsync<T>(code, AsBytes(text), std::move(responseCodes));
+    }
+    template <class T>
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(QuillmoorRequestCode code, std::string_view text, std::vector<int> responseCodes) {
+        return RequestWithDataAsync<T>(code, AsBytes(text), std::move(responseCodes));
+    }
+    template <class T>
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(KestraneRequestCode code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
+        return RequestWithDataAsync<T>(static_cast<int>(code), data, std::move(responseCodes));
+    }
+    template <class T>
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(QuillmoorRequestCode code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
+        return RequestWithDataAsync<T>(static_cast<int>(code), data, std::move(responseCodes));
+    }
+    template <class T>
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(int code, std::span<const uint8_t> data, std::vector<int> responseCodes);
+
+    // Network thread: offers a decoded frame to the waiting requests.
+    void ProcessRequestQueue(int code, const ResponsePayload& payload) { core_->ProcessRequestQueue(code, payload); }
+    std::size_t WaitingRequestCount() const { return core_->RequestCount(); }
+    std::size_t KeptResponseCount() const { return core_->ResponseCount(); }
+
+    // --- Main thread and logging
+    void RenderSafety(std::function<void()> action) { core_->mainThreadQueue.Enqueue(std::move(action)); }
+    void LogConsole(std::string_view message) const { core_->LogConsole(message); }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    // One awaited request while its routine runs.
+    struct Wait {
+        uint64_t id = 0;
+        int requestCode = 0;
+        bool done = false;
+        std::function<void(std::any)> complete;
+        std::function<void(std::exception_ptr)> fail;
+    };
+
+    static std::span<const uint8_t> AsBytes(std::string_view text) {
+        return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    }
+
+    void StartWait(int code, std::span<const uint8_t> data, std::vector<int> responseCodes,
+                   std::function<void(std::any)> complete, std::function<void(std::exception_ptr)> fail);
+    engine::Routine CorRequest(std::shared_ptr<Wait> wait);
+    void FinishWait(Wait& wait, std::exception_ptr error);
+    void TickTimers();
+    void DisconnectCallBack(std::error_code error);
+
+    std::unique_ptr<SocketNetwork> network_;
+    std::vector<std::shared_ptr<Wait>> waits_;
+    bool prevConnected = false;
+    double heartbeatElapsed_ = 0;
+    double reconnectElapsed_ = 0;
+};
+
+template <class T>
+engine::Pending<std::shared_ptr<T>> SocketManager::RequestWithDataAsync(int code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
+    engine::Pending<std::shared_ptr<T>> pending;
+    StartWait(
+        code, data, std::move(responseCodes),
+        [pending](std::any payload) mutable {
+            auto* record = std::any_cast<std::shared_ptr<T>>(&payload);
+            pending.SetResult(record ? *record : nullptr);
+        },
+        [pending](std::exception_ptr error) mutable { pending.SetError(error); });
+    return pending;
+}
+
+}  // namespace Kestrane::Network

@@ -1,0 +1,301 @@
+// The socket client against a scripted server on loopback: connecting, cutting frames, the
+// heartbeat, the connection events, dropping broken links and disconnecting.
+#include "network/SocketManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include "network/SocketErrors.hpp"
+#include "network/wire/CommonRecords.hpp"
+#include "support/NetworkTest.hpp"
+#include "support/RecordingObserver.hpp"
+#include "support/WireBody.hpp"
+
+namespace Kestrane::Network {
+namespace {
+
+using yut::testing::FakeGameServer;
+using yut::testing::NetworkTest;
+using yut::testing::RecordingObserver;
+using Throws = RecordingObserver<std::vector<Int64ResponseData>>;
+using Empties = RecordingObserver<EmptyResponseData>;
+
+constexpr int ThrowYut = 30140;
+constexpr int GameStartFail = 20097;
+constexpr int Ban = 10012;
+constexpr int TellTime = 16;
+
+std::vector<uint8_t> ThrowFrame(std::initializer_list<int64_t> values) {
+    support::WireBody body;
+    for (auto v : values) body.Long(v);
+    return FakeGameServer::ResponseFrame(ThrowYut, static_cast<int32_t>(values.size()), body.Bytes());
+}
+
+std::vector<uint8_t> EmptyFrame(int code) { return FakeGameServer::ResponseFrame(code, 0, std::span<const uint8_t>{}); }
+
+using SocketManagerTest = NetworkTest;
+
+TEST_F(SocketManagerTest, ConnectRaisesConnectedOnceAtTheNextFixedStepOnTheMainThread) {
+    ConnectSocket();
+    EXPECT_EQ(connectedEvents, 0) << "frame time has not moved: no fixed step yet";
+    pump.Step(0.02);
+    EXPECT_EQ(connectedEvents, 1);
+    pump.Advance(1.0);
+    EXPECT_EQ(connectedEvents, 1);
+    EXPECT_EQ(disconnectedEvents, 0);
+    ASSERT_EQ(eventThreads.size(), 1u);
+    EXPECT_EQ(eventThreads[0], mainThread);
+    EXPECT_TRUE(socket->IsForceConnected());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Start Connection: 127.0.0.1"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Connection Successful: 127.0.0.1"));
+}
+
+TEST_F(SocketManagerTest, AssemblesAHeaderSplitOverThreeReadsOnce) {
+    Empties empties({GameStartFail});
+    ConnectSocket();
+    const auto frame = EmptyFrame(GameStartFail);
+    for (int part = 0; part < 3; ++part) {
+        server.Send({frame.begin() + part * 4, frame.begin() + part * 4 + 4});
+        pump.Until([] { return false; }, 20'000);  // give the client time to read the piece alone
+        if (part < 2) EXPECT_TRUE(empties.received.empty());
+    }
+    ASSERT_TRUE(pump.Until([&] { return !empties.received.empty(); }));
+    pump.Until([] { return false; }, 20'000);
+    ASSERT_EQ(empties.received.size(), 1u);
+    EXPECT_EQ(empties.received[0].code, GameStartFail);
+    EXPECT_EQ(empties.received[0].thread, mainThread);
+}
+
+TEST_F(SocketManagerTest, HandlesFramesMergedInOneReadInOrderEachOnce) {
+    Throws throws({ThrowYut});
+    Empties empties({Ban});
+    std::vector<int> order;
+    throws.onReceive = [&](int code) { order.push_back(code); };
+    empties.onReceive = [&](int code) { order.push_back(code); };
+    ConnectSocket();
+
+    // An empty-body frame between two list frames: it completes with its header and the next
+    // header is read right after it.
+    auto burst = ThrowFrame({0, 3});
+    auto empty = EmptyFrame(Ban);
+    auto last = ThrowFrame({1, 5});
+    burst.insert(burst.end(), empty.begin(), empty.end());
+    burst.insert(burst.end(), last.begin(), last.end());
+    server.Send(burst);
+
+    ASSERT_TRUE(pump.Until([&] { return order.size() == 3; }));
+    pump.Until([] { return false; }, 20'000);
+    EXPECT_EQ(order, (std::vector<int>{ThrowYut, Ban, ThrowYut}));
+    ASSERT_EQ(throws.received.size(), 2u);
+    ASSERT_EQ(throws.received[0].data->size(), 2u);
+    EXPECT_EQ((*throws.received[0].data)[1].value, 3);
+    EXPECT_EQ((*throws.received[1].data)[1].value, 5);
+}
+
+TEST_F(SocketManagerTest, SendsTheHeartbeatEveryFiveSecondsOfFrameTime) {
+    ConnectSocket();
+    // The timers started with the object at frame time 0; the link came up before any time passed.
+    pump.Advance(4.98);
+    pump.Until([] { return false; }, 20'000);
+    EXPECT_EQ(server.FrameCount(TellTime), 0u);
+    for (std::size_t beat = 1; beat <= 3; ++beat) {
+        pump.Step(0.02);
+        ASSERT_TRUE(WaitForFrames(TellTime, beat));
+        pump.Advance(4.98);
+        pump.Until([] { return false; }, 20'000);
+        EXPECT_EQ(server.FrameCount(TellTime), beat);
+    }
+    for (const auto& frame : server.FramesWithCode(TellTime)) EXPECT_TRUE(frame.body.empty());
+    EXPECT_EQ(server.PendingBytes(), 0u) << "every heartbeat is a whole 8-byte frame";
+}
+
+TEST_F(SocketManagerTest, APeerCloseIsSeenByTheNextHeartbeat) {
+    ConnectSocket();
+    pump.Step(0.02);
+    ASSERT_EQ(connectedEvents, 1);
+    server.Drop();
+    ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Broken; }));
+    EXPECT_TRUE(socket->IsConnected()) << "the loss is noticed by the heartbeat, not by the receive loop";
+
+    pump.Advance(5.0, [&] { return !socket->IsConnected(); });
+    EXPECT_FALSE(socket->IsConnected());
+    EXPECT_TRUE(socket->IsForceConnected());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ErrorCode: "));
+    pump.Step(0.02);
+    EXPECT_EQ(disconnectedEvents, 1);
+    EXPECT_EQ(eventThreads.back(), mainThread);
+    EXPECT_EQ(server.FrameCount(TellTime), 0u) << "no heartbeat started on the closed socket";
+}
+
+TEST_F(SocketManagerTest, AResetConnectionEndsTheReceiveLoopAndTheLink) {
+    ConnectSocket();
+    server.Reset();
+    ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Broken; }));
+    pump.Advance(5.0, [&] { return !socket->IsConnected(); });
+    EXPECT_FALSE(socket->IsConnected());
+}
+
+TEST_F(SocketManagerTest, HostileLengthsDropTheConnectionAsBroken) {
+    struct Case {
+        const char* name;
+        int32_t length;
+    };
+    const Case cases[] = {
+        {"length below the header", 7},
+        {"negative length", -1},
+        {"body above the cap", static_cast<int32_t>(8 + SocketManager::DefaultMaxBodySize + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        ConnectSocket();
+        server.Send(FakeGameServer::ResponseHeaderBytes(c.length, 6, 0));
+        ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Broken && !server.HasClient(); }));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "dropped as broken"));
+        pump.Advance(5.0, [&] { return !socket->IsConnected(); });
+        EXPECT_FALSE(socket->IsConnected());
+    }
+}
+
+TEST_F(SocketManagerTest, ABodyThatFailsToDecodeClosesTheSocket) {
+    Throws throws({ThrowYut});
+    ConnectSocket();
+    // Count 2 but only one record's bytes.
+    server.Send(FakeGameServer::ResponseFrame(ThrowYut, 2, support::WireBody().Long(1).Bytes()));
+    ASSERT_TRUE(pump.Until([&] { return !server.HasClient(); }));
+    EXPECT_EQ(socket->GetLinkState(), LinkState::Broken);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be handled"));
+    pump.Until([] { return false; }, 20'000);
+    EXPECT_TRUE(throws.received.empty());
+}
+
+TEST_F(SocketManagerTest, AnUnboundCodeIsDroppedAndTheLoopGoesOn) {
+    Empties empties({Ban});
+    ConnectSocket();
+    auto bytes = FakeGameServer::ResponseFrame(12345, 0, support::WireBody().Int(1).Int(2).Bytes());
+    auto ban = EmptyFrame(Ban);
+    bytes.insert(bytes.end(), ban.begin(), ban.end());
+    server.Send(bytes);
+    ASSERT_TRUE(pump.Until([&] { return empties.received.size() == 1; }));
+    EXPECT_TRUE(log.Contains("해당하는 코드가 없습니다. (12345)"));
+    EXPECT_EQ(socket->GetLinkState(), LinkState::Open);
+}
+
+TEST_F(SocketManagerTest, SendsFramesWholeAndInCallOrder) {
+    ConnectSocket();
+    for (int i = 0; i < 50; ++i) {
+        socket->Request(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION, {"1", std::to_string(i), "40"});
+    }
+    socket->Request(KestraneRequestCode::REQUEST_CODE_CHAT, {"hi"});
+    ASSERT_TRUE(WaitForFrames(3, 1));
+    const auto frames = server.Frames();
+    ASSERT_EQ(frames.size(), 51u);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(frames[i].code, 310);
+        EXPECT_EQ(frames[i].BodyText(), "1\n" + std::to_string(i) + "\n40");
+    }
+    EXPECT_EQ(frames[50].BodyText(), "hi");
+    EXPECT_TRUE(log.Contains("<color=aqua>[REQUEST] REQUEST_CODE_CHAT</color>\nhi"));
+}
+
+TEST_F(SocketManagerTest, ARequestWithoutALinkReportsWhyItWasNotSent) {
+    EXPECT_EQ(socket->Request(KestraneRequestCode::REQUEST_CODE_CHAT, {"hi"}), std::errc::not_connected);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "REQUEST_CODE_CHAT was not sent"));
+}
+
+TEST_F(SocketManagerTest, DisconnectSendsQueuedFramesClosesAndStopsReconnecting) {
+    ConnectSocket();
+    pump.Step(0.02);
+    socket->Request(KestraneRequestCode::REQUEST_CODE_EXITROOM);
+    socket->Disconnect();
+    EXPECT_FALSE(socket->IsConnected());
+    EXPECT_FALSE(socket->IsForceConnected());
+    ASSERT_TRUE(pump.Until([&] { return !server.HasClient(); }));
+    EXPECT_EQ(server.FrameCount(12), 1u) << "the exit-room frame goes out before the disconnect";
+    ASSERT_TRUE(pump.Until([&] { return log.Contains("=====Socket Disconnect Success"); }));
+    pump.Step(0.02);
+    // Once when `connected` fell at the fixed step, once when the disconnect completed.
+    EXPECT_EQ(disconnectedEvents, 2);
+    for (auto id : eventThreads) EXPECT_EQ(id, mainThread);
+
+    pump.Advance(20.0);
+    EXPECT_EQ(server.ConnectionCount(), 1);
+    EXPECT_EQ(server.FrameCount(TellTime), 0u);
+}
+
+TEST_F(SocketManagerTest, DisconnectWithoutASocketRaisesNothing) {
+    socket->Disconnect();
+    pump.Advance(1.0);
+    EXPECT_EQ(disconnectedEvents, 0);
+    EXPECT_FALSE(socket->IsForceConnected());
+}
+
+TEST_F(SocketManagerTest, ARefusedConnectLeavesTheLinkDownWithoutEvents) {
+    uint16_t closedPort;
+    {
+        FakeGameServer gone;
+        closedPort = gone.Port();
+    }
+    socket->Connect("127.0.0.1", std::to_string(closedPort));
+    ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Broken; }));
+    pump.Advance(1.0);
+    EXPECT_FALSE(socket->IsConnected());
+    EXPECT_FALSE(socket->IsForceConnected());
+    EXPECT_EQ(connectedEvents, 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Connection Failed: 127.0.0.1"));
+}
+
+TEST_F(SocketManagerTest, ConnectRejectsBadPortsAndNamesWithoutChangingState) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"127.0.0.1", "abc"}, {"127.0.0.1", "70000"}, {"127.0.0.1", "-1"}, {"127.0.0.1", ""}, {"", "5000"},
+    };
+    for (const auto& [host, port] : cases) {
+        SCOPED_TRACE(host + ":" + port);
+        log.Clear();
+        socket->Connect(host, port);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Connection to"));
+        EXPECT_EQ(socket->GetLinkState(), LinkState::None);
+    }
+    pump.Advance(1.0);
+    EXPECT_EQ(server.ConnectionCount(), 0);
+}
+
+TEST_F(SocketManagerTest, APortWithSurroundingWhiteSpaceIsAccepted) {
+    socket->Connect("127.0.0.1", " " + server.PortText() + "\r");
+    ASSERT_TRUE(pump.Until([&] { return socket->IsConnected(); }));
+}
+
+TEST_F(SocketManagerTest, WithDebugOffOnlyErrorsAreWritten) {
+    socket->isDebug = false;
+    Empties empties({Ban});
+    ConnectSocket();
+    socket->Request(KestraneRequestCode::REQUEST_CODE_CHAT, {"hi"});
+    server.SendFrame(Ban, 0, {});
+    ASSERT_TRUE(pump.Until([&] { return empties.received.size() == 1; }));
+    server.Send(FakeGameServer::ResponseHeaderBytes(3, 6, 0));
+    ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Broken; }));
+    for (const char* text : {"[REQUEST]", "[RESPONSE]", "ResponseType", "Start Connection", "Connection Successful"}) {
+        EXPECT_FALSE(log.Contains(text)) << text;
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "dropped as broken"));
+}
+
+TEST(SocketManagerAddressTest, PicksTheFirstAddressThatIsNotIPv6LinkLocal) {
+    struct Case {
+        std::vector<std::string> addresses;
+        std::optional<std::string> chosen;
+    };
+    const Case cases[] = {
+        {{"127.0.0.1"}, "127.0.0.1"},
+        {{"fe80::1", "::1", "127.0.0.1"}, "::1"},
+        {{"febf::1", "10.0.0.1"}, "10.0.0.1"},  // febf:: is still inside fe80::/10
+        {{"fec0::1"}, "fec0::1"},               // just outside it
+        {{"fe80::1"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SocketManager::GetHostIPv4(c.addresses), c.chosen);
+    }
+}
+
+}  // namespace
+}  // namespace Kestrane::Network
