@@ -1,0 +1,580 @@
+#include "server/rules/Game.hpp"
+
+#include "server/rules/StickThrow.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+namespace yut::server {
+
+namespace {
+
+std::string Key(UnitKey k) { return std::to_string(k.seat) + "_" + std::to_string(k.index); }
+
+std::string JoinInts(const std::vector<int>& values) {
+    std::string text;
+    for (int v : values) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(v);
+    }
+    return text;
+}
+
+}  // namespace
+
+Game::Game(GameConfig config, uint64_t seed, const Board& board, const JobTable& jobs)
+    : config_(std::move(config)), board_(&board), jobs_(&jobs), random_(seed), gamePoints_(SEATS, 0) {
+    config_.unitsPerPlayer = std::max(1, config_.unitsPerPlayer);
+    units_.assign(SEATS, std::vector<UnitState>(config_.unitsPerPlayer));
+}
+
+// ---------------------------------------------------------------- actions
+
+ActionResult Game::Start() {
+    if (phase_ != GamePhase::NotStarted) return ActionResult::Reject("the game has already started");
+    for (const auto& seatJobs : config_.jobs)
+        for (int code : seatJobs)
+            if (!jobs_->Find(code))
+                return ActionResult::Reject("job code " + std::to_string(code) + " is not in the job table");
+    const std::vector<int> dealt = jobs_->DealtCodes();
+    for (int seat = 0; seat < SEATS; ++seat) {
+        for (int i = 0; i < config_.unitsPerPlayer; ++i) {
+            UnitState& u = units_[seat][i];
+            if (seat < static_cast<int>(config_.jobs.size()) && i < static_cast<int>(config_.jobs[seat].size()))
+                u.jobCode = config_.jobs[seat][i];
+            else
+                u.jobCode = dealt[random_.Below(dealt.size())];
+            if (seat < static_cast<int>(config_.tiers.size()) && i < static_cast<int>(config_.tiers[seat].size()))
+                u.tier = std::max(1, config_.tiers[seat][i]);
+            else
+                u.tier = random_.Between(1, 3);
+        }
+    }
+    firstSeat_ = config_.firstSeat ? std::clamp(*config_.firstSeat, 0, SEATS - 1)
+                                   : static_cast<int>(random_.Below(SEATS));
+    ActionResult result;
+    auto& out = result.events;
+    out.push_back(GameStarted{LineUps()});
+    phase_ = GamePhase::Start;
+    out.push_back(PhaseChanged{GamePhase::Start, config_.startDurationMs, firstSeat_, 0});
+    BeginTurn(firstSeat_, out);
+    return result;
+}
+
+ActionResult Game::Throw(int seat, int gauge) {
+    if (phase_ != GamePhase::Throw) return ActionResult::Reject(std::string("no throw now: the game is in its ") +
+                                                                NameOf(phase_) + " phase");
+    if (seat != turn_)
+        return ActionResult::Reject("seat " + std::to_string(seat) + " is not on turn (seat " +
+                                    std::to_string(turn_) + " is)");
+    if (gauge < 0 || gauge > config_.gaugeMax)
+        return ActionResult::Reject("gauge " + std::to_string(gauge) + " is outside 0.." +
+                                    std::to_string(config_.gaugeMax));
+    ActionResult result;
+    auto& out = result.events;
+    const StickResult r = DrawThrow(gauge);
+    ++throws_;
+    --pendingThrows_;
+    out.push_back(ThrowResult{seat, r, gauge});
+    if (r != StickResult::NAK) {
+        banked_.push_back(r);
+        if (ThrowsAgain(r)) ++pendingThrows_;
+    }
+    ContinueTurn(out);
+    return result;
+}
+
+ActionResult Game::Move(int seat, int unitIndex, int place) {
+    if (phase_ != GamePhase::Move) return ActionResult::Reject(std::string("no move now: the game is in its ") +
+                                                               NameOf(phase_) + " phase");
+    if (seat != turn_)
+        return ActionResult::Reject("seat " + std::to_string(seat) + " is not on turn (seat " +
+                                    std::to_string(turn_) + " is)");
+    if (!ValidUnit(seat, unitIndex))
+        return ActionResult::Reject("seat " + std::to_string(seat) + " has no unit " + std::to_string(unitIndex));
+    const UnitKey key{seat, unitIndex};
+    if (State(key).finished) return ActionResult::Reject("unit " + Key(key) + " has already finished");
+    const auto spent = ResultFor(key, place);
+    if (!spent) {
+        std::vector<int> listed;
+        for (const auto& m : MovesFor(seat))
+            if (m.unitIndex == unitIndex) listed = m.destinations;
+        return ActionResult::Reject("place " + std::to_string(place) + " is not a destination of unit " + Key(key) +
+                                    " (destinations: " + (listed.empty() ? "none" : JoinInts(listed)) + ")");
+    }
+    ActionResult result;
+    auto& out = result.events;
+    banked_.erase(std::find(banked_.begin(), banked_.end(), *spent));
+    ApplyMove(key, *spent, out);
+    if (winner_)
+        EndGame(*winner_, out);
+    else
+        ContinueTurn(out);
+    return result;
+}
+
+ActionResult Game::Timeout() {
+    if (phase_ == GamePhase::Throw) return Throw(turn_, config_.timeoutGauge);
+    if (phase_ == GamePhase::Move) {
+        const auto moves = LegalMoves();
+        assert(!moves.empty());  // a Move phase always has a legal move
+        return Move(turn_, moves.front().unitIndex, moves.front().destinations.front());
+    }
+    return ActionResult::Reject(std::string("nothing times out in the ") + NameOf(phase_) + " phase");
+}
+
+ActionResult Game::Setup(const Position& position) {
+    if (phase_ == GamePhase::NotStarted) return ActionResult::Reject("start the game before setting a position");
+    auto bad = [](std::string why) { return ActionResult::Reject("position: " + std::move(why)); };
+    std::vector<std::vector<int>> seen(SEATS, std::vector<int>(config_.unitsPerPlayer, 0));
+    auto mark = [&](UnitKey k) {
+        if (!ValidUnit(k.seat, k.index)) return false;
+        return ++seen[k.seat][k.index] == 1;
+    };
+    std::vector<Piece> pieces;
+    for (const auto& p : position.pieces) {
+        if (p.units.empty()) return bad("a piece without units");
+        if (p.trail.empty() || p.trail.front() != START_POSITION)
+            return bad("a trail must start at " + std::to_string(START_POSITION));
+        for (int s : p.trail)
+            if (!board_->IsStation(s)) return bad("station " + std::to_string(s) + " is not on the board");
+        for (const auto& k : p.units) {
+            if (!mark(k)) return bad("unit " + Key(k) + " is unknown or placed twice");
+            if (!SameSide(k.seat, p.units.front().seat)) return bad("a piece mixes both teams");
+        }
+        for (const auto& other : pieces)
+            if (other.trail.Station() == p.trail.back()) return bad("two pieces on station " + std::to_string(p.trail.back()));
+        pieces.push_back(Piece{p.units, Trail(p.trail)});
+    }
+    for (const auto& k : position.finished)
+        if (!mark(k)) return bad("unit " + Key(k) + " is unknown or placed twice");
+    for (const auto& k : position.frogs)
+        if (!ValidUnit(k.seat, k.index)) return bad("unknown unit " + Key(k));
+    for (const auto& k : position.skillsUsed)
+        if (!ValidUnit(k.seat, k.index)) return bad("unknown unit " + Key(k));
+    if (position.seatOnTurn < 0 || position.seatOnTurn >= SEATS) return bad("no seat " + std::to_string(position.seatOnTurn));
+    for (auto r : position.banked)
+        if (r == StickResult::NAK) return bad("a nak cannot be banked");
+    if (!position.gamePoints.empty() && position.gamePoints.size() != SEATS) return bad("game points need one value per seat");
+
+    for (auto& seat : units_)
+        for (auto& u : seat) u.finished = u.frog = u.skillUsed = false;
+    for (const auto& k : position.finished) State(k).finished = true;
+    for (const auto& k : position.frogs) State(k).frog = true;
+    for (const auto& k : position.skillsUsed) State(k).skillUsed = true;
+    if (SideFinished(Side::Cow) || SideFinished(Side::Rat)) return bad("a team has already finished");
+    pieces_ = std::move(pieces);
+    gamePoints_ = position.gamePoints.empty() ? std::vector<int>(SEATS, 0) : position.gamePoints;
+    winner_.reset();
+    turn_ = position.seatOnTurn;
+    ++turns_;
+    banked_ = position.banked;
+    pendingThrows_ = banked_.empty() ? std::max(1, position.pendingThrows) : std::max(0, position.pendingThrows);
+    ActionResult result;
+    ContinueTurn(result.events);
+    return result;
+}
+
+void Game::ScriptThrows(std::vector<StickResult> results) { scripted_.assign(results.begin(), results.end()); }
+
+// ---------------------------------------------------------------- turn flow
+
+StickResult Game::DrawThrow(int gauge) {
+    if (!scripted_.empty()) {
+        const StickResult r = scripted_.front();
+        scripted_.pop_front();
+        return r;
+    }
+    return ThrowSticks(random_, config_, gauge);
+}
+
+void Game::EmitPhase(GamePhase phase, std::vector<GameEvent>& out) {
+    phase_ = phase;
+    out.push_back(PhaseChanged{phase, PhaseDurationMs(), turn_, turns_});
+}
+
+void Game::BeginTurn(int seat, std::vector<GameEvent>& out) {
+    turn_ = seat;
+    ++turns_;
+    banked_.clear();
+    pendingThrows_ = 1;
+    EmitPhase(GamePhase::Throw, out);
+}
+
+void Game::NextTurn(std::vector<GameEvent>& out) {
+    // Players whose units have all finished have nothing left to move and are passed over.
+    for (int k = 1; k <= SEATS; ++k) {
+        const int seat = (turn_ + k) % SEATS;
+        for (const auto& u : units_[seat])
+            if (!u.finished) return BeginTurn(seat, out);
+    }
+}
+
+void Game::ContinueTurn(std::vector<GameEvent>& out) {
+    if (pendingThrows_ > 0) return EmitPhase(GamePhase::Throw, out);
+    if (!banked_.empty()) {
+        auto moves = MovesFor(turn_);
+        if (!moves.empty()) {
+            EmitPhase(GamePhase::Move, out);
+            out.push_back(MoveOptions{turn_, std::move(moves)});
+            return;
+        }
+        out.push_back(ResultsForfeited{turn_, banked_});
+        banked_.clear();
+    }
+    NextTurn(out);
+}
+
+// ---------------------------------------------------------------- moving
+
+void Game::ApplyMove(UnitKey mover, StickResult result, std::vector<GameEvent>& out) {
+    int pi = PieceOf(mover);
+    const Trail trail = TrailOf(mover);
+    const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(mover).frog;
+    const auto plan = trail.Plan(*board_, result, frog);
+    assert(plan);
+    if (pi < 0) {
+        pieces_.push_back(Piece{{mover}, Trail{}});
+        pi = static_cast<int>(pieces_.size()) - 1;
+    }
+    out.push_back(UnitMoved{mover.seat, mover.index, result, Info(pieces_[pi].units.front()), plan->path});
+    const std::vector<UnitKey> moved = pieces_[pi].units;
+    if (plan->finishes) {
+        for (const auto& k : moved) {
+            State(k).finished = true;
+            State(k).frog = false;
+        }
+        pieces_.erase(pieces_.begin() + pi);
+        for (Side side : {Side::Cow, Side::Rat})
+            if (SideFinished(side)) winner_ = side;
+        return;
+    }
+    pieces_[pi].trail = plan->after;
+    ResolveStop(pi, out);
+    ApplySkills(moved, out);
+}
+
+int Game::ResolveStop(int pi, std::vector<GameEvent>& out) {
+    const int station = pieces_[pi].trail.Station();
+    const UnitKey carrier = pieces_[pi].units.front();
+    for (size_t j = 0; j < pieces_.size();) {
+        if (static_cast<int>(j) == pi || pieces_[j].trail.Station() != station) {
+            ++j;
+            continue;
+        }
+        const UnitInfo otherTop = Info(pieces_[j].units.front());  // with its passengers
+        Piece other = pieces_[j];
+        pieces_.erase(pieces_.begin() + static_cast<long>(j));
+        if (static_cast<int>(j) < pi) --pi;
+        if (SameSide(other.units.front().seat, carrier.seat)) {
+            auto& units = pieces_[pi].units;
+            units.insert(units.end(), other.units.begin(), other.units.end());
+            out.push_back(Grouped{Info(carrier), otherTop});
+            continue;
+        }
+        // Caught: the whole group goes home; the catching player scores and throws again.
+        std::vector<UnitKey> lifted;
+        for (const auto& k : other.units) {
+            if (State(k).frog) lifted.push_back(k);
+            State(k).frog = false;
+        }
+        gamePoints_[turn_] += static_cast<int>(other.units.size());
+        ++pendingThrows_;
+        out.push_back(Caught{Info(carrier), otherTop, static_cast<int>(other.units.size())});
+        for (const auto& k : lifted) out.push_back(UnitUpdated{Info(k)});
+        if (config_.skillsEnabled) {
+            for (const auto& k : pieces_[pi].units) {
+                const Job* job = jobs_->Find(State(k).jobCode);
+                if (job && job->skill == SkillKind::Rally && !State(k).skillUsed) {
+                    State(k).skillUsed = true;
+                    ++pendingThrows_;
+                    out.push_back(SkillActivated{k.seat, k.index, job->code, job->skillCode});
+                    break;
+                }
+            }
+        }
+    }
+    return pi;
+}
+
+void Game::ApplySkills(const std::vector<UnitKey>& moved, std::vector<GameEvent>& out) {
+    if (!config_.skillsEnabled) return;
+    for (const auto& k : moved)
+        if (PieceOf(k) >= 0 && !State(k).skillUsed) TrySkill(k, out);
+}
+
+bool Game::TrySkill(UnitKey unit, std::vector<GameEvent>& out) {
+    const Job* job = jobs_->Find(State(unit).jobCode);
+    if (!job) return false;
+    const int pi = PieceOf(unit);
+    const int station = pieces_[pi].trail.Station();
+    auto announce = [&] {
+        State(unit).skillUsed = true;
+        out.push_back(SkillActivated{unit.seat, unit.index, job->code, job->skillCode});
+    };
+    switch (job->skill) {
+        case SkillKind::FrogCurse: {
+            // The most advanced opposing unit on the board that is not a frog yet.
+            std::optional<UnitKey> target;
+            int best = 0;
+            for (const auto& p : pieces_) {
+                if (SameSide(p.units.front().seat, unit.seat)) continue;
+                const int remaining = Remaining(p.trail);
+                for (const auto& k : p.units) {
+                    if (State(k).frog) continue;
+                    const bool better = !target || remaining < best ||
+                                        (remaining == best && (k.seat < target->seat ||
+                                                               (k.seat == target->seat && k.index < target->index)));
+                    if (better) {
+                        target = k;
+                        best = remaining;
+                    }
+                }
+            }
+            if (!target) return false;
+            announce();
+            State(*target).frog = true;
+            out.push_back(UnitUpdated{Info(*target)});
+            return true;
+        }
+        case SkillKind::Blink: {
+            if (station != 10 && station != 15) return false;
+            announce();
+            Teleport(pi, 22, out);
+            return true;
+        }
+        case SkillKind::Summon: {
+            if (station != 5 && station != 10 && station != 15 && station != 22) return false;
+            std::optional<UnitKey> called;
+            for (int i = 0; i < config_.unitsPerPlayer && !called; ++i) {
+                const UnitKey k{unit.seat, i};
+                if (!State(k).finished && PieceOf(k) < 0) called = k;
+            }
+            if (!called) return false;
+            announce();
+            EmitPhase(GamePhase::Teleport, out);
+            out.push_back(Teleported{called->seat, called->index, station});
+            const UnitInfo joined = Info(*called);
+            pieces_[pi].units.push_back(*called);
+            out.push_back(Grouped{Info(pieces_[pi].units.front()), joined});
+            return true;
+        }
+        case SkillKind::Rally:  // works on a catch (ResolveStop)
+        case SkillKind::None: return false;
+    }
+    return false;
+}
+
+void Game::Teleport(int pi, int station, std::vector<GameEvent>& out) {
+    EmitPhase(GamePhase::Teleport, out);
+    const UnitKey carrier = pieces_[pi].units.front();
+    out.push_back(Teleported{carrier.seat, carrier.index, station});
+    pieces_[pi].trail = Trail::Teleported(pieces_[pi].trail, station);
+    ResolveStop(pi, out);
+}
+
+bool Game::SideFinished(Side side) const {
+    for (int seat = 0; seat < SEATS; ++seat) {
+        if (SideOf(seat) != side) continue;
+        for (const auto& u : units_[seat])
+            if (!u.finished) return false;
+    }
+    return true;
+}
+
+void Game::EndGame(Side winner, std::vector<GameEvent>& out) {
+    phase_ = GamePhase::Over;
+    GameEnded ended{winner, {}};
+    std::vector<int> order{0, 1, 2, 3};
+    auto finishedUnits = [&](int seat) {
+        return std::count_if(units_[seat].begin(), units_[seat].end(), [](const UnitState& u) { return u.finished; });
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const bool wa = SideOf(a) == winner, wb = SideOf(b) == winner;
+        if (wa != wb) return wa;
+        if (gamePoints_[a] != gamePoints_[b]) return gamePoints_[a] > gamePoints_[b];
+        return finishedUnits(a) > finishedUnits(b);
+    });
+    for (int seat = 0; seat < SEATS; ++seat) {
+        PlayerResult r;
+        r.playerIndex = seat;
+        r.ranking = static_cast<int>(std::find(order.begin(), order.end(), seat) - order.begin()) + 1;
+        r.isWinner = SideOf(seat) == winner;
+        r.gamePoint = gamePoints_[seat];
+        r.rankPoint = r.isWinner ? config_.winRankPoint : config_.loseRankPoint;
+        r.rewardAmount = (r.isWinner ? config_.winReward : config_.loseReward) + config_.rewardPerCatch * r.gamePoint;
+        ended.results.push_back(r);
+    }
+    out.push_back(std::move(ended));
+}
+
+// ---------------------------------------------------------------- queries
+
+int64_t Game::PhaseDurationMs() const {
+    switch (phase_) {
+        case GamePhase::Start: return config_.startDurationMs;
+        case GamePhase::Throw: return config_.throwDurationMs;
+        case GamePhase::Move: return config_.moveDurationMs;
+        case GamePhase::Teleport: return config_.teleportDurationMs;
+        default: return 0;
+    }
+}
+
+bool Game::ValidUnit(int seat, int index) const {
+    return seat >= 0 && seat < SEATS && index >= 0 && index < config_.unitsPerPlayer;
+}
+
+int Game::PieceOf(UnitKey k) const {
+    for (size_t i = 0; i < pieces_.size(); ++i)
+        if (std::find(pieces_[i].units.begin(), pieces_[i].units.end(), k) != pieces_[i].units.end())
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool Game::PieceIsFrog(const Piece& p) const {
+    return std::any_of(p.units.begin(), p.units.end(), [&](UnitKey k) { return State(k).frog; });
+}
+
+int Game::PieceAt(int station) const {
+    for (size_t i = 0; i < pieces_.size(); ++i)
+        if (pieces_[i].trail.Station() == station) return static_cast<int>(i);
+    return -1;
+}
+
+Trail Game::TrailOf(UnitKey k) const {
+    const int pi = PieceOf(k);
+    return pi >= 0 ? pieces_[pi].trail : Trail{};
+}
+
+int Game::Remaining(const Trail& t) const {
+    return t.AtHome() ? board_->StepsToFinish(HOME, 0) : board_->StepsToFinish(t.Station(), t.Previous());
+}
+
+std::vector<StickResult> Game::DistinctBanked() const {
+    std::vector<StickResult> distinct;
+    for (auto r : banked_)
+        if (std::find(distinct.begin(), distinct.end(), r) == distinct.end()) distinct.push_back(r);
+    return distinct;
+}
+
+std::optional<StickResult> Game::ResultFor(UnitKey k, int place) const {
+    if (State(k).finished) return std::nullopt;
+    const int pi = PieceOf(k);
+    static const Trail home;
+    const Trail& trail = pi >= 0 ? pieces_[pi].trail : home;
+    const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+    // Several results may reach the same place (any result finishes from the start corner; a
+    // frog takes one step whatever it threw): the smallest one is spent.
+    std::optional<StickResult> best;
+    for (auto r : DistinctBanked()) {
+        if (trail.Stop(*board_, r, frog) != place) continue;
+        if (!best || StepsOf(r) < StepsOf(*best)) best = r;
+    }
+    return best;
+}
+
+std::vector<MoveInfo> Game::MovesFor(int seat) const {
+    std::vector<MoveInfo> moves;
+    const auto results = DistinctBanked();
+    static const Trail home;
+    for (int i = 0; i < config_.unitsPerPlayer; ++i) {
+        const UnitKey k{seat, i};
+        if (State(k).finished) continue;
+        const int pi = PieceOf(k);
+        const Trail& trail = pi >= 0 ? pieces_[pi].trail : home;
+        const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+        MoveInfo info{seat, i, {}};
+        for (auto r : results) {
+            const auto stop = trail.Stop(*board_, r, frog);
+            if (stop && std::find(info.destinations.begin(), info.destinations.end(), *stop) == info.destinations.end())
+                info.destinations.push_back(*stop);
+        }
+        if (!info.destinations.empty()) moves.push_back(std::move(info));
+    }
+    return moves;
+}
+
+std::vector<MoveInfo> Game::LegalMoves() const {
+    return phase_ == GamePhase::Move ? MovesFor(turn_) : std::vector<MoveInfo>{};
+}
+
+std::optional<MovePreview> Game::Preview(int seat, int unitIndex, int place) const {
+    if (phase_ != GamePhase::Move || seat != turn_ || !ValidUnit(seat, unitIndex)) return std::nullopt;
+    const UnitKey k{seat, unitIndex};
+    const auto spent = ResultFor(k, place);
+    if (!spent) return std::nullopt;
+    const Trail trail = TrailOf(k);
+    const int pi = PieceOf(k);
+    const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+    MovePreview preview;
+    preview.spent = *spent;
+    preview.plan = *trail.Plan(*board_, *spent, frog);
+    preview.progress = Remaining(trail) - (preview.plan.finishes ? 0 : Remaining(preview.plan.after));
+    if (!preview.plan.finishes) {
+        const int other = PieceAt(place);
+        if (other >= 0 && other != pi) {
+            if (SameSide(pieces_[other].units.front().seat, seat))
+                preview.carries = true;
+            else
+                preview.unitsCaught = static_cast<int>(pieces_[other].units.size());
+        }
+    }
+    return preview;
+}
+
+UnitView Game::Unit(int seat, int index) const {
+    UnitView v;
+    v.key = {seat, index};
+    if (!ValidUnit(seat, index)) return v;
+    const UnitState& u = State(v.key);
+    v.jobCode = u.jobCode;
+    v.tier = u.tier;
+    v.frog = u.frog;
+    v.skillUsed = u.skillUsed;
+    if (u.finished) {
+        v.where = UnitWhere::Finished;
+    } else if (const int pi = PieceOf(v.key); pi >= 0) {
+        v.where = UnitWhere::Board;
+        v.station = pieces_[pi].trail.Station();
+    }
+    return v;
+}
+
+std::vector<PieceView> Game::Pieces() const {
+    std::vector<PieceView> views;
+    for (const auto& p : pieces_) views.push_back(PieceView{p.units, p.trail, PieceIsFrog(p)});
+    return views;
+}
+
+UnitInfo Game::Info(UnitKey key) const {
+    UnitInfo info;
+    info.playerIndex = key.seat;
+    info.index = key.index;
+    if (!ValidUnit(key.seat, key.index)) return info;
+    const UnitState& u = State(key);
+    info.tier = u.tier;
+    info.jobCode = u.jobCode;
+    info.isEscaped = u.finished;
+    if (u.frog) info.skills.push_back(USER_JOB_FROG);
+    const int pi = PieceOf(key);
+    if (pi >= 0 && pieces_[pi].units.front() == key) {
+        for (size_t i = 1; i < pieces_[pi].units.size(); ++i) {
+            UnitInfo passenger = Info(pieces_[pi].units[i]);
+            info.groupUnits.push_back(std::move(passenger));
+        }
+    }
+    return info;
+}
+
+std::vector<LineUp> Game::LineUps() const {
+    std::vector<LineUp> lineUps;
+    for (int seat = 0; seat < SEATS; ++seat) {
+        LineUp l{seat, {}};
+        for (int i = 0; i < config_.unitsPerPlayer; ++i) l.units.push_back(Info({seat, i}));
+        lineUps.push_back(std::move(l));
+    }
+    return lineUps;
+}
+
+}  // namespace yut::server

@@ -1,0 +1,183 @@
+#pragma once
+// One game of four seats, as a pure, seeded, deterministic state machine. The room feeds it
+// the seat on turn's actions (or a time-out) and forwards the events it returns; a refused
+// action returns its reason and leaves the game untouched. Timers and pacing belong to the room.
+//
+//   Game game(GameConfig{}, seed);
+//   send(game.Start().events);                       // line-ups, state 100, first state 300
+//   auto r = game.Throw(game.SeatOnTurn(), 50);       // throw result, then 300 or 301 + options
+//   auto m = game.Move(seat, unit, place);           // move, carry / catch / skills, next phase
+//   if (!m.Accepted()) log(*m.rejection);
+//
+// Flow of a turn: Throw phase (300) for the seat on turn; yut and mo bank and throw again; the
+// first other result (or a nak) ends the chain; then Move phase (301) until the bank is spent
+// or has no legal use. A catch grants an extra throw at once (back to 300, results stay banked).
+#include "server/rules/Board.hpp"
+#include "server/rules/GameConfig.hpp"
+#include "server/rules/GameEvent.hpp"
+#include "server/rules/JobTable.hpp"
+#include "server/rules/Random.hpp"
+#include "server/rules/Trail.hpp"
+#include "server/rules/YutTypes.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace yut::server {
+
+struct UnitKey {
+    int seat = 0;
+    int index = 0;
+    bool operator==(const UnitKey&) const = default;
+};
+
+enum class UnitWhere { Home, Board, Finished };
+
+struct UnitView {
+    UnitKey key;
+    int jobCode = 0;
+    int tier = 1;
+    UnitWhere where = UnitWhere::Home;
+    int station = HOME;  // HOME unless on the board
+    bool frog = false;
+    bool skillUsed = false;
+};
+
+// A piece on the board: one unit or a group carried by its first unit.
+struct PieceView {
+    std::vector<UnitKey> units;  // carrier first
+    Trail trail;
+    bool frog = false;  // a group with a frog in it moves as a frog
+};
+
+struct MovePreview {
+    StickResult spent = StickResult::DO;
+    PlannedMove plan;
+    int unitsCaught = 0;
+    bool carries = false;  // stops on own or partner units
+    int progress = 0;      // forward steps gained towards finishing (negative for back-do)
+};
+
+// A chosen position for tests and tools: who stands where, and the turn to resume.
+struct Position {
+    struct Piece {
+        std::vector<UnitKey> units;  // carrier first
+        std::vector<int> trail;      // starts with START_POSITION, ends with the station
+    };
+    std::vector<Piece> pieces;
+    std::vector<UnitKey> finished;
+    std::vector<UnitKey> frogs;
+    std::vector<UnitKey> skillsUsed;
+    int seatOnTurn = 0;
+    std::vector<StickResult> banked;  // empty: the turn starts with a throw
+    int pendingThrows = 0;            // throws owed before moving (at least 1 when banked is empty)
+    std::vector<int> gamePoints;      // per seat; empty = all 0
+};
+
+class Game {
+public:
+    Game(GameConfig config, uint64_t seed, const Board& board = Board::Standard(),
+         const JobTable& jobs = JobTable::Standard());
+
+    // Deals the line-ups, draws the first seat: GameStarted, state 100, state 300.
+    ActionResult Start();
+    // The seat on turn throws with a gauge value 0..gaugeMax.
+    ActionResult Throw(int seat, int gauge);
+    // The seat on turn moves its unit (alone or the group carrying it) to a listed destination.
+    ActionResult Move(int seat, int unitIndex, int place);
+    // The seat on turn let its phase run out: a throw at the time-out gauge, or the first listed
+    // move (first unit, first destination).
+    ActionResult Timeout();
+
+    GamePhase Phase() const { return phase_; }
+    int SeatOnTurn() const { return turn_; }
+    int FirstSeat() const { return firstSeat_; }
+    bool IsOver() const { return phase_ == GamePhase::Over; }
+    std::optional<Side> Winner() const { return winner_; }
+    int64_t PhaseDurationMs() const;
+    const std::vector<StickResult>& Banked() const { return banked_; }
+    int PendingThrows() const { return pendingThrows_; }
+    int ThrowCount() const { return throws_; }
+    int TurnCount() const { return turns_; }
+    const std::vector<int>& GamePoints() const { return gamePoints_; }
+
+    // Moves the seat on turn may make now (empty outside the Move phase).
+    std::vector<MoveInfo> LegalMoves() const;
+    // What a move would do, without doing it; nothing if it is not legal now.
+    std::optional<MovePreview> Preview(int seat, int unitIndex, int place) const;
+
+    UnitView Unit(int seat, int index) const;
+    std::vector<PieceView> Pieces() const;
+    std::vector<LineUp> LineUps() const;  // current unit records, seat order
+    UnitInfo Info(UnitKey key) const;     // a unit's record; a carrier lists its passengers
+    const GameConfig& Config() const { return config_; }
+    const Board& BoardLayout() const { return *board_; }
+    const JobTable& Jobs() const { return *jobs_; }
+
+    // Tests and tools: the next throws give these results (in order) instead of the sticks.
+    void ScriptThrows(std::vector<StickResult> results);
+    // Tests and tools: puts a started game into `position`; returns the opening events of the
+    // resumed turn (state 300, or state 301 with its options).
+    ActionResult Setup(const Position& position);
+
+private:
+    struct UnitState {
+        int jobCode = 0;
+        int tier = 1;
+        bool finished = false;
+        bool frog = false;
+        bool skillUsed = false;
+    };
+    struct Piece {
+        std::vector<UnitKey> units;
+        Trail trail;
+    };
+
+    UnitState& State(UnitKey k) { return units_[k.seat][k.index]; }
+    const UnitState& State(UnitKey k) const { return units_[k.seat][k.index]; }
+    bool ValidUnit(int seat, int index) const;
+    int PieceOf(UnitKey k) const;  // index into pieces_, -1 when not on the board
+    bool PieceIsFrog(const Piece& p) const;
+    int PieceAt(int station) const;
+    Trail TrailOf(UnitKey k) const;
+    std::vector<StickResult> DistinctBanked() const;
+    std::optional<StickResult> ResultFor(UnitKey k, int place) const;
+    std::vector<MoveInfo> MovesFor(int seat) const;
+
+    StickResult DrawThrow(int gauge);
+    void BeginTurn(int seat, std::vector<GameEvent>& out);
+    void NextTurn(std::vector<GameEvent>& out);
+    void ContinueTurn(std::vector<GameEvent>& out);
+    void EmitPhase(GamePhase phase, std::vector<GameEvent>& out);
+    void ApplyMove(UnitKey mover, StickResult result, std::vector<GameEvent>& out);
+    // Carries or catches whatever stands on the piece's station; returns the piece's new index.
+    int ResolveStop(int pieceIndex, std::vector<GameEvent>& out);
+    void ApplySkills(const std::vector<UnitKey>& moved, std::vector<GameEvent>& out);
+    bool TrySkill(UnitKey unit, std::vector<GameEvent>& out);
+    void Teleport(int pieceIndex, int station, std::vector<GameEvent>& out);
+    bool SideFinished(Side side) const;
+    void EndGame(Side winner, std::vector<GameEvent>& out);
+    int Remaining(const Trail& t) const;  // forward steps still needed to finish
+
+    GameConfig config_;
+    const Board* board_;
+    const JobTable* jobs_;
+    Random random_;
+    std::deque<StickResult> scripted_;
+
+    GamePhase phase_ = GamePhase::NotStarted;
+    int turn_ = 0;
+    int firstSeat_ = 0;
+    int throws_ = 0;
+    int turns_ = 0;
+    int pendingThrows_ = 0;
+    std::vector<StickResult> banked_;
+    std::vector<std::vector<UnitState>> units_;  // [seat][index]
+    std::vector<Piece> pieces_;
+    std::vector<int> gamePoints_;
+    std::optional<Side> winner_;
+};
+
+}  // namespace yut::server

@@ -1,0 +1,50 @@
+#include "server/rules/StickThrow.hpp"
+
+#include "server/rules/Random.hpp"
+
+#include <cmath>
+
+namespace yut::server {
+
+StickResult ThrowSticks(Random& random, const GameConfig& config, int gauge) {
+    if (random.Chance(config.NakProbability(gauge))) return StickResult::NAK;
+    int flat = 0;
+    int lastFlat = 0;
+    for (int stick = 1; stick <= STICKS; ++stick) {
+        if (random.Chance(config.flatProbability)) {
+            ++flat;
+            lastFlat = stick;
+        }
+    }
+    switch (flat) {
+        case 0: return StickResult::MO;
+        case 1: return lastFlat == MARKED_STICK ? StickResult::BACK_DO : StickResult::DO;
+        case 2: return StickResult::GAE;
+        case 3: return StickResult::GEOL;
+        default: return StickResult::YUT;
+    }
+}
+
+ResultOdds ExpectedOdds(const GameConfig& config, const std::vector<std::pair<int, double>>& gaugeWeights) {
+    double total = 0;
+    double nak = 0;
+    for (const auto& [gauge, weight] : gaugeWeights) {
+        total += weight;
+        nak += weight * config.NakProbability(gauge);
+    }
+    nak = total > 0 ? nak / total : config.NakProbability(config.gaugeCentre);
+    const double p = config.flatProbability;
+    const double q = 1 - p;
+    const double counted = 1 - nak;
+    ResultOdds odds{};
+    odds[ResultSlot(StickResult::NAK)] = nak;
+    odds[ResultSlot(StickResult::MO)] = counted * std::pow(q, 4);
+    odds[ResultSlot(StickResult::BACK_DO)] = counted * p * std::pow(q, 3);
+    odds[ResultSlot(StickResult::DO)] = counted * 3 * p * std::pow(q, 3);
+    odds[ResultSlot(StickResult::GAE)] = counted * 6 * p * p * q * q;
+    odds[ResultSlot(StickResult::GEOL)] = counted * 4 * std::pow(p, 3) * q;
+    odds[ResultSlot(StickResult::YUT)] = counted * std::pow(p, 4);
+    return odds;
+}
+
+}  // namespace yut::server
