@@ -1,8 +1,9 @@
 #pragma once
-// One shared instance of a plain type, created on first use from any thread and kept until the
-// process ends (the observer hubs use it).
+// One shared instance per type T, created on first use under T's lock and kept until the process
+// ends. T needs a public constructor without arguments.
 //
-//   auto& hub = Singleton<Hub>::Instance();
+//   auto& hub = Kestrane::Common::Singleton<Hub>::Instance();
+#include <memory>
 #include <mutex>
 
 namespace Kestrane::Common {
@@ -11,13 +12,19 @@ template <class T>
 class Singleton {
 public:
     static T& Instance() {
-        // A function-local static is created once, under the language's own lock.
-        static T instance;
-        return instance;
+        std::lock_guard lock(_lock);
+        if (!_instance) _instance = new T();
+        return *_instance;
     }
 
 protected:
     Singleton() = default;
+    ~Singleton() = default;
+
+private:
+    // Never deleted: the instance lives until the process ends, past any static destructor.
+    static inline T* _instance = nullptr;
+    static inline std::mutex _lock;
 };
 
 }  // namespace Kestrane::Common

@@ -1,10 +1,13 @@
 #pragma once
-// A service that lives as a scene object and is reached through T::Instance(): the active object
-// of type T in the loaded scenes, looked up once and remembered until that object is destroyed.
-// Instance never creates an object; with none it warns "[Singleton] T is null" and returns nullptr.
+// A scene-object service reached through T::Instance(): the active component of type T among the
+// loaded scene objects, remembered until that object is destroyed. Instance never creates one; it
+// warns when there is none and errs when there is more than one.
 //
-//   class SoundManager : public SingletonComponent<SoundManager> { ... };
-//   if (auto* sound = SoundManager::Instance()) sound->Play(clip);
+//   class SocketManager : public Kestrane::Common::SingletonComponent<SocketManager> { ... };
+//   if (auto* socket = SocketManager::Instance()) socket->Request(...);
+//
+// Main thread only. A derived class that overrides OnDestroy calls
+// SingletonComponent<T>::OnDestroy() first.
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -20,48 +23,44 @@
 
 namespace Kestrane::Common {
 
+namespace Detail {
+// The class name without namespaces ("SocketManager").
+inline std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
+}
+}  // namespace Detail
+
 template <class T>
 class SingletonComponent : public engine::Component {
 public:
     static T* Instance() {
-        auto& state = State();
-        std::lock_guard lock(state.mutex);
-        if (state.instance.get() == nullptr) {
+        std::lock_guard lock(_lock);
+        if (!instance.get()) {
             const auto found = engine::FindObjectsOfType<T>();
-            state.instance = found.empty() ? engine::Ref<T>() : engine::Ref<T>(found.front());
+            instance = engine::Ref<T>(found.empty() ? nullptr : found.front());
             if (found.size() > 1) {
-                engine::Log::Error("[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene might fix it.");
+                engine::Log::Error(
+                    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+                    "scene might fix it.");
             } else if (found.empty()) {
-                engine::Log::Warning("[Singleton] " + ClassName() + " is null");
+                engine::Log::Warning("[Singleton] " + Detail::ShortTypeName(typeid(T)) + " is null");
             }
         }
-        return state.instance.get();
+        return instance.get();
     }
 
-protected:
     void OnDestroy() override {
-        auto& state = State();
-        std::lock_guard lock(state.mutex);
-        if (state.instance.get() == static_cast<T*>(this)) state.instance = engine::Ref<T>();
+        std::lock_guard lock(_lock);
+        if (instance.get() == static_cast<T*>(this)) instance = engine::Ref<T>();
     }
 
 private:
-    struct Shared {
-        std::mutex mutex;
-        engine::Ref<T> instance;
-    };
-    static Shared& State() {
-        static Shared shared;
-        return shared;
-    }
-    // T's class name without its namespaces.
-    static std::string ClassName() {
-        int status = 0;
-        std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), &std::free);
-        std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
-        if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
-        return name;
-    }
+    static inline engine::Ref<T> instance;
+    static inline std::recursive_mutex _lock;
 };
 
 }  // namespace Kestrane::Common

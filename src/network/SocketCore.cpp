@@ -34,6 +34,7 @@ void SocketCore::LinkOpened(uint64_t generation, const std::string& host) {
         state_ = LinkState::Open;
     }
     LogConsole("Connection Successful: " + host);
+    ++connectCount;
     connected = true;
     forceConnected = true;
 }
@@ -83,13 +84,19 @@ bool SocketCore::TakeResponse(uint64_t id, std::any& payload) {
     std::lock_guard lock(requestMutex_);
     auto request = std::find_if(requestList_.begin(), requestList_.end(), [id](const WaitingRequest& w) { return w.id == id; });
     if (request == requestList_.end()) return false;
-    auto answer = std::find_if(responseList_.begin(), responseList_.end(),
-                               [&](const Response& r) { return request->request.IsAnsweredBy(r.code); });
-    if (answer == responseList_.end()) return false;
-    payload = std::move(answer->payload);
-    responseList_.erase(answer);
-    requestList_.erase(request);
-    return true;
+    // An answer goes to the earliest-started request that lists its code, even when it arrives
+    // while the waiting routines are being walked.
+    for (auto answer = responseList_.begin(); answer != responseList_.end(); ++answer) {
+        if (!request->request.IsAnsweredBy(answer->code)) continue;
+        auto earliest = std::find_if(requestList_.begin(), requestList_.end(),
+                                     [&](const WaitingRequest& w) { return w.request.IsAnsweredBy(answer->code); });
+        if (earliest != request) continue;
+        payload = std::move(answer->payload);
+        responseList_.erase(answer);
+        requestList_.erase(request);
+        return true;
+    }
+    return false;
 }
 
 void SocketCore::ProcessRequestQueue(int code, const ResponsePayload& payload) {

@@ -45,6 +45,9 @@ public:
     };
 
     std::atomic<bool> connected{false};
+    // Completed connects so far; raised before `connected`, so a true `connected` always comes
+    // with its count. Lets the fixed step see a link that went down and up between two steps.
+    std::atomic<uint64_t> connectCount{0};
     std::atomic<bool> forceConnected{false};
     std::atomic<bool> isDebug{true};
     engine::MainThreadQueue mainThreadQueue;

@@ -79,8 +79,19 @@ void SocketManager::TickTimers() {
     }
 }
 
+// The events follow `connected` at the fixed step. A connect that completed since the last step
+// raises OnSocketConnected even when `connected` looks unchanged (the link went down and came back
+// up between two steps): the session link re-links on that event.
 void SocketManager::FixedUpdate() {
     const bool now = core_->connected;
+    const uint64_t connects = core_->connectCount;
+    if (now && connects != seenConnects_) {
+        seenConnects_ = connects;
+        if (prevConnected) OnSocketDisconnected.Invoke();
+        prevConnected = true;
+        OnSocketConnected.Invoke();
+        return;
+    }
     if (now == prevConnected) return;
     prevConnected = now;
     if (now) {

@@ -156,6 +156,7 @@ private:
     std::unique_ptr<SocketNetwork> network_;
     std::vector<std::shared_ptr<Wait>> waits_;
     bool prevConnected = false;
+    uint64_t seenConnects_ = 0;
     double heartbeatElapsed_ = 0;
     double reconnectElapsed_ = 0;
 };

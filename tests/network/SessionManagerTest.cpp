@@ -152,11 +152,14 @@ TEST_F(SessionManagerTest, ALostLinkIsRetriedEveryFiveSecondsUntilAConnectComple
 
 TEST_F(SessionManagerTest, RejoiningThreeTimesBeforeTheLinkComesUpSendsOneLink) {
     Link();
+    server.SetListening(false);  // the reconnects fail until the last one
     server.Drop();
     ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Broken; }));
     pump.Advance(5.0, [&] { return !socket->IsConnected(); });  // the timer's ReJoin has run
     session->ReJoin();
     session->ReJoin();
+    ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Broken; }));
+    server.SetListening(true);
     session->ReJoin();
     ASSERT_TRUE(pump.Until([&] { return socket->IsConnected(); }));
     pump.Advance(1.0);

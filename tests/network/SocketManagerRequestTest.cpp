@@ -76,7 +76,8 @@ TEST_F(SocketManagerRequestTest, TheAwaitedAnswerCompletesTheRequestAndReachesOb
     EXPECT_EQ(socket->WaitingRequestCount(), 1u);
 
     server.SendFrame(LoginSuccess, 0, LoginBody(77));
-    ASSERT_TRUE(pump.Until([&] { return login.IsDone(); }));
+    // Both see it; which one first depends on where in the frame the answer lands.
+    ASSERT_TRUE(pump.Until([&] { return login.IsDone() && !observers.received.empty(); }));
     ASSERT_FALSE(login.HasError());
     ASSERT_NE(login.Get(), nullptr);
     EXPECT_EQ(login.Get()->id, 77);

@@ -56,7 +56,9 @@ TEST_F(SocketManagerTest, AssemblesAHeaderSplitOverThreeReadsOnce) {
     for (int part = 0; part < 3; ++part) {
         server.Send({frame.begin() + part * 4, frame.begin() + part * 4 + 4});
         pump.Until([] { return false; }, 20'000);  // give the client time to read the piece alone
-        if (part < 2) EXPECT_TRUE(empties.received.empty());
+        if (part < 2) {
+            EXPECT_TRUE(empties.received.empty());
+        }
     }
     ASSERT_TRUE(pump.Until([&] { return !empties.received.empty(); }));
     pump.Until([] { return false; }, 20'000);
