@@ -26,14 +26,14 @@ struct Kind {
 
 template <class R>
 ResponsePayload DecodeObject(std::span<const uint8_t> body) {
-    auto record = std::make_shared<R>(ByteConverter::Decode<R>(body));
-    return {Kind<R>::value.name, std::move(record), std::is_base_of_v<ResponseData, R>};
+    return ResponsePayload::Of(Kind<R>::value.name, std::make_shared<R>(ByteConverter::Decode<R>(body)),
+                               std::is_base_of_v<ResponseData, R>);
 }
 
 template <class R>
 ResponsePayload DecodeList(std::span<const uint8_t> body, int32_t count) {
     auto list = std::make_shared<std::vector<R>>(count > 0 ? ByteConverter::DecodeList<R>(body, count) : std::vector<R>{});
-    return {Kind<R>::value.listName, std::move(list), false};
+    return ResponsePayload::Of(Kind<R>::value.listName, std::move(list), false);
 }
 
 template <class R>
@@ -43,21 +43,18 @@ std::string Dump(const ResponsePayload& payload) {
     return "null";
 }
 
-template <class T>
-std::function<void()> BindNotifyAs(int code, std::shared_ptr<T> payload) {
-    auto& hub = DataNotificationManager<T>::GetInstance();
-    return [&hub, code, payload = std::move(payload)] { hub.Notify(code, payload); };
-}
-
 template <class R>
-std::function<void()> BindNotify(int code, const ResponsePayload& payload) {
-    if (auto record = payload.As<R>()) return BindNotifyAs<R>(code, std::move(record));
-    return BindNotifyAs<std::vector<R>>(code, payload.As<std::vector<R>>());
+void Notify(int code, const ResponsePayload& payload) {
+    if (auto record = payload.As<R>()) {
+        DataNotificationManager<R>::GetInstance().Notify(code, std::move(record));
+    } else {
+        DataNotificationManager<std::vector<R>>::GetInstance().Notify(code, payload.As<std::vector<R>>());
+    }
 }
 
 #define YUT_RECORD_KIND(R) \
     template <>            \
-    const RecordKind Kind<R>::value{#R, "List<" #R ">", &DecodeObject<R>, &DecodeList<R>, &Dump<R>, &BindNotify<R>};
+    const RecordKind Kind<R>::value{#R, "List<" #R ">", &DecodeObject<R>, &DecodeList<R>, &Dump<R>, &Notify<R>};
 
 YUT_RECORD_KIND(ChatData)
 YUT_RECORD_KIND(Int64ResponseData)
@@ -141,9 +138,5 @@ ResponsePayload ResponseCodeMap::Decode(std::span<const uint8_t> body, int32_t c
 }
 
 std::string ResponseCodeMap::Dump(const ResponsePayload& payload) const { return targetType->dump(payload); }
-
-std::function<void()> ResponseCodeMap::BindNotify(int notifyCode, const ResponsePayload& payload) const {
-    return targetType->bindNotify(notifyCode, payload);
-}
 
 }  // namespace Kestrane::Network

@@ -6,10 +6,9 @@
 //   if (auto* binding = ResponseCodeMap::GetResponseType(code)) {
 //       ResponsePayload payload = binding->Decode(body, count);     // throws DecodeError
 //       engine::Log::Info(binding->Dump(payload));
-//       queue.Enqueue(binding->BindNotify(code, payload));          // run on the main thread
+//       binding->Notify(code, payload);                              // on the main thread
 //   }
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,8 +29,8 @@ struct RecordKind {
     ResponsePayload (*decodeObject)(std::span<const uint8_t> body);
     ResponsePayload (*decodeList)(std::span<const uint8_t> body, int32_t count);
     std::string (*dump)(const ResponsePayload& payload);
-    // Gets the hub of the payload's kind and returns the delivery to run on the main thread.
-    std::function<void()> (*bindNotify)(int code, const ResponsePayload& payload);
+    // Main thread: delivers the payload to the observers of the code at the hub of its kind.
+    void (*notify)(int code, const ResponsePayload& payload);
 };
 
 struct ResponseCodeMap {
@@ -43,7 +42,7 @@ struct ResponseCodeMap {
     ResponsePayload Decode(std::span<const uint8_t> body, int32_t count) const;
     // The payload as indented JSON, field names as keys.
     std::string Dump(const ResponsePayload& payload) const;
-    std::function<void()> BindNotify(int code, const ResponsePayload& payload) const;
+    void Notify(int code, const ResponsePayload& payload) const { targetType->notify(code, payload); }
 
     // The binding row of a code, or nullptr.
     static const ResponseCodeMap* GetResponseType(int code);

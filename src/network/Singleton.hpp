@@ -1,9 +1,10 @@
 #pragma once
-// One shared instance per type T, created on first use under T's lock and kept until the process
-// ends. T needs a public constructor without arguments.
+// One shared, lazily created instance per type, for plain objects the module makes itself (the
+// observer hubs). Creation happens under the type's own lock, so threads asking at once get the
+// same instance; it lives until the process ends.
 //
-//   auto& hub = Kestrane::Common::Singleton<Hub>::Instance();
-#include <memory>
+//   class Hub : public Kestrane::Common::Singleton<Hub> { ... };
+//   Hub& hub = Hub::Instance();
 #include <mutex>
 
 namespace Kestrane::Common {
@@ -12,19 +13,20 @@ template <class T>
 class Singleton {
 public:
     static T& Instance() {
-        std::lock_guard lock(_lock);
-        if (!_instance) _instance = new T();
-        return *_instance;
+        std::lock_guard lock(Lock());
+        if (!instance_) instance_ = new T();  // never deleted: users may outlive static teardown
+        return *instance_;
     }
 
 protected:
     Singleton() = default;
-    ~Singleton() = default;
 
 private:
-    // Never deleted: the instance lives until the process ends, past any static destructor.
-    static inline T* _instance = nullptr;
-    static inline std::mutex _lock;
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static inline T* instance_ = nullptr;
 };
 
 }  // namespace Kestrane::Common

@@ -1,66 +1,58 @@
 #pragma once
-// A scene-object service reached through T::Instance(): the active component of type T among the
-// loaded scene objects, remembered until that object is destroyed. Instance never creates one; it
-// warns when there is none and errs when there is more than one.
+// One shared instance per type for services that live as scene objects (made by the scene, never
+// by this code): `Instance()` finds the active object of type T in the loaded scenes and remembers
+// it until that object is destroyed.
 //
-//   class SocketManager : public Kestrane::Common::SingletonComponent<SocketManager> { ... };
-//   if (auto* socket = SocketManager::Instance()) socket->Request(...);
+//   class SoundManager : public Kestrane::Common::SingletonComponent<SoundManager> { ... };
+//   if (auto* sound = SoundManager::Instance()) sound->Play(clip);
 //
-// Main thread only. A derived class that overrides OnDestroy calls
-// SingletonComponent<T>::OnDestroy() first.
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+// None found: a warning, and nullptr (every call looks again). More than one: an error, and the
+// first. A derived class that overrides OnDestroy calls SingletonComponent<T>::OnDestroy() first.
 #include <mutex>
 #include <string>
-#include <typeinfo>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/TypeName.hpp"
 #include "engine/log/Log.hpp"
 
 namespace Kestrane::Common {
-
-namespace Detail {
-// The class name without namespaces ("SocketManager").
-inline std::string ShortTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
-    return name;
-}
-}  // namespace Detail
 
 template <class T>
 class SingletonComponent : public engine::Component {
 public:
     static T* Instance() {
-        std::lock_guard lock(_lock);
-        if (!instance.get()) {
+        std::lock_guard lock(Lock());
+        engine::Ref<T>& remembered = Remembered();
+        if (!remembered) {
             const auto found = engine::FindObjectsOfType<T>();
-            instance = engine::Ref<T>(found.empty() ? nullptr : found.front());
+            remembered = found.empty() ? nullptr : found.front();
             if (found.size() > 1) {
                 engine::Log::Error(
-                    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
-                    "scene might fix it.");
+                    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                    "Reopening the scene might fix it.");
             } else if (found.empty()) {
-                engine::Log::Warning("[Singleton] " + Detail::ShortTypeName(typeid(T)) + " is null");
+                engine::Log::Warning("[Singleton] " + engine::TypeName<T>() + " is null");
             }
         }
-        return instance.get();
+        return remembered.get();
     }
 
+protected:
     void OnDestroy() override {
-        std::lock_guard lock(_lock);
-        if (instance.get() == static_cast<T*>(this)) instance = engine::Ref<T>();
+        std::lock_guard lock(Lock());
+        Remembered() = nullptr;
     }
 
 private:
-    static inline engine::Ref<T> instance;
-    static inline std::recursive_mutex _lock;
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static engine::Ref<T>& Remembered() {
+        static engine::Ref<T> remembered;
+        return remembered;
+    }
 };
 
 }  // namespace Kestrane::Common

@@ -57,6 +57,11 @@ void SocketConnection::ReceiveCallback(const asio::error_code& error, std::size_
         return;
     }
     std::span<const uint8_t> bytes(readBuffer_.data(), received);
+    // Whatever was handled of this read is delivered, also when a later frame breaks the link.
+    struct Flush {
+        SocketCore& core;
+        ~Flush() { core.FlushDeliveries(); }
+    } flush{*core_};
     try {
         while (!bytes.empty()) {
             const auto step = parser_.Feed(bytes);

@@ -80,7 +80,7 @@ void SocketCore::RemoveRequest(uint64_t id) {
     std::erase_if(requestList_, [id](const WaitingRequest& w) { return w.id == id; });
 }
 
-bool SocketCore::TakeResponse(uint64_t id, std::any& payload) {
+bool SocketCore::TakeResponse(uint64_t id, ResponsePayload& payload) {
     std::lock_guard lock(requestMutex_);
     auto request = std::find_if(requestList_.begin(), requestList_.end(), [id](const WaitingRequest& w) { return w.id == id; });
     if (request == requestList_.end()) return false;
@@ -104,7 +104,7 @@ void SocketCore::ProcessRequestQueue(int code, const ResponsePayload& payload) {
     const bool awaited = std::any_of(requestList_.begin(), requestList_.end(),
                                      [code](const WaitingRequest& w) { return w.request.IsAnsweredBy(code); });
     if (!awaited) return;
-    responseList_.push_back({code, payload.isResponseRecord ? payload.value : std::any{}});
+    responseList_.push_back({code, payload.isResponseRecord ? payload : ResponsePayload{}});
 }
 
 void SocketCore::ClearRequests() {
@@ -124,7 +124,7 @@ std::size_t SocketCore::ResponseCount() const {
 }
 
 void SocketCore::DisconnectDone(std::error_code error) {
-    mainThreadQueue.Enqueue([this, error] {
+    RenderSafety([this, error] {
         if (disconnectHandler) disconnectHandler(error);
     });
 }
@@ -143,14 +143,32 @@ void SocketCore::OnDataReceive(const ResponseHeader& header, std::span<const uin
         engine::Log::Info(ResponseTypeLine(payload.typeName, json));
     }
     ProcessRequestQueue(header.dataCode, payload);
-    // A failing observer ends that delivery only; the next queued message is delivered as usual.
-    mainThreadQueue.Enqueue([notify = binding->BindNotify(header.dataCode, payload), code = header.dataCode] {
-        try {
-            notify();
-        } catch (const std::exception& e) {
-            engine::Log::Error("An observer of {} failed: {}", ResponseCode::ToStringFromResponseCode(code), e.what());
+    deliveries_.push_back({binding, header.dataCode, std::move(payload)});
+}
+
+void SocketCore::FlushDeliveries() {
+    if (deliveries_.empty()) return;
+    RenderSafety([deliveries = std::move(deliveries_)] {
+        for (const auto& delivery : deliveries) {
+            // A failing observer ends that delivery only; the next message is delivered as usual.
+            try {
+                delivery.binding->Notify(delivery.code, delivery.payload);
+            } catch (const std::exception& e) {
+                engine::Log::Error("An observer of {} failed: {}", ResponseCode::ToStringFromResponseCode(delivery.code), e.what());
+            }
         }
     });
+    deliveries_.clear();
+}
+
+void SocketCore::RenderSafety(std::function<void()> action) {
+    mainThreadQueue_.Enqueue(std::move(action));
+    queued_.fetch_add(1, std::memory_order_release);
+}
+
+void SocketCore::RunMainThreadActions() {
+    if (queued_.load(std::memory_order_acquire) == 0) return;
+    queued_.fetch_sub(mainThreadQueue_.RunAll(), std::memory_order_acq_rel);
 }
 
 }  // namespace Kestrane::Network

@@ -12,7 +12,6 @@
 //
 // A link is numbered by its generation: every Connect and Disconnect starts a new one, and what a
 // replaced connection still reports is ignored.
-#include <any>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/MainThreadQueue.hpp"
+#include "network/ResponseCodeMap.hpp"
 #include "network/ResponsePayload.hpp"
 #include "network/wire/ResponseHeader.hpp"
 #include "network/wire/SocketRequest.hpp"
@@ -41,7 +41,7 @@ public:
     };
     struct Response {
         int code = 0;
-        std::any payload;  // the record's shared pointer for a single response record, empty otherwise
+        ResponsePayload payload;  // a single response record, empty otherwise
     };
 
     std::atomic<bool> connected{false};
@@ -50,7 +50,11 @@ public:
     std::atomic<uint64_t> connectCount{0};
     std::atomic<bool> forceConnected{false};
     std::atomic<bool> isDebug{true};
-    engine::MainThreadQueue mainThreadQueue;
+
+    // Work for the main thread (any thread), and running it (main thread, every frame). The count
+    // lets an idle frame skip the queue's lock, so the network thread rarely waits for it.
+    void RenderSafety(std::function<void()> action);
+    void RunMainThreadActions();
 
     // Logging: any thread.
     void LogConsole(std::string_view message) const;
@@ -69,7 +73,7 @@ public:
     uint64_t AddRequest(SocketRequest request);
     void RemoveRequest(uint64_t id);
     // The first kept answer whose code the request lists; taking it also removes the request.
-    bool TakeResponse(uint64_t id, std::any& payload);
+    bool TakeResponse(uint64_t id, ResponsePayload& payload);
     void ProcessRequestQueue(int code, const ResponsePayload& payload);
     void ClearRequests();
     std::size_t RequestCount() const;
@@ -83,8 +87,17 @@ public:
     // handled; the receive loop then ends.
     void OnResponseHeader(const ResponseHeader& header) const;
     void OnDataReceive(const ResponseHeader& header, std::span<const uint8_t> body);
+    // Network thread: hands the deliveries of the frames handled since the last flush to the main
+    // thread as one action (one read often carries many frames).
+    void FlushDeliveries();
 
 private:
+    struct Delivery;
+
+    engine::MainThreadQueue mainThreadQueue_;
+    std::atomic<int> queued_{0};
+    std::vector<Delivery> deliveries_;  // network thread only
+
     mutable std::mutex linkMutex_;
     uint64_t generation_ = 0;
     LinkState state_ = LinkState::None;
@@ -94,6 +107,12 @@ private:
     uint64_t nextRequestId_ = 1;
     std::vector<WaitingRequest> requestList_;
     std::deque<Response> responseList_;
+};
+
+struct SocketCore::Delivery {
+    const ResponseCodeMap* binding;
+    int code;
+    ResponsePayload payload;
 };
 
 }  // namespace Kestrane::Network

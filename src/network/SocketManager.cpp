@@ -60,7 +60,7 @@ void SocketManager::Awake() {
 }
 
 void SocketManager::Update() {
-    core_->mainThreadQueue.RunAll();
+    core_->RunMainThreadActions();
     heartbeatElapsed_ += engine::Time::deltaTime();
     reconnectElapsed_ += engine::Time::deltaTime();
     TickTimers();
@@ -178,7 +178,7 @@ void SocketManager::DisconnectCallBack(std::error_code error) {
 }
 
 void SocketManager::StartWait(int code, std::span<const uint8_t> data, std::vector<int> responseCodes,
-                              std::function<void(std::any)> complete, std::function<void(std::exception_ptr)> fail) {
+                              std::function<void(const ResponsePayload&)> complete, std::function<void(std::exception_ptr)> fail) {
     auto wait = std::make_shared<Wait>();
     wait->requestCode = code;
     wait->complete = std::move(complete);
@@ -206,10 +206,10 @@ engine::Routine SocketManager::CorRequest(std::shared_ptr<Wait> wait) {
                                   "{} got no answer within {} seconds", RequestCode::ToStringFromRequestCode(wait->requestCode), RequestTimeout))));
             break;
         }
-        std::any payload;
+        ResponsePayload payload;
         if (core_->TakeResponse(wait->id, payload)) {
             wait->done = true;
-            wait->complete(std::move(payload));
+            wait->complete(payload);
         }
     }
     std::erase(waits_, wait);

@@ -123,7 +123,7 @@ public:
     std::size_t KeptResponseCount() const { return core_->ResponseCount(); }
 
     // --- Main thread and logging
-    void RenderSafety(std::function<void()> action) { core_->mainThreadQueue.Enqueue(std::move(action)); }
+    void RenderSafety(std::function<void()> action) { core_->RenderSafety(std::move(action)); }
     void LogConsole(std::string_view message) const { core_->LogConsole(message); }
 
 protected:
@@ -138,7 +138,7 @@ private:
         uint64_t id = 0;
         int requestCode = 0;
         bool done = false;
-        std::function<void(std::any)> complete;
+        std::function<void(const ResponsePayload&)> complete;
         std::function<void(std::exception_ptr)> fail;
     };
 
@@ -147,7 +147,7 @@ private:
     }
 
     void StartWait(int code, std::span<const uint8_t> data, std::vector<int> responseCodes,
-                   std::function<void(std::any)> complete, std::function<void(std::exception_ptr)> fail);
+                   std::function<void(const ResponsePayload&)> complete, std::function<void(std::exception_ptr)> fail);
     engine::Routine CorRequest(std::shared_ptr<Wait> wait);
     void FinishWait(Wait& wait, std::exception_ptr error);
     void TickTimers();
@@ -166,10 +166,7 @@ engine::Pending<std::shared_ptr<T>> SocketManager::RequestWithDataAsync(int code
     engine::Pending<std::shared_ptr<T>> pending;
     StartWait(
         code, data, std::move(responseCodes),
-        [pending](std::any payload) mutable {
-            auto* record = std::any_cast<std::shared_ptr<T>>(&payload);
-            pending.SetResult(record ? *record : nullptr);
-        },
+        [pending](const ResponsePayload& payload) mutable { pending.SetResult(payload.As<T>()); },
         [pending](std::exception_ptr error) mutable { pending.SetError(error); });
     return pending;
 }

@@ -1,31 +1,20 @@
 #include "support/FramePump.hpp"
 
-#include <cmath>
-#include <thread>
+#include <chrono>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/http/HttpClient.hpp"
 
-namespace yut::testing {
+namespace testsupport {
 
-bool FramePump::Until(const std::function<bool()>& condition, long budget) {
-    for (long frame = 0; frame < budget; ++frame) {
-        if (condition()) return true;
-        runtime_.Step(0.0);
-        std::this_thread::yield();
+bool StepUntil(engine::Runtime& runtime, const std::function<bool()>& done, int frames) {
+    auto& client = engine::HttpClient::Shared();
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        client.Wait(std::chrono::milliseconds(5));
+        runtime.Step(1.0 / 60.0);
     }
-    return condition();
+    return done();
 }
 
-void FramePump::Advance(double seconds, const std::function<bool()>& stop) {
-    const long frames = std::lround(seconds / dt_);
-    for (long frame = 0; frame < frames; ++frame) {
-        if (stop && stop()) return;
-        runtime_.Step(dt_);
-    }
-}
-
-void FramePump::Step() { runtime_.Step(dt_); }
-
-void FramePump::Step(double dt) { runtime_.Step(dt); }
-
-}  // namespace yut::testing
+}  // namespace testsupport

@@ -17,7 +17,7 @@
 #include "engine/log/Log.hpp"
 #include "network/SocketManager.hpp"
 #include "support/FakeGameServer.hpp"
-#include "support/FramePump.hpp"
+#include "support/NetworkPump.hpp"
 
 namespace yut::testing {
 
@@ -51,7 +51,7 @@ protected:
     engine::LogCapture log;
     FakeGameServer server;
     engine::Runtime runtime;
-    FramePump pump{runtime};
+    NetworkPump pump{runtime};
     engine::Object* network = nullptr;
     Kestrane::Network::SocketManager* socket = nullptr;
     int connectedEvents = 0;

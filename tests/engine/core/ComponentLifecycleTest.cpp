@@ -162,6 +162,39 @@ TEST(ComponentLifecycleTest, ObjectNeverActiveGetsNoOnDestroy) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST(ComponentLifecycleTest, OnDestroyMayDestroyAndCreateMoreWithinTheSameFrame) {
+    Journal journal;
+    Runtime runtime;
+    struct Chain : Component {
+        Object* next = nullptr;
+        Journal* journal = nullptr;
+        void OnDestroy() override {
+            journal->push_back(gameObject().name + " gone");
+            if (next) Destroy(*next);
+            Destroy(gameObject());  // again: harmless
+            // A child made under a dying object goes with it.
+            runtime().CreateObject("orphan", &gameObject()).AddComponent<Probe>(*journal, "orphan", false);
+        }
+    };
+    Object& a = runtime.CreateObject("a");
+    Object& b = runtime.CreateObject("b");
+    Object& c = runtime.CreateObject("c");
+    auto* ca = a.AddComponent<Chain>();
+    auto* cb = b.AddComponent<Chain>();
+    c.AddComponent<Probe>(journal, "c", false);
+    ca->next = &b;
+    ca->journal = cb->journal = &journal;
+    cb->next = &c;
+    runtime.Step(0.02);
+    journal.clear();
+    Destroy(a);
+    Destroy(a);
+    runtime.Step(0.02);
+    EXPECT_THAT(journal, ElementsAre("a gone", "b gone", "c:OnDisable", "c:OnDestroy"));
+    EXPECT_TRUE(runtime.activeScene().objects().empty());
+    EXPECT_TRUE(runtime.allComponents().empty());
+}
+
 TEST(ComponentLifecycleTest, FixedUpdateRunsOncePerFixedStepFromTheAccumulator) {
     Runtime runtime;
     struct Counter : Component {

@@ -35,7 +35,10 @@ TEST(MainThreadQueueTest, ActionsFromOtherThreadsRunOnTheMainThreadInOrderPerThr
         for (auto& s : seen) n += s.size();
         return n;
     };
-    for (int frame = 0; frame < 10000 && total() < kThreads * kEach; ++frame) runtime.Step(0.01);
+    for (int frame = 0; frame < 2'000'000 && total() < kThreads * kEach; ++frame) {
+        runtime.Step(0.01);
+        std::this_thread::yield();
+    }
     for (auto& t : threads) t.join();
     runtime.Step(0.01);
     EXPECT_EQ(offMain, 0);

@@ -1,0 +1,48 @@
+#pragma once
+// Every setting of the game server, with the defaults `yut server` uses. Tests shrink the
+// durations; `yut play` embeds a server with an in-memory secret.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+namespace yut::server {
+
+enum class Pace {
+    Normal,  // Phases wait for the clients' animations (a step takes 0.25 s).
+    Fast,    // Phases follow each other as soon as the rules allow.
+};
+
+struct ServerConfig {
+    using Duration = std::chrono::milliseconds;
+
+    std::string host = "127.0.0.1";
+    uint16_t port = 0;  // 0 picks a free port; GameServer::Port() tells which.
+    std::string secret;  // HMAC key of the session tokens; required.
+    int threads = 1;
+
+    // Matchmaking: a room starts with four linked players, or with bots in the empty seats once
+    // the first waiting player has waited this long.
+    Duration fillWait = std::chrono::seconds(5);
+    bool botsEnabled = true;
+
+    // Phase limits; when one runs out the server acts for the player.
+    Duration throwTime = std::chrono::seconds(10);
+    Duration moveTime = std::chrono::seconds(15);
+    Pace pace = Pace::Normal;
+    uint64_t seed = 0;  // 0: seeded from the system's random source.
+
+    std::unordered_set<int64_t> bannedUsers;
+
+    // Connection safety.
+    Duration linkTimeout = std::chrono::seconds(10);     // An unlinked connection is closed after this.
+    Duration silenceTimeout = std::chrono::seconds(15);  // Nothing received for this long counts as a drop.
+    Duration resumeWindow = std::chrono::seconds(60);    // A dropped seat is held this long.
+    std::size_t maxFrameBytes = 64 * 1024;
+    double requestBurst = 20;  // Requests allowed at once, refilled at this many per second.
+
+    // How long a bot thinks before acting at normal pace.
+    Duration botThinkTime = std::chrono::milliseconds(900);
+};
+
+}  // namespace yut::server

@@ -1,0 +1,325 @@
+#include "server/room/Room.hpp"
+
+#include "server/ServerLog.hpp"
+#include "server/room/ActionRequest.hpp"
+#include "server/room/ChatText.hpp"
+#include "server/room/RoomFrames.hpp"
+
+namespace yut::server {
+namespace {
+
+using namespace std::chrono_literals;
+using Duration = ServerConfig::Duration;
+
+GameConfig MakeGameConfig(const ServerConfig& config) {
+    GameConfig game;
+    game.throwDurationMs = config.throwTime.count();
+    game.moveDurationMs = config.moveTime.count();
+    return game;
+}
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int64_t id,
+           std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer)
+    : strand_(asio::make_strand(io)),
+      config_(std::move(config)),
+      id_(id),
+      observer_(std::move(observer)),
+      game_(MakeGameConfig(*config_), seed),
+      bot_(Random::Mix(seed, 1)),
+      pacer_(config_->pace),
+      paceTimer_(strand_),
+      phaseTimer_(strand_),
+      botTimer_(strand_) {
+    for (int i = 0; i < SEATS; ++i) {
+        Seat& seat = seats_[static_cast<std::size_t>(i)];
+        seat.player = std::move(seats[static_cast<std::size_t>(i)]);
+        seat.connection = seat.player.connection;
+        seat.player.connection.reset();
+        seat.botPlays = seat.player.IsBot();
+        seat.holdTimer = std::make_unique<asio::steady_timer>(strand_);
+    }
+}
+
+void Room::Start() {
+    asio::dispatch(strand_, [self = shared_from_this()] { self->DoStart(); });
+}
+
+void Room::Action(int seat, std::vector<std::string> lines) {
+    asio::dispatch(strand_, [self = shared_from_this(), seat, lines = std::move(lines)] { self->DoAction(seat, lines); });
+}
+
+void Room::Chat(int seat, std::string text) {
+    asio::dispatch(strand_, [self = shared_from_this(), seat, text = std::move(text)] { self->DoChat(seat, text); });
+}
+
+void Room::Leave(int seat) {
+    asio::dispatch(strand_, [self = shared_from_this(), seat] { self->DoLeave(seat); });
+}
+
+void Room::Drop(int seat, std::shared_ptr<Connection> connection) {
+    asio::dispatch(strand_, [self = shared_from_this(), seat, connection = std::move(connection)] {
+        self->DoDrop(seat, connection);
+    });
+}
+
+void Room::Resume(int seat, std::shared_ptr<Connection> connection, bool fromStart) {
+    asio::dispatch(strand_, [self = shared_from_this(), seat, connection = std::move(connection), fromStart] {
+        self->DoResume(seat, connection, fromStart);
+    });
+}
+
+void Room::StopNow() {
+    closed_ = true;
+    paceTimer_.cancel();
+    phaseTimer_.cancel();
+    botTimer_.cancel();
+    pending_.clear();
+    for (auto& seat : seats_) {
+        seat.holdTimer->cancel();
+        seat.connection.reset();
+    }
+}
+
+void Room::DoStart() {
+    startedAt_ = std::chrono::steady_clock::now();
+    std::array<SeatPlayer, SEATS> players;
+    std::string lineUp;
+    for (int i = 0; i < SEATS; ++i) {
+        players[static_cast<std::size_t>(i)] = seats_[static_cast<std::size_t>(i)].player;
+        lineUp += fmt::format("{}{} '{}'", i == 0 ? "" : ", ", i, players[static_cast<std::size_t>(i)].name);
+    }
+    for (int i = 0; i < SEATS; ++i) SendTo(i, RoomEnterFrame(id_, i, players));
+    auto result = game_.Start();
+    ServerLog::Info("room {} started: seats {}; seat {} throws first", id_, lineUp, game_.FirstSeat());
+    Apply(std::move(result), "start");
+}
+
+void Room::Apply(ActionResult result, const char* who) {
+    if (!result.Accepted()) {
+        ServerLog::Error("room {}: the {} action was refused: {}", id_, who, *result.rejection);
+        return;
+    }
+    awaitingAction_ = false;
+    ++phaseGeneration_;
+    phaseTimer_.cancel();
+    botTimer_.cancel();
+    for (auto& event : result.events) pending_.push_back(std::move(event));
+    Flush();
+}
+
+void Room::Flush() {
+    while (!pending_.empty() && !closed_) {
+        if (const auto wait = pacer_.WaitBefore(pending_.front()); wait > Duration::zero()) {
+            pacer_.Waited();
+            paceTimer_.expires_after(wait);
+            paceTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+                if (error != asio::error::operation_aborted) self->Flush();
+            });
+            return;
+        }
+        const GameEvent event = std::move(pending_.front());
+        pending_.pop_front();
+        if (auto frame = EventFrame(event)) SendToAll(*frame);
+        pacer_.Sent(event);
+        if (const auto* phase = std::get_if<PhaseChanged>(&event)) OnPhaseAnnounced(*phase);
+        if (const auto* ended = std::get_if<GameEnded>(&event)) {
+            over_ = true;
+            LogResult(*ended);
+        }
+    }
+    if (over_) CheckClosed();
+}
+
+void Room::OnPhaseAnnounced(const PhaseChanged& phase) {
+    if (phase.state != GamePhase::Throw && phase.state != GamePhase::Move) return;
+    awaitingAction_ = true;
+    const uint64_t generation = ++phaseGeneration_;
+    phaseTimer_.expires_after(std::chrono::milliseconds(phase.durationMs));
+    phaseTimer_.async_wait([self = shared_from_this(), generation](const asio::error_code& error) {
+        if (error != asio::error::operation_aborted) self->OnPhaseTimeout(generation);
+    });
+    if (seats_[static_cast<std::size_t>(phase.turnIndex)].botPlays) ScheduleBot();
+}
+
+void Room::ScheduleBot() {
+    const uint64_t generation = phaseGeneration_;
+    if (config_->pace == Pace::Fast) {
+        asio::post(strand_, [self = shared_from_this(), generation] { self->OnBotTurn(generation); });
+        return;
+    }
+    botTimer_.expires_after(config_->botThinkTime);
+    botTimer_.async_wait([self = shared_from_this(), generation](const asio::error_code& error) {
+        if (error != asio::error::operation_aborted) self->OnBotTurn(generation);
+    });
+}
+
+void Room::OnBotTurn(uint64_t generation) {
+    if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
+    if (!seats_[static_cast<std::size_t>(game_.SeatOnTurn())].botPlays) return;  // The player came back.
+    auto result = bot_.Act(game_);
+    if (!result.Accepted()) {
+        ServerLog::Error("room {}: the bot's action was refused ({}); acting as on a time-out", id_, *result.rejection);
+        result = game_.Timeout();
+    }
+    Apply(std::move(result), "bot");
+}
+
+void Room::OnPhaseTimeout(uint64_t generation) {
+    if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
+    ServerLog::Info("room {} seat {}: the {} phase ran out", id_, game_.SeatOnTurn(), NameOf(game_.Phase()));
+    Apply(game_.Timeout(), "time-out");
+}
+
+bool Room::OpenForRequests(std::string& reason) const {
+    if (over_) {
+        reason = "the match is over";
+        return false;
+    }
+    if (!awaitingAction_ || !pending_.empty()) {
+        reason = "no phase is open for actions";
+        return false;
+    }
+    return true;
+}
+
+void Room::DoAction(int seat, const std::vector<std::string>& lines) {
+    auto ignore = [&](const std::string& reason) {
+        ServerLog::Warning("room {} seat {}: action ignored: {}", id_, seat, reason);
+    };
+    const auto action = ActionRequest::Parse(lines, game_.Config().gaugeMax);
+    if (!action.ok()) {
+        ignore(action.error);
+        return;
+    }
+    std::string reason;
+    if (!OpenForRequests(reason)) {
+        ignore(reason);
+        return;
+    }
+    if (seat != game_.SeatOnTurn()) {
+        ignore(fmt::format("seat {} is on turn", game_.SeatOnTurn()));
+        return;
+    }
+    const bool isThrow = action.kind == ActionRequest::Kind::Throw;
+    if (game_.Phase() != (isThrow ? GamePhase::Throw : GamePhase::Move)) {
+        ignore(isThrow ? "a throw outside the throw phase" : "a move outside the move phase");
+        return;
+    }
+    auto result = isThrow ? game_.Throw(seat, action.gauge) : game_.Move(seat, action.unit, action.place);
+    if (!result.Accepted()) {
+        ignore(*result.rejection);
+        return;
+    }
+    Apply(std::move(result), "player");
+}
+
+void Room::DoChat(int seat, const std::string& text) {
+    if (const auto problem = ChatTextProblem(text)) {
+        ServerLog::Warning("room {} seat {}: chat ignored: {}", id_, seat, *problem);
+        return;
+    }
+    const Seat& speaker = seats_[static_cast<std::size_t>(seat)];
+    SendToAll(ChatFrame(nextChatId_++, seat, speaker.player.name, text, NowMs()));
+}
+
+void Room::DoLeave(int seat) {
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    if (s.player.IsBot()) return;
+    ServerLog::Info("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
+    s.connection.reset();
+    s.held = false;
+    ++s.holdGeneration;
+    s.holdTimer->cancel();
+    if (!s.botPlays) {
+        s.botPlays = true;
+        if (awaitingAction_ && game_.SeatOnTurn() == seat) ScheduleBot();
+    }
+    CheckClosed();
+}
+
+void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    if (!connection || s.connection != connection) return;
+    s.resumeFrom = connection->ConfirmedSequence() + 1;
+    s.connection.reset();
+    s.held = true;
+    s.botPlays = true;
+    ServerLog::Info("room {} seat {}: user {} dropped; a bot plays the seat for up to {} ms", id_, seat,
+                    s.player.userId, config_->resumeWindow.count());
+    const uint64_t generation = ++s.holdGeneration;
+    s.holdTimer->expires_after(config_->resumeWindow);
+    s.holdTimer->async_wait([self = shared_from_this(), seat, generation](const asio::error_code& error) {
+        if (error == asio::error::operation_aborted) return;
+        Seat& held = self->seats_[static_cast<std::size_t>(seat)];
+        if (generation != held.holdGeneration || !held.held || held.connection) return;
+        held.held = false;
+        ServerLog::Info("room {} seat {}: user {} did not return; the seat stays a bot", self->id_, seat,
+                        held.player.userId);
+        if (auto observer = self->observer_.lock()) observer->OnSeatReleased(self->id_, held.player.userId);
+        self->CheckClosed();
+    });
+    if (awaitingAction_ && game_.SeatOnTurn() == seat) ScheduleBot();
+}
+
+void Room::DoResume(int seat, const std::shared_ptr<Connection>& connection, bool fromStart) {
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    if (s.player.IsBot() || (!s.held && !s.connection)) {
+        connection->Close("the seat is no longer held");
+        return;
+    }
+    int64_t from = 0;
+    if (!fromStart) from = s.connection ? s.connection->ConfirmedSequence() + 1 : s.resumeFrom;
+    s.connection = connection;
+    s.held = false;
+    s.botPlays = false;
+    ++s.holdGeneration;
+    s.holdTimer->cancel();
+    const auto total = static_cast<int64_t>(s.log.size());
+    from = std::clamp<int64_t>(from, 0, total);
+    for (int64_t i = from; i < total; ++i) connection->Send(s.log[static_cast<std::size_t>(i)], i);
+    ServerLog::Info("room {} seat {}: user {} is back; {} of {} messages sent again", id_, seat, s.player.userId,
+                    total - from, total);
+}
+
+void Room::SendToAll(const Frame& frame) {
+    for (int i = 0; i < SEATS; ++i) SendTo(i, frame);
+}
+
+void Room::SendTo(int seat, const Frame& frame) {
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    if (s.player.IsBot()) return;
+    const auto sequence = static_cast<int64_t>(s.log.size());
+    s.log.push_back(frame);
+    if (s.connection) s.connection->Send(frame, sequence);
+}
+
+void Room::CheckClosed() {
+    if (!over_ || closed_) return;
+    for (const auto& seat : seats_) {
+        if (!seat.player.IsBot() && (seat.connection || seat.held)) return;
+    }
+    closed_ = true;
+    if (auto observer = observer_.lock()) observer->OnRoomClosed(id_);
+}
+
+void Room::LogResult(const GameEnded& ended) {
+    std::string points;
+    for (const auto& r : ended.results) {
+        points += fmt::format("{}{} '{}' {}", points.empty() ? "" : ", ", r.playerIndex,
+                              seats_[static_cast<std::size_t>(r.playerIndex)].player.name, r.gamePoint);
+    }
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt_);
+    ServerLog::Info("room {} finished: {} won after {} turns and {} throws in {} ms; catch points: {}", id_,
+                    NameOf(ended.winner), game_.TurnCount(), game_.ThrowCount(), elapsed.count(), points);
+}
+
+}  // namespace yut::server

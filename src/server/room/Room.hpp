@@ -1,0 +1,106 @@
+#pragma once
+// One room of four seats running one match, on its own strand. The room feeds the game the
+// actions of the seat on turn — a player's request, a bot's choice, or the time-out action when
+// the phase runs out — and sends every event the game returns to all four seats, pacing the
+// phases so that the clients' animations can finish.
+//
+//   Lobby ──Action/Chat/Leave/Drop/Resume──► Room (strand) ──► Game (rules)
+//                                              │  └─► Bot for bot seats and dropped players
+//                                              ├─► per-seat log ──► Connection (when attached)
+//                                              └─► timers: pacing, phase time-out, bot think,
+//                                                  resume window per dropped seat
+//
+// Every message a human seat is sent is kept in that seat's log, numbered; a connection
+// remembers how far the client surely got, and a resumed seat gets the rest of the log again.
+#include "server/ServerConfig.hpp"
+#include "server/bots/Bot.hpp"
+#include "server/net/Connection.hpp"
+#include "server/room/PhasePacer.hpp"
+#include "server/room/SeatPlayer.hpp"
+#include "server/rules/Game.hpp"
+
+#include <asio.hpp>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace yut::server {
+
+class Room : public std::enable_shared_from_this<Room> {
+public:
+    Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int64_t id,
+         std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer);
+
+    int64_t Id() const { return id_; }
+
+    // All of these may be called from any thread; they run on the room's strand.
+    void Start();
+    // A game action request: its text lines ("0", gauge) or ("1", unit, place).
+    void Action(int seat, std::vector<std::string> lines);
+    void Chat(int seat, std::string text);
+    // The player left the room: a bot plays the seat from now on.
+    void Leave(int seat);
+    // The player's connection was lost: a bot plays the seat, which stays held for the resume
+    // window.
+    void Drop(int seat, std::shared_ptr<Connection> connection);
+    // The player linked again: the seat is theirs again, and the connection is sent the seat's
+    // log from the first message the client may have missed (or from the start).
+    void Resume(int seat, std::shared_ptr<Connection> connection, bool fromStart);
+    // Cancels every timer; only once no thread runs the io_context any more.
+    void StopNow();
+
+private:
+    struct Seat {
+        SeatPlayer player;
+        std::shared_ptr<Connection> connection;
+        bool botPlays = false;  // A bot plays for the player (bot seat, dropped or left).
+        bool held = false;      // Dropped, within the resume window.
+        std::vector<Frame> log;
+        int64_t resumeFrom = 0;
+        std::unique_ptr<asio::steady_timer> holdTimer;
+        uint64_t holdGeneration = 0;
+    };
+
+    void DoStart();
+    void DoAction(int seat, const std::vector<std::string>& lines);
+    void DoChat(int seat, const std::string& text);
+    void DoLeave(int seat);
+    void DoDrop(int seat, const std::shared_ptr<Connection>& connection);
+    void DoResume(int seat, const std::shared_ptr<Connection>& connection, bool fromStart);
+
+    void Apply(ActionResult result, const char* who);
+    void Flush();
+    void OnPhaseAnnounced(const PhaseChanged& phase);
+    void ScheduleBot();
+    void OnPhaseTimeout(uint64_t generation);
+    void OnBotTurn(uint64_t generation);
+    void SendToAll(const Frame& frame);
+    void SendTo(int seat, const Frame& frame);
+    void CheckClosed();
+    void LogResult(const GameEnded& ended);
+    bool OpenForRequests(std::string& reason) const;
+
+    asio::strand<asio::io_context::executor_type> strand_;
+    std::shared_ptr<const ServerConfig> config_;
+    int64_t id_;
+    std::array<Seat, SEATS> seats_;
+    std::weak_ptr<RoomObserver> observer_;
+    Game game_;
+    Bot bot_;
+    std::deque<GameEvent> pending_;  // Decided by the game, not yet sent: waiting for the pace.
+    PhasePacer pacer_;
+    asio::steady_timer paceTimer_;
+    asio::steady_timer phaseTimer_;
+    asio::steady_timer botTimer_;
+    uint64_t phaseGeneration_ = 0;
+    bool awaitingAction_ = false;  // A throw or move phase has been announced and is open.
+    bool over_ = false;
+    bool closed_ = false;
+    int64_t nextChatId_ = 1;
+    std::chrono::steady_clock::time_point startedAt_;
+};
+
+}  // namespace yut::server

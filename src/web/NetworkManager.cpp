@@ -1,0 +1,63 @@
+#include "web/NetworkManager.hpp"
+
+#include <stdexcept>
+
+#include "web/NetworkHelper.hpp"
+
+namespace Kestrane::Network {
+namespace {
+
+std::string& HostUrlSetting() {
+    static std::string url = "https://api.example.com/html";
+    return url;
+}
+
+}  // namespace
+
+const std::string& NetworkManager::HostUrl() { return HostUrlSetting(); }
+void NetworkManager::SetHostUrl(std::string url) { HostUrlSetting() = std::move(url); }
+
+void NetworkManager::EnqueueTask(std::shared_ptr<IRequest> request, NetworkTask::Completion callback) {
+    Queue(std::make_shared<NetworkTask>(std::move(request), std::move(callback)));
+}
+
+void NetworkManager::Queue(const std::shared_ptr<NetworkTask>& task) {
+    const HeaderMap& headers = task->Request()->Headers;
+    for (const auto& [name, value] : headers) {
+        if (value.empty()) {
+            std::string endPoint = task->Request()->EndPoint().value_or("");
+            throw std::invalid_argument("header \"" + name + "\" of the request to \"" + endPoint + "\" has no value");
+        }
+    }
+    if (!headers.empty()) NetworkHelper::PrintHeadersLog(headers);
+    tasks.push_back(task);
+}
+
+void NetworkManager::Update() {
+    if (tasks.empty()) return;
+    std::shared_ptr<NetworkTask> task = std::move(tasks.front());
+    tasks.pop_front();
+    try {
+        SendAsyncProcedurally(task);
+    } catch (const std::exception& error) {
+        // Nobody waits for a start: its error ends in the log, and the start stays counted.
+        engine::Log::Error("{}", error.what());
+    }
+}
+
+void NetworkManager::SendAsyncProcedurally(const std::shared_ptr<NetworkTask>& task) {
+    inProgress = true;
+    ++networkCount;
+    std::optional<std::string> host = task->Request()->Host();
+    NetworkHelper::RequestAsync(host ? *host : HostUrl(), task);
+    // The request is on its way; the start counts as under way until the end of this frame.
+    StartCoroutine(FinishStartAtEndOfFrame());
+}
+
+engine::Routine NetworkManager::FinishStartAtEndOfFrame() {
+    co_await engine::WaitForEndOfFrame{};
+    --networkCount;
+    if (networkCount <= 0 && tasks.empty()) inProgress = false;
+}
+
+}  // namespace Kestrane::Network

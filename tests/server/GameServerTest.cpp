@@ -1,0 +1,215 @@
+// The session link and the transport rules, over real loopback connections.
+#include "network/wire/Codes.hpp"
+#include "network/wire/CommonRecords.hpp"
+#include "network/wire/GameRecords.hpp"
+#include "network/wire/RequestFrame.hpp"
+#include "server/ServerLog.hpp"
+#include "server/session/TokenSigner.hpp"
+#include "support/ScriptedClient.hpp"
+#include "support/TestServer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace yut::server {
+namespace {
+
+using namespace std::chrono_literals;
+using Kestrane::Network::KestraneRequestCode;
+using Kestrane::Network::KestraneResponseCode;
+using Kestrane::Network::QuillmoorRequestCode;
+using Kestrane::Network::QuillmoorResponseCode;
+using support::Code;
+using support::ScriptedClient;
+using support::TestServer;
+
+const int32_t LINK = Code(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK);
+const int32_t HEARTBEAT = Code(KestraneRequestCode::REQUEST_CODE_TELLTIME);
+const int32_t CHAT = Code(KestraneRequestCode::REQUEST_CODE_CHAT);
+const int32_t LOGIN_SUCCESS = Code(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS);
+const int32_t ROOM_ENTER = Code(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS);
+const int32_t BAN = Code(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN);
+const int32_t GAME_START_FAIL = Code(QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL);
+const int32_t SESSION_TOKEN = Code(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN);
+
+ServerConfig WaitingConfig() {
+    auto config = TestServer::FastConfig();
+    config.fillWait = 1h;  // Linked users wait; no room forms.
+    return config;
+}
+
+TEST(GameServerTest, LinkAnswersTheLoginRecordThenAResumeTokenForTheSameUser) {
+    TestServer server(WaitingConfig());
+    ScriptedClient client(server.Port());
+    client.SendText(LINK, server.Token(4242, "미나"));
+
+    auto login = client.Next();
+    ASSERT_TRUE(login);
+    ASSERT_EQ(login->code, LOGIN_SUCCESS);
+    const auto record = login->As<Kestrane::Network::QuillmoorLoginData>();
+    EXPECT_EQ(record.id, 4242);
+    EXPECT_EQ(record.userName, "미나");
+
+    auto resume = client.Next();
+    ASSERT_TRUE(resume);
+    ASSERT_EQ(resume->code, SESSION_TOKEN);
+    const auto check = TokenSigner(TestServer::FastConfig().secret)
+                           .Verify(resume->As<Kestrane::Network::StringResponseData>().context, UnixNow());
+    ASSERT_TRUE(check.ok());
+    EXPECT_EQ(check.claims.kind, TokenKind::Resume);
+    EXPECT_EQ(check.claims.userId, 4242);
+}
+
+TEST(GameServerTest, RefusesBadTokensWithoutAnswerAndCloses) {
+    TestServer server(WaitingConfig());
+    const auto good = server.Token(1, "a");
+    TokenClaims claims;
+    claims.userId = 1;
+    claims.name = "a";
+    claims.expiresAt = UnixNow() + 60;
+    struct Case {
+        const char* name;
+        std::string token;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"signed with another secret", TokenSigner("another").Issue(claims), "bad signature"},
+        {"expired", server.Token(1, "a", -1s), "token expired"},
+        {"garbage", "not a token", "malformed token"},
+        {"truncated", good.substr(0, good.size() - 2), "malformed token"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerLogCapture log;
+        ScriptedClient client(server.Port());
+        client.SendText(LINK, c.token);
+        EXPECT_TRUE(client.WaitClosed());
+        EXPECT_TRUE(client.Received().empty());
+        EXPECT_TRUE(log.WaitFor(std::string("link refused: ") + c.logged, 2s));
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.find(c.token), std::string::npos) << "token in the log";
+    }
+}
+
+TEST(GameServerTest, BeforeTheLinkOnlyTheLinkRequestIsHeard) {
+    TestServer server(WaitingConfig());
+    ServerLogCapture log;
+    ScriptedClient client(server.Port());
+    client.SendText(CHAT, "hello");
+    client.SendLines(Code(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION), {"0", "50"});
+    EXPECT_TRUE(log.WaitFor("request 310 before the link ignored", 2s));
+    EXPECT_TRUE(log.Contains("request 3 before the link ignored"));
+    EXPECT_TRUE(support::Link(client, server.Token(5, "e")));
+}
+
+TEST(GameServerTest, UnlinkedOrSilentConnectionsAreClosed) {
+    auto config = WaitingConfig();
+    config.linkTimeout = 100ms;
+    config.silenceTimeout = 300ms;
+    TestServer server(config);
+    ServerLogCapture log;
+
+    ScriptedClient unlinked(server.Port());
+    unlinked.Send(HEARTBEAT);  // Heartbeats do not stand in for a link.
+    EXPECT_TRUE(unlinked.WaitClosed(5s));
+    EXPECT_TRUE(log.WaitFor("not linked within 100 ms", 2s));
+
+    ScriptedClient silent(server.Port());
+    ASSERT_TRUE(support::Link(silent, server.Token(6, "f")));
+    EXPECT_TRUE(silent.WaitClosed(5s));
+    EXPECT_TRUE(log.WaitFor("silent for 300 ms", 2s));
+}
+
+TEST(GameServerTest, AFrameOverTheLimitClosesTheConnection) {
+    TestServer server(WaitingConfig());
+    const std::size_t limit = TestServer::FastConfig().maxFrameBytes;
+
+    // Exactly at the limit: heard (and ignored, as it comes before the link).
+    ScriptedClient atLimit(server.Port());
+    const std::vector<uint8_t> body(limit - 8, 'x');
+    atLimit.Send(CHAT, body);
+    EXPECT_TRUE(support::Link(atLimit, server.Token(7, "g")));
+
+    // One byte over: only the header needs to arrive for the connection to go.
+    ScriptedClient over(server.Port());
+    const uint32_t length = static_cast<uint32_t>(limit - 4 + 1);
+    const std::vector<uint8_t> header = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
+                                         static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0, 0, 0, 3};
+    over.SendRaw(header);
+    EXPECT_TRUE(over.WaitClosed());
+    EXPECT_TRUE(over.Received().empty());
+}
+
+TEST(GameServerTest, MoreRequestsThanTheBurstCloseTheConnection) {
+    auto config = WaitingConfig();
+    config.requestBurst = 5;
+    TestServer server(config);
+    ServerLogCapture log;
+    ScriptedClient client(server.Port());
+    ASSERT_TRUE(support::Link(client, server.Token(8, "h")));
+    std::vector<uint8_t> flood;
+    for (int i = 0; i < 10; ++i) {
+        const auto beat = Kestrane::Network::BuildRequestFrame(HEARTBEAT, {});
+        flood.insert(flood.end(), beat.begin(), beat.end());
+    }
+    client.SendRaw(flood);
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(log.WaitFor("more requests than the limit of 5 per second", 2s));
+}
+
+TEST(GameServerTest, ABannedUserGetsTheBanAndIsClosed) {
+    auto config = WaitingConfig();
+    config.bannedUsers = {666};
+    TestServer server(config);
+    ScriptedClient client(server.Port());
+    client.SendText(LINK, server.Token(666, "banned"));
+    auto ban = client.Next();
+    ASSERT_TRUE(ban);
+    EXPECT_EQ(ban->code, BAN);
+    EXPECT_TRUE(ban->body.empty());
+    EXPECT_TRUE(client.WaitClosed());
+}
+
+TEST(GameServerTest, WithBotsOffARoomThatCannotFillFailsToStart) {
+    auto config = TestServer::FastConfig();
+    config.botsEnabled = false;
+    config.fillWait = 50ms;
+    TestServer server(config);
+    ScriptedClient first(server.Port());
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(first, server.Token(11, "k")));
+    ASSERT_TRUE(support::Link(second, server.Token(12, "l")));
+    for (auto* client : {&first, &second}) {
+        auto fail = client->Next();
+        ASSERT_TRUE(fail);
+        EXPECT_EQ(fail->code, GAME_START_FAIL);
+        EXPECT_TRUE(fail->body.empty());
+    }
+}
+
+TEST(GameServerTest, FourLinkedUsersMakeARoomWithoutBotsInSeatOrder) {
+    auto config = WaitingConfig();
+    config.botsEnabled = false;
+    TestServer server(config);
+    std::vector<std::unique_ptr<ScriptedClient>> clients;
+    for (int64_t id = 21; id <= 24; ++id) {
+        clients.push_back(std::make_unique<ScriptedClient>(server.Port()));
+        ASSERT_TRUE(support::Link(*clients.back(), server.Token(id, "p" + std::to_string(id))));
+    }
+    std::vector<int> seen;
+    for (auto& client : clients) {
+        auto enter = client->WaitFor(ROOM_ENTER);
+        ASSERT_TRUE(enter);
+        const auto room = enter->As<yut::UserRoomDetailData>();
+        ASSERT_EQ(room.userList.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(room.userList[static_cast<std::size_t>(i)].gameIndex, i);
+        const auto& me = room.userList[static_cast<std::size_t>(room.myIndex)];
+        EXPECT_GE(me.userId, 21);
+        EXPECT_LE(me.userId, 24);
+        EXPECT_EQ(me.userName, "p" + std::to_string(me.userId));
+        seen.push_back(room.myIndex);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3})) << "each user has a seat of their own";
+}
+
+}  // namespace
+}  // namespace yut::server
