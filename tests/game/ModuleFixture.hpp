@@ -26,7 +26,7 @@
 #include "game/SoundManager.hpp"
 #include "network/SocketManager.hpp"
 #include "support/FakeGameServer.hpp"
-#include "support/FramePump.hpp"
+#include "support/NetworkPump.hpp"
 
 namespace yut::testing {
 
@@ -75,14 +75,14 @@ protected:
     std::shared_ptr<engine::RecordingAudioOutput> audio = std::make_shared<engine::RecordingAudioOutput>();
     FakeGameServer server;
     std::unique_ptr<ModuleHost> module = MakeModule();
-    std::unique_ptr<FramePump> pump = std::make_unique<FramePump>(module->runtime());
+    std::unique_ptr<NetworkPump> pump = std::make_unique<NetworkPump>(module->runtime());
 
     // A fresh module in place of the current one (one runtime lives at a time).
     void Restart() {
         pump.reset();
         module.reset();
         module = MakeModule();
-        pump = std::make_unique<FramePump>(module->runtime());
+        pump = std::make_unique<NetworkPump>(module->runtime());
     }
 
 private:
