@@ -1,6 +1,7 @@
 // `yut client`: runs the client module as a host application would. The boot scene comes up, the
 // session text is handed to the host bridge, and frames run at 60 Hz until the module asks the
-// host to finish (exit status 0), or SIGINT/SIGTERM makes it leave the game and disconnect.
+// host to finish (exit status 0), or SIGINT/SIGTERM makes it leave the game and disconnect. The
+// match is printed on standard output, one line per event; the log goes to standard error.
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,8 +9,14 @@
 #include "Commands.hpp"
 #include "ModuleLoop.hpp"
 #include "SessionInput.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
+#include "game/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
+#include "game/SessionText.hpp"
+#include "network/SocketManager.hpp"
 
 namespace yut::app {
 
@@ -47,10 +54,31 @@ int RunClient(const ClientOptions& options) {
         return 2;
     }
 
-    ModuleHost module;
+    // Headless, the transcript stands in for the match screens: it prints the match on standard
+    // output and, after the results, leaves the game and closes the module as the result screen does.
+    ModuleHost module{ModuleHost::Options{[](engine::Scene& scene) {
+        auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
+        transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+        transcript->closeOnGameEnd = true;
+    }}};
     module.Boot();
     module.SendSessionEvent(text);
-    const auto result = RunModuleLoop(module, {});
+    LoopOptions loop;
+    // The module retries a link that was up and got lost, never a first connection that failed:
+    // with nothing left to wait for, say so and stop.
+    loop.keepRunning = [] {
+        auto* socket = engine::FindObjectOfType<Kestrane::Network::SocketManager>();
+        if (socket == nullptr || socket->Host.empty() || socket->IsConnected() || socket->IsForceConnected()) return true;
+        const auto state = socket->GetLinkState();
+        return state == Kestrane::Network::LinkState::Connecting || state == Kestrane::Network::LinkState::Open;
+    };
+    const auto result = RunModuleLoop(module, loop);
+    if (result.end == LoopEnd::Stopped) {
+        const auto session = SessionText::Parse(text);
+        std::cerr << "yut client: could not connect to " << session.value->host << " port " << session.value->port
+                  << " (see the log above); the module does not retry a first connection\n";
+        return 1;
+    }
     engine::Log::Info("yut client: {} after {:.1f} s ({} frames)",
                       result.end == LoopEnd::Finished ? "the module finished the activity" : "stopped", result.seconds, result.frames);
     return result.ExitStatus();
