@@ -69,7 +69,7 @@ public:
     std::error_code CanSend(uint64_t& generation) const;
     LinkState State() const;
 
-    // Waiting requests (Part of the awaitable requests), guarded by one lock.
+    // Requests waiting for an answer and the answers kept for them, guarded by one lock.
     uint64_t AddRequest(SocketRequest request);
     void RemoveRequest(uint64_t id);
     // The first kept answer whose code the request lists; taking it also removes the request.
