@@ -15,6 +15,7 @@
 #include "Commands.hpp"
 #include "ModuleLoop.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
 #include "game/MatchTranscript.hpp"
@@ -81,7 +82,7 @@ int RunPlay(const PlayOptions& options) {
     const std::string token = gameServer.IssueToken(1, options.name, std::chrono::hours(24));
     const std::string sessionText = token + "\n127.0.0.1\nTrue\nTrue\nen\n" + std::to_string(gameServer.Port());
 
-    bool ended = false;
+    engine::Ref<MatchTranscript> transcriptRef;
     ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
         if (!options.verbose) {
             for (auto* object : scene.objects()) {
@@ -89,11 +90,9 @@ int RunPlay(const PlayOptions& options) {
             }
         }
         auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
-        transcript->output = [&ended](const std::string& line) {
-            std::cout << line << '\n' << std::flush;
-            if (line.find(" wins the match") != std::string::npos) ended = true;
-        };
+        transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
         transcript->closeOnGameEnd = true;
+        transcriptRef = transcript;
     }}};
     module.Boot();
     module.SendSessionEvent(sessionText);
@@ -103,11 +102,16 @@ int RunPlay(const PlayOptions& options) {
     LoopOptions loop;
     loop.keepRunning = [&] { return std::chrono::steady_clock::now() - started < limit; };
     const auto result = RunModuleLoop(module, loop);
+    const bool ended = transcriptRef && transcriptRef->GameEnded();
     gameServer.Stop();
 
     switch (result.end) {
         case LoopEnd::Finished:
-            std::cout << fmt::format("{} in {:.1f} s ({} frames)\n", ended ? "Match over" : "The module closed", result.seconds, result.frames);
+            if (!ended) {
+                std::cerr << "yut play: the module closed before the match ended (see the log above)\n";
+                return 1;
+            }
+            std::cout << fmt::format("Match over in {:.1f} s ({} frames)\n", result.seconds, result.frames);
             return 0;
         case LoopEnd::Signalled:
             std::cerr << "yut play: interrupted\n";
