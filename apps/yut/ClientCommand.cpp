@@ -1,14 +1,115 @@
-#include "Commands.hpp"
-
+// `yut client`: runs the client module as a host application would. The boot scene comes up, the
+// session text is handed to the host bridge, and frames run at 60 Hz until the module asks the
+// host to finish (exit status 0), or SIGINT/SIGTERM makes it leave the game and disconnect. The
+// match is printed on standard output, one line per event; the log goes to standard error.
 #include <iostream>
+#include <optional>
+#include <string>
+
+#include "Commands.hpp"
+#include "ModuleLoop.hpp"
+#include "SessionInput.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/log/Log.hpp"
+#include "game/MatchTranscript.hpp"
+#include "game/ModuleHost.hpp"
+#include "game/SessionText.hpp"
+#include "network/SocketManager.hpp"
 
 namespace yut::app {
 
+namespace {
+
+struct ClientOptions {
+    std::string sessionFile;
+    std::string session;
+    std::string logFile;
+    bool headless = false;
+};
+
+int RunClient(const ClientOptions& options) {
+    std::string text;
+    if (!options.sessionFile.empty()) {
+        std::string error;
+        auto read = ReadSessionFile(options.sessionFile, error);
+        if (!read) {
+            std::cerr << "yut client: " << error << "\n";
+            return 2;
+        }
+        text = std::move(*read);
+    } else {
+        text = options.session;
+    }
+    const auto check = CheckSessionText(text);
+    if (!check.error.empty()) {
+        std::cerr << "yut client: bad session text: " << check.error << "\n";
+        return 2;
+    }
+    for (const auto& warning : check.warnings) std::cerr << "yut client: warning: " << warning << "\n";
+
+    if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile)) {
+        std::cerr << "yut client: cannot write the log file " << options.logFile << "\n";
+        return 2;
+    }
+
+    // Headless, the transcript stands in for the match screens: it prints the match on standard
+    // output and, after the results, leaves the game and closes the module as the result screen does.
+    ModuleHost module{ModuleHost::Options{[](engine::Scene& scene) {
+        auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
+        transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+        transcript->closeOnGameEnd = true;
+    }}};
+    module.Boot();
+    module.SendSessionEvent(text);
+    LoopOptions loop;
+    // The module retries a link that was up and got lost, never a first connection that failed:
+    // with nothing left to wait for, say so and stop.
+    loop.keepRunning = [] {
+        auto* socket = engine::FindObjectOfType<Kestrane::Network::SocketManager>();
+        if (socket == nullptr || socket->Host.empty() || socket->IsConnected() || socket->IsForceConnected()) return true;
+        const auto state = socket->GetLinkState();
+        return state == Kestrane::Network::LinkState::Connecting || state == Kestrane::Network::LinkState::Open;
+    };
+    const auto result = RunModuleLoop(module, loop);
+    if (result.end == LoopEnd::Stopped) {
+        const auto session = SessionText::Parse(text);
+        std::cerr << "yut client: could not connect to " << session.value->host << " port " << session.value->port
+                  << " (see the log above); the module does not retry a first connection\n";
+        return 1;
+    }
+    engine::Log::Info("yut client: {} after {:.1f} s ({} frames)",
+                      result.end == LoopEnd::Finished ? "the module finished the activity" : "stopped", result.seconds, result.frames);
+    return result.ExitStatus();
+}
+
+}  // namespace
+
 void AddClientCommand(CLI::App& root, int& exitCode) {
-    auto* cmd = root.add_subcommand("client", "not available in this build yet");
-    cmd->callback([&exitCode] {
-        std::cerr << "yut client: not available in this build yet\n";
-        exitCode = 2;
+    auto options = std::make_shared<ClientOptions>();
+    auto* cmd = root.add_subcommand("client", "Run the client module as a host application would, from a session text");
+    cmd->footer(
+        "The session text has six lines separated by line feeds: session token, game server host, music switch\n"
+        "(True/False), sound-effects switch (True/False), language (ko, en, ar or ja), game server port.\n"
+        "Exit status: 0 when the module finished the activity (the game is over), 2 on a bad session text or\n"
+        "option, 130/143 after SIGINT/SIGTERM (the module leaves the game and disconnects first).\n"
+        "Example: yut client --session \"$(printf 'TOKEN\\n127.0.0.1\\nTrue\\nTrue\\nen\\n7000')\"");
+    auto* file = cmd->add_option("--session-file", options->sessionFile, "Read the session text from this file ('-' reads standard input)")->type_name("PATH");
+    auto* text = cmd->add_option("--session", options->session,
+                                 "The session text itself (note: command lines are visible to other local users; prefer --session-file)")
+                      ->type_name("TEXT");
+    file->excludes(text);
+    text->excludes(file);
+    cmd->add_flag("--headless", options->headless, "Run without a window (the only mode of this build, and the default)");
+    cmd->add_option("--log-file", options->logFile, "Also write the log to this file")->type_name("PATH");
+    cmd->callback([options, file, text, &exitCode] {
+        if (file->count() == 0 && text->count() == 0) {
+            std::cerr << "yut client: give the session text with --session-file PATH or --session TEXT\n";
+            exitCode = 2;
+            return;
+        }
+        exitCode = RunClient(*options);
     });
 }
 

@@ -1,15 +1,152 @@
-#include "Commands.hpp"
-
+// `yut play`: a whole match on this machine. An embedded game server on 127.0.0.1 (a fresh secret
+// kept in memory, bots in the other three seats) and the client module started with the session
+// text a host would give it. Until the match screens and the window exist it runs headless and
+// prints the match as the local client receives it, one line per event; the local seat is played
+// by the server's time-out moves. Exit status 0 when the match has ended and the module closed.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <random>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "Commands.hpp"
+#include "ModuleLoop.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/log/Log.hpp"
+#include "game/MatchTranscript.hpp"
+#include "game/ModuleHost.hpp"
+#include "network/SocketManager.hpp"
+#include "server/GameServer.hpp"
+#include "server/ServerLog.hpp"
 
 namespace yut::app {
 
+namespace {
+
+struct PlayOptions {
+    std::string name = "player";
+    uint64_t seed = 0;
+    std::string pace = "fast";
+    double turnSeconds = 0.5;
+    double maxSeconds = 900;
+    std::string logFile;
+    bool verbose = false;
+    bool headless = false;
+};
+
+// 32 random bytes as hex: signs this run's tokens and is never written anywhere.
+std::string FreshSecret() {
+    std::random_device source;
+    std::string secret;
+    for (int i = 0; i < 8; ++i) secret += fmt::format("{:08x}", source());
+    return secret;
+}
+
+server::ServerConfig::Duration Milliseconds(double seconds) {
+    return server::ServerConfig::Duration(static_cast<int64_t>(std::llround(seconds * 1000.0)));
+}
+
+int RunPlay(const PlayOptions& options) {
+    if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile)) {
+        std::cerr << "yut play: cannot write the log file " << options.logFile << "\n";
+        return 2;
+    }
+    // Standard output carries the match; the console log keeps to warnings and errors.
+    if (!options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    server::ServerLog::SetConsoleEnabled(options.verbose);
+
+    server::ServerConfig config;
+    config.host = "127.0.0.1";
+    config.port = 0;
+    config.secret = FreshSecret();
+    config.fillWait = server::ServerConfig::Duration(0);
+    config.botsEnabled = true;
+    config.pace = options.pace == "normal" ? server::Pace::Normal : server::Pace::Fast;
+    config.throwTime = Milliseconds(options.turnSeconds);
+    config.moveTime = Milliseconds(options.turnSeconds);
+    config.seed = options.seed;
+    config.threads = 1;
+
+    server::GameServer gameServer(config);
+    try {
+        gameServer.Start();
+    } catch (const std::exception& e) {
+        std::cerr << "yut play: the embedded server did not start: " << e.what() << "\n";
+        return 1;
+    }
+    const std::string token = gameServer.IssueToken(1, options.name, std::chrono::hours(24));
+    const std::string sessionText = token + "\n127.0.0.1\nTrue\nTrue\nen\n" + std::to_string(gameServer.Port());
+
+    engine::Ref<MatchTranscript> transcriptRef;
+    ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
+        if (!options.verbose) {
+            for (auto* object : scene.objects()) {
+                if (auto* socket = object->GetComponent<Kestrane::Network::SocketManager>()) socket->isDebug = false;
+            }
+        }
+        auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
+        transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+        transcript->closeOnGameEnd = true;
+        transcriptRef = transcript;
+    }}};
+    module.Boot();
+    module.SendSessionEvent(sessionText);
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration<double>(options.maxSeconds);
+    LoopOptions loop;
+    loop.keepRunning = [&] { return std::chrono::steady_clock::now() - started < limit; };
+    const auto result = RunModuleLoop(module, loop);
+    const bool ended = transcriptRef && transcriptRef->GameEnded();
+    gameServer.Stop();
+
+    switch (result.end) {
+        case LoopEnd::Finished:
+            if (!ended) {
+                std::cerr << "yut play: the module closed before the match ended (see the log above)\n";
+                return 1;
+            }
+            std::cout << fmt::format("Match over in {:.1f} s ({} frames)\n", result.seconds, result.frames);
+            return 0;
+        case LoopEnd::Signalled:
+            std::cerr << "yut play: interrupted\n";
+            return result.ExitStatus();
+        case LoopEnd::Stopped:
+            std::cerr << fmt::format("yut play: the match did not end within {:.0f} s\n", options.maxSeconds);
+            return 1;
+    }
+    return 1;
+}
+
+}  // namespace
+
 void AddPlayCommand(CLI::App& root, int& exitCode) {
-    auto* cmd = root.add_subcommand("play", "not available in this build yet");
-    cmd->callback([&exitCode] {
-        std::cerr << "yut play: not available in this build yet\n";
-        exitCode = 2;
-    });
+    auto options = std::make_shared<PlayOptions>();
+    auto* cmd = root.add_subcommand("play", "Play a match against three bots on this machine (embedded server, headless client)");
+    cmd->footer(
+        "Starts a game server on 127.0.0.1 with a fresh secret kept in memory, seats you with three bots and runs\n"
+        "the client module as a host would. Headless for now: the match is printed one line per event, and your\n"
+        "seat is played by the server's time-out moves. Exit status 0 when the match has ended.");
+    cmd->add_option("--name", options->name, "Your player name")->capture_default_str();
+    cmd->add_option("--seed", options->seed, "Seed of the sticks and the seating (0: random)")->capture_default_str();
+    cmd->add_option("--pace", options->pace, "fast: phases follow at once; normal: phases wait for the animations")
+        ->check(CLI::IsMember({"fast", "normal"}))
+        ->capture_default_str();
+    cmd->add_option("--turn-seconds", options->turnSeconds, "Time limit of your throw and move phases (the server then acts for you)")
+        ->check(CLI::Range(0.05, 60.0))
+        ->capture_default_str();
+    cmd->add_option("--max-seconds", options->maxSeconds, "Give up when the match has not ended after this long")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cmd->add_option("--log-file", options->logFile, "Also write the full log to this file")->type_name("PATH");
+    cmd->add_flag("--verbose", options->verbose, "Show the module's traffic log and the server's log on the console");
+    cmd->add_flag("--headless", options->headless, "Run without a window (the only mode of this build, and the default)");
+    cmd->callback([options, &exitCode] { exitCode = RunPlay(*options); });
 }
 
 }  // namespace yut::app

@@ -24,22 +24,6 @@ constexpr int GameStartFail = 20097;
 constexpr int ExitRoom = 12;
 constexpr const char* Token = "tok-3f9a1c77-secret";
 
-std::vector<uint8_t> LoginBody(int64_t id) {
-    support::WireBody body;
-    for (int i = 0; i < 16; ++i) body.Int(0);
-    body.Long(id);
-    for (int i = 0; i < 11; ++i) body.Long(0);
-    body.Bool(false).Bool(false);
-    for (int i = 0; i < 4; ++i) body.Str("");
-    body.Count(0);
-    for (int i = 0; i < 33; ++i) body.Int(0);
-    for (int i = 0; i < 5; ++i) body.Long(0);
-    for (int i = 0; i < 4; ++i) body.Bool(false);
-    for (int i = 0; i < 3; ++i) body.Str("");
-    body.Count(0).Count(0);
-    return body.Bytes();
-}
-
 class SessionManagerTest : public NetworkTest {
 protected:
     void SetUp() override {
@@ -60,7 +44,7 @@ protected:
 
     void Link(int64_t id = 42) {
         StartSession();
-        server.SendFrame(LoginSuccess, 0, LoginBody(id));
+        server.SendFrame(LoginSuccess, 0, support::LoginBody(id));
         ASSERT_TRUE(pump.Until([&] { return sessionEvents == 1; }));
     }
 
@@ -88,7 +72,7 @@ TEST_F(SessionManagerTest, LinksWithOneFrameCarryingTheTokenAndKeepsTheLogin) {
     EXPECT_EQ(bridge->calls, (std::vector<std::string>{"ClearSessionTokens"}));
     EXPECT_EQ(session->Session, nullptr);
 
-    server.SendFrame(LoginSuccess, 0, LoginBody(42));
+    server.SendFrame(LoginSuccess, 0, support::LoginBody(42));
     ASSERT_TRUE(pump.Until([&] { return sessionEvents == 1; }));
     ASSERT_NE(session->Session, nullptr);
     EXPECT_EQ(session->Session->id, 42);

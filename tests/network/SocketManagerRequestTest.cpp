@@ -20,23 +20,6 @@ using yut::testing::RecordingObserver;
 constexpr int LoginSuccess = 10003;
 constexpr int SessionLink = 338;
 
-// A QuillmoorLoginData body whose id is `id` and every other field zero or empty.
-std::vector<uint8_t> LoginBody(int64_t id) {
-    support::WireBody body;
-    for (int i = 0; i < 16; ++i) body.Int(0);
-    body.Long(id);
-    for (int i = 0; i < 11; ++i) body.Long(0);
-    body.Bool(false).Bool(false);
-    for (int i = 0; i < 4; ++i) body.Str("");
-    body.Count(0);                            // inventory
-    for (int i = 0; i < 33; ++i) body.Int(0);
-    for (int i = 0; i < 5; ++i) body.Long(0);
-    for (int i = 0; i < 4; ++i) body.Bool(false);
-    for (int i = 0; i < 3; ++i) body.Str("");
-    body.Count(0).Count(0);                   // jobCardDeckMap, currentSkinMap
-    return body.Bytes();
-}
-
 class SocketManagerRequestTest : public NetworkTest {
 protected:
     using Login = engine::Pending<std::shared_ptr<QuillmoorLoginData>>;
@@ -75,7 +58,7 @@ TEST_F(SocketManagerRequestTest, TheAwaitedAnswerCompletesTheRequestAndReachesOb
     EXPECT_EQ(server.FramesWithCode(SessionLink)[0].BodyText(), "TOKEN");
     EXPECT_EQ(socket->WaitingRequestCount(), 1u);
 
-    server.SendFrame(LoginSuccess, 0, LoginBody(77));
+    server.SendFrame(LoginSuccess, 0, support::LoginBody(77));
     // Both see it; which one first depends on where in the frame the answer lands.
     ASSERT_TRUE(pump.Until([&] { return login.IsDone() && !observers.received.empty(); }));
     ASSERT_FALSE(login.HasError());
@@ -90,7 +73,7 @@ TEST_F(SocketManagerRequestTest, TheAwaitedAnswerCompletesTheRequestAndReachesOb
 TEST_F(SocketManagerRequestTest, AFrameNobodyWaitsForIsNotKept) {
     RecordingObserver<QuillmoorLoginData> observers({LoginSuccess});
     ConnectSocket();
-    server.SendFrame(LoginSuccess, 0, LoginBody(1));
+    server.SendFrame(LoginSuccess, 0, support::LoginBody(1));
     ASSERT_TRUE(pump.Until([&] { return observers.received.size() == 1; }));
     EXPECT_EQ(socket->KeptResponseCount(), 0u);
 }
@@ -99,7 +82,7 @@ TEST_F(SocketManagerRequestTest, TheFirstStartedOfTwoWaitsTakesTheOnlyAnswer) {
     ConnectSocket();
     auto first = Link();
     auto second = Link();
-    server.SendFrame(LoginSuccess, 0, LoginBody(5));
+    server.SendFrame(LoginSuccess, 0, support::LoginBody(5));
     ASSERT_TRUE(pump.Until([&] { return first.IsDone(); }));
     EXPECT_EQ(first.Get()->id, 5);
     pump.Advance(1.0);

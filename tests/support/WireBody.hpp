@@ -48,4 +48,21 @@ private:
     std::vector<uint8_t> bytes;
 };
 
+// A login record body (10003) whose id is `id` and every other field zero or empty.
+inline std::vector<uint8_t> LoginBody(int64_t id) {
+    WireBody body;
+    for (int i = 0; i < 16; ++i) body.Int(0);
+    body.Long(id);
+    for (int i = 0; i < 11; ++i) body.Long(0);
+    body.Bool(false).Bool(false);
+    for (int i = 0; i < 4; ++i) body.Str("");
+    body.Count(0);  // inventory
+    for (int i = 0; i < 33; ++i) body.Int(0);
+    for (int i = 0; i < 5; ++i) body.Long(0);
+    for (int i = 0; i < 4; ++i) body.Bool(false);
+    for (int i = 0; i < 3; ++i) body.Str("");
+    body.Count(0).Count(0);  // jobCardDeckMap, currentSkinMap
+    return body.Bytes();
+}
+
 }  // namespace support

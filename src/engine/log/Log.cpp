@@ -70,6 +70,13 @@ void Log::SetConsoleEnabled(bool enabled) {
     state.console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
 }
 
+void Log::SetConsoleLevel(LogLevel minimum) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    Logger(state);
+    state.console->set_level(ToSpd(minimum));
+}
+
 LogCapture::LogCapture() {
     auto& state = State();
     std::lock_guard lock(state.mutex);

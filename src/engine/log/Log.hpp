@@ -42,6 +42,8 @@ public:
     static bool AddFileSink(const std::string& path);
     // Silences the console (tests keep their output readable; captures still see everything).
     static void SetConsoleEnabled(bool enabled);
+    // Shows only lines of this level and above on the console (files and captures see everything).
+    static void SetConsoleLevel(LogLevel minimum);
 };
 
 struct LogEntry {

@@ -167,6 +167,18 @@ private:
     }
 
     int depth = 0;
+
+    // One body from start to end: the cursor and the nesting depth start at 0 and are back at 0
+    // when the body has been handled, also after a failure.
+    struct BodyScope {
+        explicit BodyScope(ByteConverter& c) : converter(c) { Rewind(); }
+        ~BodyScope() { Rewind(); }
+        void Rewind() const {
+            converter.CurrentIndex = 0;
+            converter.depth = 0;
+        }
+        ByteConverter& converter;
+    };
 };
 
 template <class T>
@@ -242,29 +254,13 @@ T ByteConverter::GetObjectValue(Body body) {
 
 template <class T>
 T ByteConverter::ReadBody(Body body) {
-    struct Reset {
-        ByteConverter& converter;
-        ~Reset() {
-            converter.CurrentIndex = 0;
-            converter.depth = 0;
-        }
-    } reset{*this};
-    CurrentIndex = 0;
-    depth = 0;
+    const BodyScope scope{*this};
     return GetObject<T>(body);
 }
 
 template <class T>
 std::vector<T> ByteConverter::ReadListBody(Body body, int32_t count) {
-    struct Reset {
-        ByteConverter& converter;
-        ~Reset() {
-            converter.CurrentIndex = 0;
-            converter.depth = 0;
-        }
-    } reset{*this};
-    CurrentIndex = 0;
-    depth = 0;
+    const BodyScope scope{*this};
     std::vector<T> list;
     if (count <= 0) {
         return list;

@@ -1,13 +1,13 @@
 #include "server/rules/Board.hpp"
 
+#include "server/rules/AssetFile.hpp"
+
 #include "server/rules/YutTypes.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 namespace yut::server {
@@ -103,11 +103,9 @@ bool Board::Parse(const std::string& text, Board& out, std::string& error) {
 }
 
 bool Board::Load(const std::string& path, Board& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) return Fail(error, "cannot read board file " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!Parse(text.str(), out, error)) {
+    std::string text;
+    if (!ReadTextFile(path, text, error)) return false;
+    if (!Parse(text, out, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -118,7 +116,7 @@ const Board& Board::Standard() {
     static const Board board = [] {
         Board b;
         std::string error;
-        if (!Load(std::string(YUT_ASSETS_DIR) + "/board.json", b, error)) throw std::runtime_error(error);
+        if (!Load(ServerAssetPath("board.json"), b, error)) throw std::runtime_error(error);
         return b;
     }();
     return board;

@@ -1,10 +1,10 @@
 #include "server/rules/JobTable.hpp"
 
+#include "server/rules/AssetFile.hpp"
+
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 namespace yut::server {
@@ -68,14 +68,9 @@ bool JobTable::Parse(const std::string& text, JobTable& out, std::string& error)
 }
 
 bool JobTable::Load(const std::string& path, JobTable& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read job table " + path;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!Parse(text.str(), out, error)) {
+    std::string text;
+    if (!ReadTextFile(path, text, error)) return false;
+    if (!Parse(text, out, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -86,7 +81,7 @@ const JobTable& JobTable::Standard() {
     static const JobTable table = [] {
         JobTable t;
         std::string error;
-        if (!Load(std::string(YUT_ASSETS_DIR) + "/tables/jobs.json", t, error)) throw std::runtime_error(error);
+        if (!Load(ServerAssetPath("tables/jobs.json"), t, error)) throw std::runtime_error(error);
         return t;
     }();
     return table;

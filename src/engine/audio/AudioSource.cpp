@@ -1,0 +1,32 @@
+#include "engine/audio/AudioSource.hpp"
+
+#include "engine/audio/AudioOutput.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/log/Log.hpp"
+
+namespace engine {
+
+void AudioSource::Play() {
+    if (!clip) return;
+    playing_ = true;
+    AudioOutput::Current()->Submit({AudioCall::Play, gameObject().name, clip->name(), mute});
+}
+
+void AudioSource::Stop() {
+    if (!playing_) return;
+    playing_ = false;
+    AudioOutput::Current()->Submit({AudioCall::Stop, gameObject().name, clip ? clip->name() : "", mute});
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot) {
+    if (!oneShot) return;
+    if (!isActiveAndEnabled()) {
+        Log::Warning("Cannot play {} on the disabled audio source of {}", oneShot->name(), gameObject().name);
+        return;
+    }
+    AudioOutput::Current()->Submit({AudioCall::OneShot, gameObject().name, oneShot->name(), mute});
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+}  // namespace engine

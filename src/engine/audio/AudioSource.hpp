@@ -1,0 +1,31 @@
+#pragma once
+// A component that plays sound from its object: one looping clip (Play/Stop, the background
+// music) and any number of overlapping one-shots. A muted source still plays, silently.
+//
+//   auto* source = camera.AddComponent<engine::AudioSource>();
+//   source->clip = engine::AudioClip::Named("bgm_newyear");
+//   source->mute = true;
+//   source->Play();
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Component.hpp"
+
+namespace engine {
+
+class AudioSource : public Component {
+public:
+    AudioClipPtr clip;
+    bool mute = false;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    void PlayOneShot(const AudioClipPtr& oneShot);
+
+protected:
+    void OnDisable() override;
+
+private:
+    bool playing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "game/ModuleHost.hpp"
+
+#include "game/GameScenes.hpp"
+#include "game/HostHandlingManager.hpp"
+
+namespace yut {
+
+ModuleHost::ModuleHost(Options options) {
+    GameScenes::Register(runtime_, GameScenes::Options{std::move(options.extendGameScene)});
+}
+
+ModuleHost::~ModuleHost() = default;
+
+void ModuleHost::Boot() {
+    runtime_.LoadScene(GameScenes::kBootScene);
+    runtime_.Step(0.0);
+}
+
+HostHandlingManager* ModuleHost::Bridge() const { return HostHandlingManager::Instance(); }
+
+bool ModuleHost::SendSessionEvent(const std::string& text) {
+    auto* bridge = Bridge();
+    if (bridge == nullptr) return false;
+    bridge->OnSessionEvent(text);
+    return true;
+}
+
+bool ModuleHost::SendGameEnd() {
+    auto* bridge = Bridge();
+    if (bridge == nullptr) return false;
+    bridge->OnGameEnd();
+    return true;
+}
+
+}  // namespace yut

@@ -1,0 +1,99 @@
+#pragma once
+// The fixture of the module tests: the module as the desktop host runs it (boot scene, game scene,
+// the host's activity), a scripted game server on loopback, a frame pump, a recording audio output,
+// a settings file of its own and a log capture.
+//
+//   TEST_F(ModuleFixture, Something) {
+//       BootAndLink();                        // session text handed over, 338 on the wire
+//       server.SendFrame(10012, 0, {});
+//       ASSERT_TRUE(pump->Until([&] { return module->IsFinished(); }));
+//   }
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioOutput.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Settings.hpp"
+#include "engine/locale/Localization.hpp"
+#include "engine/log/Log.hpp"
+#include "game/HostHandlingManager.hpp"
+#include "game/ModuleHost.hpp"
+#include "game/SoundManager.hpp"
+#include "network/SocketManager.hpp"
+#include "support/FakeGameServer.hpp"
+#include "support/NetworkPump.hpp"
+
+namespace yut::testing {
+
+class ModuleFixture : public ::testing::Test {
+protected:
+    static constexpr int SessionLink = 338;
+    static constexpr int ExitRoom = 12;
+    static constexpr const char* Token = "tok-77e1b0c2-secret";
+
+    ModuleFixture() {
+        settingsPath = ::testing::TempDir() + "yut-module-settings.json";
+        std::remove(settingsPath.c_str());
+        engine::Settings::SetPath(settingsPath);
+        engine::AudioOutput::Install(audio);
+        // A language other than the session texts' so that a change shows.
+        engine::Localization::SetLanguage("ja");
+    }
+    ~ModuleFixture() override {
+        engine::AudioOutput::Install(nullptr);
+        std::remove(settingsPath.c_str());
+    }
+
+    // Lines separated by line feeds, with the fake server's port as the sixth line.
+    std::string SessionTextFor(const std::string& music = "True", const std::string& sound = "false",
+                               const std::string& language = "en") const {
+        return std::string(Token) + "\n127.0.0.1\n" + music + "\n" + sound + "\n" + language + "\n" + server.PortText();
+    }
+
+    HostHandlingManager* Bridge() const { return module->Bridge(); }
+    Kestrane::Network::SocketManager* Socket() const { return Kestrane::Network::SocketManager::Instance(); }
+    SoundManager* Sound() const { return SoundManager::Instance(); }
+    engine::AudioSource* CameraAudio() const { return HostHandlingManager::MainCameraAudio(); }
+
+    // Boots, hands over the session text and runs frames until the link request is on the wire.
+    void BootAndLink() {
+        const auto links = server.FrameCount(SessionLink);
+        module->Boot();
+        ASSERT_TRUE(module->SendSessionEvent(SessionTextFor()));
+        ASSERT_TRUE(pump->Until([&] { return Socket() != nullptr && Socket()->IsConnected(); }));
+        pump->Step();  // the fixed step raises the connection event: the link request goes out
+        ASSERT_TRUE(pump->Until([&] { return server.FrameCount(SessionLink) == links + 1; }));
+    }
+
+    engine::LogCapture log;
+    std::string settingsPath;
+    std::shared_ptr<engine::RecordingAudioOutput> audio = std::make_shared<engine::RecordingAudioOutput>();
+    FakeGameServer server;
+    std::unique_ptr<ModuleHost> module = MakeModule();
+    std::unique_ptr<NetworkPump> pump = std::make_unique<NetworkPump>(module->runtime());
+
+    // A fresh module in place of the current one (one runtime lives at a time).
+    void Restart() {
+        pump.reset();
+        module.reset();
+        module = MakeModule();
+        pump = std::make_unique<NetworkPump>(module->runtime());
+    }
+
+private:
+    // The game scene's music starts muted here, so that an applied music switch shows.
+    static std::unique_ptr<ModuleHost> MakeModule() {
+        return std::make_unique<ModuleHost>(ModuleHost::Options{[](engine::Scene& scene) {
+            for (auto* object : scene.objects()) {
+                if (object->CompareTag("MainCamera")) object->GetComponent<engine::AudioSource>()->mute = true;
+            }
+        }});
+    }
+};
+
+}  // namespace yut::testing
