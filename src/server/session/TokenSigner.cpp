@@ -70,6 +70,10 @@ std::string TokenSigner::Issue(const TokenClaims& claims) const {
     if (!IsValidName(claims.name)) {
         throw std::invalid_argument("a user name must be 1 to 64 bytes without control characters");
     }
+    // The nonce sits between line-feed separators: anything but hex could shift the fields after it.
+    if (claims.nonce.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        throw std::invalid_argument("a token nonce must be lower-case hex");
+    }
     // Fields are separated by line feeds; the name comes last and may hold anything printable.
     std::string payload;
     payload += kVersion;

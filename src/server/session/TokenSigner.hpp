@@ -43,7 +43,8 @@ public:
 
     explicit TokenSigner(std::string secret);
 
-    // Throws std::invalid_argument for a name that is empty, too long or holds control characters.
+    // Throws std::invalid_argument for a name that is empty, too long or holds control characters,
+    // and for a nonce that is not lower-case hex.
     std::string Issue(const TokenClaims& claims) const;
     TokenCheck Verify(std::string_view token, int64_t now) const;
 

@@ -91,6 +91,13 @@ TEST(TokenSignerTest, NamesMustBePrintableAndShort) {
     EXPECT_THROW(TokenSigner(""), std::invalid_argument);
 }
 
+TEST(TokenSignerTest, RefusesANonceThatCouldShiftTheFieldsAfterIt) {
+    auto claims = Claims(7, "ko", NOW + 1);
+    claims.kind = TokenKind::Resume;
+    claims.nonce = "ab\nmallory";
+    EXPECT_THROW(TokenSigner("s").Issue(claims), std::invalid_argument);
+}
+
 TEST(Base64UrlTest, RoundTripsEveryLengthAndRefusesNonCanonicalText) {
     std::vector<uint8_t> bytes;
     for (int n = 0; n < 70; ++n) {
