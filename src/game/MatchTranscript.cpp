@@ -12,29 +12,28 @@ using Kestrane::Network::Int64ResponseData;
 using Kestrane::Network::KestraneResponseCode;
 using Q = Kestrane::Network::QuillmoorResponseCode;
 
-constexpr int Code(Q code) { return static_cast<int>(code); }
-constexpr int Code(KestraneResponseCode code) { return static_cast<int>(code); }
+using Kestrane::Network::CodeValue;
 }  // namespace
 
 // Calls fn(hub, code) for every (payload kind, code) this transcript observes.
 template <class Fn>
 void MatchTranscript::ForEachRegistration(Fn&& fn) {
-    fn(DataNotificationManager<Kestrane::Network::QuillmoorLoginData>::GetInstance(), Code(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS));
-    fn(DataNotificationManager<UserRoomDetailData>::GetInstance(), Code(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS));
-    fn(DataNotificationManager<std::vector<NewYear2020GameStartData>>::GetInstance(), Code(Q::RESPONSE_CODE_NEWYEAR2020_GAME_START));
-    fn(DataNotificationManager<EventStateData>::GetInstance(), Code(Q::RESPONSE_CODE_GAME_EVENT_STATE));
+    fn(DataNotificationManager<Kestrane::Network::QuillmoorLoginData>::GetInstance(), CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS));
+    fn(DataNotificationManager<UserRoomDetailData>::GetInstance(), CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS));
+    fn(DataNotificationManager<std::vector<NewYear2020GameStartData>>::GetInstance(), CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GAME_START));
+    fn(DataNotificationManager<EventStateData>::GetInstance(), CodeValue(Q::RESPONSE_CODE_GAME_EVENT_STATE));
     auto& values = DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance();
-    fn(values, Code(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT));
-    fn(values, Code(Q::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL));
-    fn(values, Code(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT));
-    fn(DataNotificationManager<NewYear2020MoveData>::GetInstance(), Code(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT));
+    fn(values, CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT));
+    fn(values, CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL));
+    fn(values, CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT));
+    fn(DataNotificationManager<NewYear2020MoveData>::GetInstance(), CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT));
     auto& units = DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance();
-    fn(units, Code(Q::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT));
-    fn(units, Code(Q::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT));
-    fn(DataNotificationManager<NewYear2020UnitData>::GetInstance(), Code(Q::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT));
-    fn(DataNotificationManager<std::vector<NewYear2020MoveInfoData>>::GetInstance(), Code(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO));
-    fn(DataNotificationManager<std::vector<EventEndData>>::GetInstance(), Code(Q::RESPONSE_CODE_EVENT_GAME_END));
-    fn(DataNotificationManager<ChatData>::GetInstance(), Code(KestraneResponseCode::RESPONSE_CODE_CHAT));
+    fn(units, CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT));
+    fn(units, CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT));
+    fn(DataNotificationManager<NewYear2020UnitData>::GetInstance(), CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT));
+    fn(DataNotificationManager<std::vector<NewYear2020MoveInfoData>>::GetInstance(), CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO));
+    fn(DataNotificationManager<std::vector<EventEndData>>::GetInstance(), CodeValue(Q::RESPONSE_CODE_EVENT_GAME_END));
+    fn(DataNotificationManager<ChatData>::GetInstance(), CodeValue(KestraneResponseCode::RESPONSE_CODE_CHAT));
 }
 
 void MatchTranscript::Start() {
@@ -62,62 +61,62 @@ void MatchTranscript::Write(const std::string& line) const {
 // The login record goes to the session link's waiting request and, like every bound message, to
 // the observers of its code.
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<Kestrane::Network::QuillmoorLoginData> data) {
-    if (code != Code(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS) || !data) return;
+    if (code != CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS) || !data) return;
     Write(narrator_.Linked(*data));
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<UserRoomDetailData> data) {
-    if (code != Code(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS) || !data) return;
+    if (code != CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS) || !data) return;
     Write(narrator_.Room(*data));
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<std::vector<NewYear2020GameStartData>> data) {
-    if (code != Code(Q::RESPONSE_CODE_NEWYEAR2020_GAME_START) || !data) return;
+    if (code != CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GAME_START) || !data) return;
     for (const auto& line : narrator_.LineUps(*data)) Write(line);
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
-    if (code != Code(Q::RESPONSE_CODE_GAME_EVENT_STATE) || !data) return;
+    if (code != CodeValue(Q::RESPONSE_CODE_GAME_EVENT_STATE) || !data) return;
     Write(narrator_.Phase(*data));
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
     if (!data) return;
-    if (code == Code(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT)) {
+    if (code == CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT)) {
         Write(narrator_.Throw(*data));
-    } else if (code == Code(Q::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL)) {
+    } else if (code == CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL)) {
         Write(narrator_.Skill(*data));
-    } else if (code == Code(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT)) {
+    } else if (code == CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT)) {
         Write(narrator_.Teleport(*data));
     }
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> data) {
-    if (code != Code(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT) || !data) return;
+    if (code != CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT) || !data) return;
     Write(narrator_.Move(*data));
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<std::vector<NewYear2020UnitData>> data) {
     if (!data) return;
-    if (code == Code(Q::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT)) {
+    if (code == CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT)) {
         Write(narrator_.Grouping(*data));
-    } else if (code == Code(Q::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT)) {
+    } else if (code == CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT)) {
         Write(narrator_.Catch(*data));
     }
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) {
-    if (code != Code(Q::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT) || !data) return;
+    if (code != CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT) || !data) return;
     Write(narrator_.UnitUpdate(*data));
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<std::vector<NewYear2020MoveInfoData>> data) {
-    if (code != Code(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO) || !data) return;
+    if (code != CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO) || !data) return;
     Write(narrator_.MoveOptions(*data));
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<std::vector<EventEndData>> data) {
-    if (code != Code(Q::RESPONSE_CODE_EVENT_GAME_END) || !data) return;
+    if (code != CodeValue(Q::RESPONSE_CODE_EVENT_GAME_END) || !data) return;
     for (const auto& line : narrator_.Results(*data)) Write(line);
     gameEnded_ = true;
     // Left and closed on the next frame, outside the delivery of this message.
@@ -125,7 +124,7 @@ void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<std::vector<E
 }
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<ChatData> data) {
-    if (code != Code(KestraneResponseCode::RESPONSE_CODE_CHAT) || !data) return;
+    if (code != CodeValue(KestraneResponseCode::RESPONSE_CODE_CHAT) || !data) return;
     Write(narrator_.Chat(*data));
 }
 

@@ -13,8 +13,7 @@ using Kestrane::Network::Int64ResponseData;
 using Kestrane::Network::KestraneResponseCode;
 using Kestrane::Network::QuillmoorResponseCode;
 
-constexpr int32_t Code(QuillmoorResponseCode code) { return static_cast<int32_t>(code); }
-constexpr int32_t Code(KestraneResponseCode code) { return static_cast<int32_t>(code); }
+using Kestrane::Network::CodeValue;
 
 // Names show in white; the members carry no cosmetics.
 constexpr int32_t NAME_COLOR = static_cast<int32_t>(0xFFFFFFFFu);
@@ -48,7 +47,7 @@ struct EventToFrame {
         data.duration = e.durationMs;
         data.turnData.turnIndex = e.turnIndex;
         data.turnData.turnCount = e.turnCount;
-        return ObjectFrame(Code(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE), data);
+        return ObjectFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE), data);
     }
     std::optional<Frame> operator()(const GameStarted& e) const {
         std::vector<yut::NewYear2020GameStartData> list;
@@ -58,10 +57,10 @@ struct EventToFrame {
             for (const auto& unit : lineUp.units) data.units.push_back(ToRecord(unit));
             list.push_back(std::move(data));
         }
-        return ListFrame(Code(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GAME_START), list);
+        return ListFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GAME_START), list);
     }
     std::optional<Frame> operator()(const ThrowResult& e) const {
-        return Numbers(Code(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT),
+        return Numbers(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT),
                        {e.seat, static_cast<int64_t>(e.result)});
     }
     std::optional<Frame> operator()(const MoveOptions& e) const {
@@ -73,31 +72,31 @@ struct EventToFrame {
             data.movePath.assign(move.destinations.begin(), move.destinations.end());
             list.push_back(std::move(data));
         }
-        return ListFrame(Code(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO), list);
+        return ListFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO), list);
     }
     std::optional<Frame> operator()(const UnitMoved& e) const {
         yut::NewYear2020MoveData data;
         data.unit = ToRecord(e.unit);
         data.movePath.assign(e.path.begin(), e.path.end());
-        return ObjectFrame(Code(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT), data);
+        return ObjectFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT), data);
     }
     std::optional<Frame> operator()(const Grouped& e) const {
-        return ListFrame(Code(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT),
+        return ListFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT),
                          std::vector{ToRecord(e.carrier), ToRecord(e.joined)});
     }
     std::optional<Frame> operator()(const Caught& e) const {
-        return ListFrame(Code(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT),
+        return ListFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT),
                          std::vector{ToRecord(e.catcher), ToRecord(e.caught)});
     }
     std::optional<Frame> operator()(const SkillActivated& e) const {
-        return Numbers(Code(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL),
+        return Numbers(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL),
                        {e.seat, e.unitIndex, e.jobCode});
     }
     std::optional<Frame> operator()(const UnitUpdated& e) const {
-        return ObjectFrame(Code(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT), ToRecord(e.unit));
+        return ObjectFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT), ToRecord(e.unit));
     }
     std::optional<Frame> operator()(const Teleported& e) const {
-        return Numbers(Code(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT),
+        return Numbers(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT),
                        {e.seat, e.unitIndex, e.place});
     }
     std::optional<Frame> operator()(const ResultsForfeited&) const { return std::nullopt; }
@@ -113,7 +112,7 @@ struct EventToFrame {
             data.isWinner = r.isWinner;
             list.push_back(data);
         }
-        return ListFrame(Code(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GAME_END), list);
+        return ListFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GAME_END), list);
     }
 };
 
@@ -135,7 +134,7 @@ Frame RoomEnterFrame(int64_t roomId, int mySeat, const std::array<SeatPlayer, SE
         member.userName = player.name;
         room.userList.push_back(std::move(member));
     }
-    return ObjectFrame(Code(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS), room);
+    return ObjectFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS), room);
 }
 
 Frame ChatFrame(int64_t chatId, int speakerSeat, const std::string& speaker, const std::string& text, int64_t timeMs) {
@@ -146,7 +145,7 @@ Frame ChatFrame(int64_t chatId, int speakerSeat, const std::string& speaker, con
     chat.chatTime = timeMs;
     chat.speaker = speaker;
     chat.context = text;
-    return ObjectFrame(Code(KestraneResponseCode::RESPONSE_CODE_CHAT), chat);
+    return ObjectFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_CHAT), chat);
 }
 
 std::optional<Frame> EventFrame(const GameEvent& event) { return std::visit(EventToFrame{}, event); }

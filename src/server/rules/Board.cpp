@@ -103,22 +103,11 @@ bool Board::Parse(const std::string& text, Board& out, std::string& error) {
 }
 
 bool Board::Load(const std::string& path, Board& out, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(path, text, error)) return false;
-    if (!Parse(text, out, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    return LoadParsed(path, out, error);
 }
 
 const Board& Board::Standard() {
-    static const Board board = [] {
-        Board b;
-        std::string error;
-        if (!Load(ServerAssetPath("board.json"), b, error)) throw std::runtime_error(error);
-        return b;
-    }();
+    static const Board board = LoadShippedAsset<Board>("board.json");
     return board;
 }
 

@@ -68,22 +68,11 @@ bool JobTable::Parse(const std::string& text, JobTable& out, std::string& error)
 }
 
 bool JobTable::Load(const std::string& path, JobTable& out, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(path, text, error)) return false;
-    if (!Parse(text, out, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    return LoadParsed(path, out, error);
 }
 
 const JobTable& JobTable::Standard() {
-    static const JobTable table = [] {
-        JobTable t;
-        std::string error;
-        if (!Load(ServerAssetPath("tables/jobs.json"), t, error)) throw std::runtime_error(error);
-        return t;
-    }();
+    static const JobTable table = LoadShippedAsset<JobTable>("tables/jobs.json");
     return table;
 }
 

@@ -18,16 +18,13 @@ using Kestrane::Network::KestraneResponseCode;
 using Kestrane::Network::QuillmoorRequestCode;
 using Kestrane::Network::QuillmoorResponseCode;
 
-template <class E>
-constexpr int32_t CodeOf(E e) {
-    return static_cast<int32_t>(e);
-}
+using Kestrane::Network::CodeValue;
 
-constexpr int32_t LINK = CodeOf(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK);
-constexpr int32_t HEARTBEAT = CodeOf(KestraneRequestCode::REQUEST_CODE_TELLTIME);
-constexpr int32_t CHAT = CodeOf(KestraneRequestCode::REQUEST_CODE_CHAT);
-constexpr int32_t EXIT_ROOM = CodeOf(KestraneRequestCode::REQUEST_CODE_EXITROOM);
-constexpr int32_t ACTION = CodeOf(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
+constexpr int32_t LINK = CodeValue(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK);
+constexpr int32_t HEARTBEAT = CodeValue(KestraneRequestCode::REQUEST_CODE_TELLTIME);
+constexpr int32_t CHAT = CodeValue(KestraneRequestCode::REQUEST_CODE_CHAT);
+constexpr int32_t EXIT_ROOM = CodeValue(KestraneRequestCode::REQUEST_CODE_EXITROOM);
+constexpr int32_t ACTION = CodeValue(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
 
 std::string_view AsText(const std::vector<uint8_t>& body) {
     return {reinterpret_cast<const char*>(body.data()), body.size()};
@@ -178,7 +175,7 @@ void Lobby::HandleLink(const std::shared_ptr<Connection>& connection, std::strin
     }
     if (config_->bannedUsers.contains(claims.userId)) {
         ServerLog::Warning("connection {}: banned user {} refused", connection->Id(), claims.userId);
-        connection->SendThenClose(EmptyFrame(CodeOf(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN)),
+        connection->SendThenClose(EmptyFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN)),
                                   "banned user");
         return;
     }
@@ -262,7 +259,7 @@ void Lobby::RunMatchmaking() {
         if (it == users_.end()) continue;
         ServerLog::Info("user {}: no game could start: the room did not fill and bots are off", userId);
         if (auto connection = it->second.connection.lock()) {
-            connection->Send(EmptyFrame(CodeOf(QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL)));
+            connection->Send(EmptyFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL)));
         }
         // The user stays linked on the connection but holds nothing.
         users_.erase(it);
