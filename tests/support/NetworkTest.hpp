@@ -34,6 +34,9 @@ protected:
             ++disconnectedEvents;
             eventThreads.push_back(std::this_thread::get_id());
         });
+        // One frame, as a scene gives its objects before anything else happens: the socket client
+        // has started, so its fixed-step link check runs from the first timed frame of a test.
+        runtime.Step(0.0);
     }
 
     // Connects to the fake server and waits (frame time standing still) until the link is up on
