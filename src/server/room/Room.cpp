@@ -271,8 +271,17 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
 
 void Room::DoResume(int seat, const std::shared_ptr<Connection>& connection, bool fromStart) {
     Seat& s = seats_[static_cast<std::size_t>(seat)];
-    if (s.player.IsBot() || (!s.held && !s.connection)) {
+    if (s.player.IsBot()) {
         connection->Close("the seat is no longer held");
+        return;
+    }
+    if (!s.held && !s.connection) {
+        // The window ran out while this link was on its way: the lobby matches the user anew.
+        if (auto observer = observer_.lock()) {
+            observer->OnResumeRefused(id_, s.player.userId);
+        } else {
+            connection->Close("the seat is no longer held");
+        }
         return;
     }
     int64_t from = 0;

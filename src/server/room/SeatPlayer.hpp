@@ -22,6 +22,9 @@ public:
     virtual ~RoomObserver() = default;
     // The user's seat is no longer theirs (the resume window ran out): forget the binding.
     virtual void OnSeatReleased(int64_t roomId, int64_t userId) = 0;
+    // A link came back for a seat that was released meanwhile (the window ran out while the link
+    // was on its way): the user's new connection needs a new match instead.
+    virtual void OnResumeRefused(int64_t roomId, int64_t userId) = 0;
     // The match is over and no seat is held any more: the room can go.
     virtual void OnRoomClosed(int64_t roomId) = 0;
 };

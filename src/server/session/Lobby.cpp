@@ -75,6 +75,22 @@ void Lobby::OnSeatReleased(int64_t roomId, int64_t userId) {
     });
 }
 
+void Lobby::OnResumeRefused(int64_t roomId, int64_t userId) {
+    asio::post(strand_, [self = shared_from_this(), roomId, userId] {
+        auto it = self->users_.find(userId);
+        if (it == self->users_.end()) return;
+        User& user = it->second;
+        if (user.room && user.room->Id() == roomId) {
+            user.room.reset();
+            user.seat = -1;
+        }
+        if (user.room || !user.connection.lock()) return;
+        ServerLog::Info("user {}: the held seat was released before the link came back; matching anew", userId);
+        self->matchmaker_.Enqueue(userId, Matchmaker::Clock::now());
+        self->RunMatchmaking();
+    });
+}
+
 void Lobby::OnRoomClosed(int64_t roomId) {
     asio::post(strand_, [self = shared_from_this(), roomId] { self->rooms_.erase(roomId); });
 }

@@ -36,6 +36,7 @@ public:
     void OnClosed(const std::shared_ptr<Connection>& connection) override;
     // RoomObserver (room strands).
     void OnSeatReleased(int64_t roomId, int64_t userId) override;
+    void OnResumeRefused(int64_t roomId, int64_t userId) override;
     void OnRoomClosed(int64_t roomId) override;
 
     // Drops every room and binding; only once no thread runs the io_context any more.
