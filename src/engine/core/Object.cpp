@@ -8,8 +8,12 @@
 
 namespace engine {
 
-Object::Object(Runtime& runtime, Scene& scene, std::string name)
-    : name(std::move(name)), runtime_(&runtime), scene_(&scene), transform_(*this) {}
+Object::Object(Runtime& runtime, Scene& scene, std::string name, TransformKind kind)
+    : name(std::move(name)),
+      runtime_(&runtime),
+      scene_(&scene),
+      transform_(kind == TransformKind::Rect ? std::make_unique<RectTransform>(*this)
+                                              : std::make_unique<Transform>(*this)) {}
 
 Object::~Object() {
     MarkDestroyed();
@@ -49,22 +53,26 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
         return;
     }
     const bool before = activeInHierarchy();
-    const glm::vec3 position = transform_.position();
-    const glm::quat rotation = transform_.rotation();
-    const glm::vec3 scale = transform_.lossyScale();
+    const glm::vec3 position = transform_->position();
+    const glm::quat rotation = transform_->rotation();
+    const glm::vec3 scale = transform_->lossyScale();
 
     DetachFromParent();
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
         if (parent->scene_ != scene_) runtime_->MoveTree(*this, *parent->scene_);
+    } else {
+        scene_->roots_.push_back(this);
     }
+    transform_->Invalidate();
     if (worldPositionStays) {
-        transform_.SetPosition(position);
-        transform_.SetRotation(rotation);
-        const glm::vec3 parentScale = parent ? parent->transform_.lossyScale() : glm::vec3(1.0f);
-        transform_.localScale = scale / parentScale;
+        transform_->SetPosition(position);
+        transform_->SetRotation(rotation);
+        const glm::vec3 parentScale = parent ? parent->transform_->lossyScale() : glm::vec3(1.0f);
+        transform_->SetLocalScale(scale / parentScale);
     }
+    transform_->OnParentChanged();
 
     const bool after = activeInHierarchy();
     if (before != after) {
@@ -77,7 +85,10 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
 }
 
 void Object::DetachFromParent() {
-    if (!parent_) return;
+    if (!parent_) {
+        std::erase(scene_->roots_, this);
+        return;
+    }
     std::erase(parent_->children_, this);
     parent_ = nullptr;
 }

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/RectTransform.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
@@ -23,7 +24,7 @@ class Scene;
 
 class Object : public Tracked {
 public:
-    Object(Runtime& runtime, Scene& scene, std::string name);
+    Object(Runtime& runtime, Scene& scene, std::string name, TransformKind kind = TransformKind::Plain);
     ~Object();
 
     std::string name;
@@ -36,8 +37,10 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
+    // The rectangle of a UI object, or nullptr for a plain object.
+    RectTransform* rectTransform() const { return transform_->AsRect(); }
 
     Object* parent() const { return parent_; }
     // Moves this object under `parent` (nullptr: to the scene root). With worldPositionStays the world
@@ -115,6 +118,7 @@ public:
 private:
     friend class Runtime;
     friend class Scene;
+    friend class Transform;
 
     void Attach(std::unique_ptr<Component> component);
     template <class T>
@@ -127,7 +131,7 @@ private:
 
     Runtime* runtime_;
     Scene* scene_;
-    Transform transform_;
+    std::unique_ptr<Transform> transform_;
     bool activeSelf_ = true;
     bool destroying_ = false;
     Object* parent_ = nullptr;

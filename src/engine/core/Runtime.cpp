@@ -162,9 +162,9 @@ void Runtime::CompleteSceneLoad() {
     sceneLoaded.Invoke(index);
 }
 
-Object& Runtime::CreateObject(std::string name, Object* parent) {
+Object& Runtime::CreateObject(std::string name, Object* parent, TransformKind kind) {
     Scene& scene = parent ? parent->scene() : *activeScene_;
-    return scene.CreateObject(std::move(name), parent);
+    return scene.CreateObject(std::move(name), parent, kind);
 }
 
 void Runtime::DontDestroyOnLoad(Object& object) {

@@ -73,7 +73,7 @@ public:
     Event<int> sceneLoaded;
     Event<int> sceneUnloaded;
 
-    Object& CreateObject(std::string name, Object* parent = nullptr);
+    Object& CreateObject(std::string name, Object* parent = nullptr, TransformKind kind = TransformKind::Plain);
     // Moves the object's root (and so the object) to the scene of survivors.
     void DontDestroyOnLoad(Object& object);
 

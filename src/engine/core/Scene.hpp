@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.hpp"
+
 namespace engine {
 
 class Object;
@@ -23,12 +25,15 @@ public:
     Runtime& runtime() const { return runtime_; }
 
     // Creates an object in this scene (in the parent's scene when a parent is given).
-    Object& CreateObject(std::string name, Object* parent = nullptr);
+    Object& CreateObject(std::string name, Object* parent = nullptr, TransformKind kind = TransformKind::Plain);
+    // Objects without a parent, in sibling order.
     std::vector<Object*> rootObjects() const;
     std::vector<Object*> objects() const;
 
 private:
     friend class Runtime;
+    friend class Object;
+    friend class Transform;
     std::unique_ptr<Object> Take(Object* object);
     void Adopt(std::unique_ptr<Object> object);
     void FreeDestroyed();
@@ -36,6 +41,7 @@ private:
     Runtime& runtime_;
     int buildIndex_;
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
+    std::vector<Object*> roots_;                     // objects without a parent, in sibling order
 };
 
 }  // namespace engine

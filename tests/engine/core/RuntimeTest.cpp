@@ -124,11 +124,11 @@ TEST(RuntimeTest, HierarchyReparentingKeepsWorldPlacementAndRejectsCycles) {
     Runtime runtime;
     Object& a = runtime.CreateObject("a");
     Object& b = runtime.CreateObject("b");
-    a.transform().localPosition = {10, 0, 0};
-    a.transform().localScale = {2, 2, 2};
-    b.transform().localPosition = {12, 4, 0};
+    a.transform().SetLocalPosition({10, 0, 0});
+    a.transform().SetLocalScale({2, 2, 2});
+    b.transform().SetLocalPosition({12, 4, 0});
     b.SetParent(&a);
-    EXPECT_EQ(b.transform().localPosition, glm::vec3(1, 2, 0));
+    EXPECT_EQ(b.transform().localPosition(), glm::vec3(1, 2, 0));
     EXPECT_EQ(b.transform().position(), glm::vec3(12, 4, 0));
     EXPECT_EQ(a.FindChild("b"), &b);
     Object& c = runtime.CreateObject("c", &b);
