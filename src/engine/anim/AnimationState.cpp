@@ -77,7 +77,14 @@ TrackEntry* AnimationState::AddAnimation(int track, std::string_view name, bool 
         t.current = TrackEntry{animation, track, loop, delay, -std::max(delay, 0.0f), 0};
         return &*t.current;
     }
-    t.queue.push_back(TrackEntry{animation, track, loop, delay, 0, 0});
+    const TrackEntry& previous = t.queue.empty() ? *t.current : t.queue.back();
+    float end = previous.animation->duration;
+    if (t.queue.empty() && previous.loop && end > 0 && previous.trackTime > 0) {
+        end *= std::floor(previous.trackTime / end) + 1;  // the end of the running cycle
+    }
+    TrackEntry entry{animation, track, loop, delay, 0, 0};
+    entry.startAt = std::max(end + delay, 0.0f);
+    t.queue.push_back(entry);
     return &t.queue.back();
 }
 
@@ -136,7 +143,7 @@ bool AnimationState::UpdateTrack(int track, float dt) {
         Track& t = tracks_[static_cast<std::size_t>(track)];
         if (t.queue.empty()) return true;
         const TrackEntry& previous = *t.current;
-        const float start = std::max(previous.animation->duration + t.queue.front().delay, 0.0f);
+        const float start = t.queue.front().startAt;
         if (previous.trackTime < start) return true;
         // It began at most this step ago, also when it was queued behind an entry long finished.
         const float carried = std::min(previous.trackTime - start, dt);

@@ -9,9 +9,9 @@
 //   state.Apply(skeleton);                      // poses the skeleton
 //   if (state.GetCurrent(0)->animationName() == "idle") ...
 //
-// A queued entry starts `delay` seconds after the entry before it has played its animation once
-// (one cycle of a looping one); a negative delay starts it earlier, never before the previous
-// entry began. The time the previous entry ran past that point in the current step is carried
+// A queued entry starts `delay` seconds after the entry before it reaches the end of its
+// animation: for a looping entry already playing, the end of the cycle it is in when the new one
+// is queued. A negative delay starts it earlier, never before the previous entry began. The time the previous entry ran past that point in the current step is carried
 // into the new one, so stepping a frame never loses time. Queued on an empty track, an entry becomes current at once and
 // starts playing after `delay` seconds; until then it leaves the pose alone.
 //
@@ -42,6 +42,8 @@ struct TrackEntry {
     float trackTime = 0;
     // How many times it has reached the end of its animation (each cycle of a looping entry).
     int completions = 0;
+    // Queued: the track time of the entry before it at which this one begins.
+    float startAt = 0;
 
     std::string_view animationName() const { return animation->name; }
     // The time inside the animation: wrapped for a looping entry, held at the end for a one-shot.

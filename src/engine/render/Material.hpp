@@ -19,6 +19,9 @@
 namespace engine {
 
 struct Material {
+    Material() = default;
+    explicit Material(std::string_view shaderName) : shader(shaderName) {}
+
     std::string shader;
     std::vector<std::pair<std::string, float>> floats;
     std::vector<std::pair<std::string, glm::vec4>> colors;

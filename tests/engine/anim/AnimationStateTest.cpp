@@ -69,6 +69,17 @@ TEST_F(AnimationStateTest, EntryQueuedWithoutDelayStartsWhenTheCurrentOneEndsAnd
     EXPECT_FLOAT_EQ(state.GetCurrent(0)->trackTime, 0.25f);
 }
 
+TEST_F(AnimationStateTest, EntryQueuedBehindALoopStartsAtTheEndOfTheRunningCycle) {
+    state.SetAnimation(0, "swing", true);  // 1 s cycles
+    Step(1.25f);
+    state.AddAnimation(0, "wave", false, 0);
+    Step(0.5f);
+    EXPECT_EQ(Playing(state), "swing");
+    Step(0.5f);
+    ASSERT_EQ(Playing(state), "wave");
+    EXPECT_FLOAT_EQ(state.GetCurrent(0)->trackTime, 0.25f);
+}
+
 TEST_F(AnimationStateTest, LoopingEntryWrapsAndCountsEachCompletion) {
     std::vector<std::string> completed;
     state.completed.Add([&](const TrackEntry& entry) { completed.emplace_back(entry.animationName()); });
