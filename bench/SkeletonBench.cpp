@@ -41,7 +41,7 @@ using engine::SkeletonData;
 constexpr int kPieces = 8;
 constexpr float kFrame = 1.0f / 60;
 
-// A spine of 10 bones with two 10-bone limbs hanging off its third bone; one slot per bone.
+// A chain of 10 bones with two 10-bone limbs hanging off its third bone; one slot per bone.
 std::string ThirtyBoneSkeleton() {
     std::string bones = R"({"name": "b0"})";
     std::string slots, skin, timelines;
