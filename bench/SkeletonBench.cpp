@@ -71,7 +71,7 @@ struct Board {
             anim->Initialize(true);
             anim->state().SetAnimation(0, first, then == nullptr);
             if (then) anim->state().AddAnimation(0, then, true, 0);
-            anim->transform().localPosition = {static_cast<float>(i), 0, 0};
+            anim->transform().SetLocalPosition({static_cast<float>(i), 0, 0});
             pieces.push_back(anim);
         }
     }

@@ -41,8 +41,8 @@ TEST_F(SkeletonAnimationTest, AdvancesWithTheFrameClockTimesItsTimeScale) {
 }
 
 TEST_F(SkeletonAnimationTest, QuadsArePosedInDrawOrderAndPlacedThroughTheTransform) {
-    object.transform().localPosition = {5, 0, 0};
-    object.transform().localScale = {-2, 2, 1};  // facing the other way, twice the size
+    object.transform().SetLocalPosition({5, 0, 0});
+    object.transform().SetLocalScale({-2, 2, 1});  // facing the other way, twice the size
 
     const auto quads = anim->Quads();
     ASSERT_EQ(quads.size(), 2u);
@@ -70,7 +70,7 @@ TEST_F(SkeletonAnimationTest, QuadsArePosedInDrawOrderAndPlacedThroughTheTransfo
     EXPECT_NEAR(fist.skeletonPositions[0].x, 1.5f, 1e-5);  // bottom-left of the picture, turned a quarter
     EXPECT_NEAR(fist.skeletonPositions[0].y, 1.0f, 1e-5);
 
-    object.transform().localPosition = {0, 10, 0};  // moved after posing: the next read follows it
+    object.transform().SetLocalPosition({0, 10, 0});  // moved after posing: the next read follows it
     EXPECT_NEAR(anim->Quads()[0].positions[0].y, 10.0f, 1e-4);
 }
 
