@@ -50,6 +50,9 @@ public:
     std::atomic<uint64_t> connectCount{0};
     std::atomic<bool> forceConnected{false};
     std::atomic<bool> isDebug{true};
+    // Bytes the receive loop has handled, over all links. A read counts once every delivery it
+    // carried is queued for the main thread, so the next frame hands them out.
+    std::atomic<uint64_t> receivedBytes{0};
 
     // Work for the main thread (any thread), and running it (main thread, every frame). The count
     // lets an idle frame skip the queue's lock, so the network thread rarely waits for it.

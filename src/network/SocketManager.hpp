@@ -72,6 +72,9 @@ public:
     // The socket as the network side last reported it (Broken: the loss is waiting to be noticed
     // by the next heartbeat).
     LinkState GetLinkState() const { return core_->State(); }
+    // Bytes received and handled so far, over all links; what they carried is delivered at the
+    // next frame.
+    uint64_t ReceivedByteCount() const { return core_->receivedBytes.load(std::memory_order_acquire); }
 
     // --- Sending. Each returns at once; an error says why the send could not start (no link,
     // or the failure that broke the link). Failures after the start are logged.

@@ -13,7 +13,7 @@
 namespace yut {
 namespace {
 
-class HostHandlingManagerTest : public testing::ModuleFixture {};
+class HostHandlingManagerTest : public support::ModuleFixture {};
 
 struct SessionCase {
     const char* name;

@@ -14,9 +14,9 @@ namespace Kestrane::Network {
 namespace {
 
 using yut::NewYear2020UnitData;
-using yut::testing::FakeGameServer;
-using yut::testing::NetworkTest;
-using yut::testing::RecordingObserver;
+using support::FakeGameServer;
+using support::NetworkTest;
+using support::RecordingObserver;
 using Units = RecordingObserver<NewYear2020UnitData>;
 using UnitLists = RecordingObserver<std::vector<NewYear2020UnitData>>;
 

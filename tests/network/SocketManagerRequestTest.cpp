@@ -13,9 +13,9 @@
 namespace Kestrane::Network {
 namespace {
 
-using yut::testing::FakeGameServer;
-using yut::testing::NetworkTest;
-using yut::testing::RecordingObserver;
+using support::FakeGameServer;
+using support::NetworkTest;
+using support::RecordingObserver;
 
 constexpr int LoginSuccess = 10003;
 constexpr int SessionLink = 338;

@@ -12,7 +12,7 @@
 
 #include "network/DataNotificationManager.hpp"
 
-namespace yut::testing {
+namespace support {
 
 template <class T>
 class RecordingObserver : public Kestrane::Network::IDataObserver<T> {
@@ -48,4 +48,4 @@ private:
     std::vector<int> codes_;
 };
 
-}  // namespace yut::testing
+}  // namespace support

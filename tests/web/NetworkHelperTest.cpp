@@ -14,8 +14,8 @@ namespace Kestrane::Network {
 namespace {
 
 using engine::LogLevel;
-using testsupport::DebugModeScope;
-using testsupport::TestRequest;
+using support::DebugModeScope;
+using support::TestRequest;
 
 struct Outcome {
     bool completed = false;
@@ -44,12 +44,12 @@ protected:
             outcome->error = done.error();
         };
         NetworkHelper::RequestAsync(host, task);
-        EXPECT_TRUE(testsupport::PumpHttpUntil([&] { return outcome->completed || outcome->failed; }));
+        EXPECT_TRUE(support::PumpHttpUntil([&] { return outcome->completed || outcome->failed; }));
         return *outcome;
     }
     Outcome Run(std::shared_ptr<IRequest> request) { return Run(std::move(request), Host()); }
 
-    testsupport::WebTestServer server;
+    support::WebTestServer server;
     engine::LogCapture capture;
     DebugModeScope debug{true};
 };
@@ -194,7 +194,7 @@ TEST_F(NetworkHelperTest, CredentialHeaderValuesAreRedactedInLogsButSent) {
 }
 
 TEST_F(NetworkHelperTest, StatusBelow400IsSuccessAndOthersRaiseNetworkException) {
-    testsupport::RefusedPort refused;
+    support::RefusedPort refused;
     server.Respond("/html/empty.php", {204, ""});
     server.Respond("/html/missing.php", {404, "no such page"});
     server.Respond("/html/broken.php", {500, "oops"});

@@ -8,7 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/http/HttpClient.hpp"
 #include "engine/log/Log.hpp"
-#include "support/FramePump.hpp"
+#include "support/HttpPump.hpp"
 #include "support/WebRequests.hpp"
 #include "support/WebTestServer.hpp"
 #include "web/GetChannels.hpp"
@@ -18,7 +18,7 @@ namespace Kestrane::Network {
 namespace {
 
 using engine::LogLevel;
-using testsupport::TestRequest;
+using support::TestRequest;
 
 struct Profile {
     std::string name;
@@ -39,6 +39,12 @@ public:
     std::vector<bool> seen;
 };
 
+support::FramePump WebPump(engine::Runtime& runtime) {
+    support::FramePump pump(runtime);
+    pump.betweenFrames = support::WaitForHttp;
+    return pump;
+}
+
 class NetworkManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,16 +55,17 @@ protected:
     }
     void TearDown() override { NetworkManager::SetHostUrl(savedHost); }
 
-    bool StepUntil(const std::function<bool()>& done) { return testsupport::StepUntil(runtime, done); }
+    bool StepUntil(const std::function<bool()>& done) { return pump.Until(done); }
 
     // Frames until every queued task started and every exchange finished.
     void Drain() {
         EXPECT_TRUE(StepUntil([&] { return manager->QueuedTaskCount() == 0 && engine::HttpClient::Shared().InFlight() == 0; }));
     }
 
-    testsupport::WebTestServer server;
+    support::WebTestServer server;
     engine::LogCapture capture;
     engine::Runtime runtime;
+    support::FramePump pump = WebPump(runtime);
     NetworkManager* manager = nullptr;
     std::string savedHost;
 };
@@ -134,7 +141,7 @@ const Answer kAnswers[] = {
 
 class TypedAnswers : public NetworkManagerTest {
 protected:
-    std::shared_ptr<TestRequest> RequestFor(const Answer& a, testsupport::RefusedPort& refused) {
+    std::shared_ptr<TestRequest> RequestFor(const Answer& a, support::RefusedPort& refused) {
         auto request = std::make_shared<TestRequest>(HttpMethod::GET, "/" + std::to_string(&a - kAnswers) + ".php");
         if (a.status == 0) {
             request->host = refused.BaseUrl();
@@ -146,7 +153,7 @@ protected:
 };
 
 TEST_F(TypedAnswers, TypedEnqueueCallsBackOrAlwaysReportsTheError) {
-    testsupport::RefusedPort refused;
+    support::RefusedPort refused;
     for (const auto& a : kAnswers) {
         SCOPED_TRACE(a.name);
         capture.Clear();
@@ -170,7 +177,7 @@ TEST_F(TypedAnswers, TypedEnqueueCallsBackOrAlwaysReportsTheError) {
 }
 
 TEST_F(TypedAnswers, SendAsyncSettlesWithValueOrError) {
-    testsupport::RefusedPort refused;
+    support::RefusedPort refused;
     for (const auto& a : kAnswers) {
         SCOPED_TRACE(a.name);
         capture.Clear();
@@ -247,7 +254,7 @@ TEST_F(NetworkManagerTest, EmptyHeaderValueIsRefusedByEnqueueTaskButSendAsyncQue
 }
 
 TEST_F(NetworkManagerTest, EnqueueDumpsHeadersInDebugModeWithCredentialsRedacted) {
-    testsupport::DebugModeScope debug(true);
+    support::DebugModeScope debug(true);
     auto request = std::make_shared<TestRequest>(HttpMethod::GET, "/h.php");
     request->Headers["X-Client"] = "module";
     request->Headers["Authorization"] = "Bearer abc";
