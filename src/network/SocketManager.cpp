@@ -127,20 +127,15 @@ void SocketManager::Connect(const std::string& host, const std::string& port) {
 }
 
 void SocketManager::Poll() {
-    if (core_->State() == LinkState::None) {
-        core_->connected = false;
-        return;
-    }
-    uint64_t generation = 0;
-    if (auto error = core_->CanSend(generation)) {
-        core_->connected = false;
-        engine::Log::Error("ErrorCode: {0} \n{1}", SocketErrorName(error), error.message());
+    const auto check = core_->CheckHeartbeat();
+    if (!check.hasLink) return;
+    if (check.error) {
+        engine::Log::Error("ErrorCode: {0} \n{1}", SocketErrorName(check.error), check.error.message());
         return;
     }
     const auto code = static_cast<int>(KestraneRequestCode::REQUEST_CODE_TELLTIME);
     if (core_->isDebug) LogConsole(RequestLine(code, {}));
-    network_->Send(generation, BuildRequestFrame(code, {}));
-    core_->connected = true;
+    network_->Send(check.generation, BuildRequestFrame(code, {}));
 }
 
 std::error_code SocketManager::Request(int code, const std::vector<std::string>& lines) {
@@ -160,9 +155,7 @@ std::error_code SocketManager::Request(int code, std::span<const uint8_t> bytes)
 }
 
 void SocketManager::Disconnect() {
-    core_->connected = false;
-    core_->forceConnected = false;
-    core_->EndLink();
+    core_->EndLink();  // clears connected and forceConnected with the link
     network_->Disconnect();
     core_->ClearRequests();
 }

@@ -74,6 +74,7 @@ public:
     LinkState GetLinkState() const { return core_->State(); }
     // Bytes received and handled so far, over all links; what they carried is delivered at the
     // next frame.
+    SocketCore::TestHooks& testHooks() { return core_->testHooks; }
     uint64_t ReceivedByteCount() const { return core_->receivedBytes.load(std::memory_order_acquire); }
 
     // --- Sending. Each returns at once; an error says why the send could not start (no link,

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "network/SocketManager.hpp"
 #include "support/FakeHostBridge.hpp"
 #include "support/NetworkTest.hpp"
@@ -155,6 +158,30 @@ TEST_F(SessionManagerTest, RejoiningThreeTimesBeforeTheLinkComesUpSendsOneLink) 
     ASSERT_TRUE(WaitForFrames(SessionLink, 2));
     ASSERT_TRUE(SyncRequests());
     EXPECT_EQ(server.FrameCount(SessionLink), 2u);
+}
+
+// A connect that completes while Disconnect runs must not leave the link marked for reconnecting:
+// a game the host has ended stays ended. The hooks hold the network thread inside the connect's
+// completion until Disconnect is under way on the main thread.
+TEST_F(SessionManagerTest, AConnectCompletingDuringDisconnectIsNotReconnected) {
+    std::atomic<bool> opening{false};
+    std::atomic<bool> ending{false};
+    socket->testHooks().linkOpening = [&] {
+        opening = true;
+        support::WaitUntil([&] { return ending.load(); }, [] { std::this_thread::yield(); });
+    };
+    socket->testHooks().linkEnding = [&] { ending = true; };
+    session->SessionConnect(Token, "127.0.0.1", server.PortText());
+    ASSERT_TRUE(pump.Until([&] { return opening.load(); }));
+    socket->Disconnect();
+    // The orderly disconnect runs on the network thread after the connect's completion: once it
+    // has reported back, the connect has finished too.
+    ASSERT_TRUE(pump.Until([&] { return log.Contains("=====Socket Disconnect Success"); }));
+    EXPECT_FALSE(socket->IsConnected());
+    EXPECT_FALSE(socket->IsForceConnected());
+    pump.Advance(20.0);
+    EXPECT_EQ(log.Count("Start Connection: 127.0.0.1"), 1u) << "no reconnect after Disconnect";
+    EXPECT_EQ(server.FrameCount(SessionLink), 0u);
 }
 
 TEST_F(SessionManagerTest, ABanWhileLinkedEndsTheGameThenCloses) {
