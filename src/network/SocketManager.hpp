@@ -88,8 +88,8 @@ public:
     std::error_code Request(int code, std::span<const uint8_t> bytes);
 
     // --- Awaitable requests: the pending result completes on the main thread with the first
-    // answer whose code is listed (none when that payload is not a T), or with a
-    // RequestTimeoutError after 30 s of frame time.
+    // answer whose code is listed (none when that payload is neither a T nor a record derived
+    // from T), or with a RequestTimeoutError after 30 s of frame time.
     template <class T>
     engine::Pending<std::shared_ptr<T>> RequestAsync(KestraneRequestCode code, std::vector<int> responseCodes) {
         return RequestAsync<T>(static_cast<int>(code), std::move(responseCodes));
@@ -170,7 +170,7 @@ engine::Pending<std::shared_ptr<T>> SocketManager::RequestWithDataAsync(int code
     engine::Pending<std::shared_ptr<T>> pending;
     StartWait(
         code, data, std::move(responseCodes),
-        [pending](const ResponsePayload& payload) mutable { pending.SetResult(payload.As<T>()); },
+        [pending](const ResponsePayload& payload) mutable { pending.SetResult(payload.AsRecord<T>()); },
         [pending](std::exception_ptr error) mutable { pending.SetError(error); });
     return pending;
 }
