@@ -106,6 +106,20 @@ TEST_F(NetworkHelperTest, BodyFollowsMethodFormAndJsonRule) {
     }
 }
 
+// Text that is not valid UTF-8 is sent and logged with each bad byte replaced by U+FFFD, as the
+// message client's dump does, rather than failing the request before anything is sent.
+TEST_F(NetworkHelperTest, InvalidUtf8InAJsonBodyIsSentReplaced) {
+    auto request = std::make_shared<TestRequest>(HttpMethod::POST, "/utf8.php");
+    request->Headers["Content-Type"] = "application/json";
+    request->Body["name"] = "Kim\xff";
+    request->Body["tags"] = nlohmann::ordered_json::array({"a\xfe"});
+    Outcome outcome = Run(request);
+    EXPECT_TRUE(outcome.completed);
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.Requests()[0].body, "{\"name\":\"Kim\xEF\xBF\xBD\",\"tags\":[\"a\xEF\xBF\xBD\"]}");
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "tags:[\"a\xEF\xBF\xBD\"]"));
+}
+
 TEST_F(NetworkHelperTest, UrlIsBaseFollowedByEndPoint) {
     Run(std::make_shared<TestRequest>(HttpMethod::GET, "/christmas_jobskill.php"));
     Run(std::make_shared<IRequest>());  // a bare request: GET of the base URL itself

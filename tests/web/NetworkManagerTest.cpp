@@ -264,14 +264,52 @@ TEST_F(NetworkManagerTest, EnqueueDumpsHeadersInDebugModeWithCredentialsRedacted
     Drain();
 }
 
-TEST_F(NetworkManagerTest, StartErrorIsLoggedAndLeavesTheStartCounted) {
-    manager->EnqueueTask(std::make_shared<TestRequest>(static_cast<HttpMethod>(9), "/bad.php"), nullptr);
-    runtime.Step(1.0 / 60);
-    runtime.Step(1.0 / 60);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Method value 9 is out of range"));
-    EXPECT_EQ(manager->NetworkCount(), 1);
-    EXPECT_TRUE(manager->InProgress());
-    EXPECT_EQ(server.RequestCount(), 0u);
+// A task that cannot be started (nothing is sent) still settles whoever waits for it, its start
+// counts as finished, and the queue goes on with the next task.
+TEST_F(NetworkManagerTest, AStartThatFailsSettlesItsCallerAndTheQueueGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<TestRequest>()> make;
+        const char* errorFragment;
+    };
+    const Case cases[] = {
+        {"method outside the enumeration", [] { return std::make_shared<TestRequest>(static_cast<HttpMethod>(9), "/bad.php"); },
+         "Method value 9 is out of range"},
+        {"header with a line break",
+         [] {
+             auto request = std::make_shared<TestRequest>(HttpMethod::GET, "/bad.php");
+             request->Headers["X-Note"] = "one\r\nX-Injected: two";
+             return request;
+         },
+         "line break"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        capture.Clear();
+        const auto seenBefore = server.RequestCount();
+        engine::Pending<Profile> pending = manager->SendAsync<Profile>(c.make());
+        std::optional<WebRequestError> typedError;
+        manager->EnqueueTask<Profile>(c.make(), [](Profile) { ADD_FAILURE() << "no value expected"; },
+                                      [&](const WebRequestError& e) { typedError = e; });
+        bool nextDone = false;
+        manager->EnqueueTask(std::make_shared<TestRequest>(HttpMethod::GET, "/next.php"), [&](engine::HttpRequest&) { nextDone = true; });
+
+        ASSERT_TRUE(StepUntil([&] { return pending.IsDone() && typedError && nextDone; }));
+        try {
+            pending.Get();
+            ADD_FAILURE() << "no error";
+        } catch (const WebRequestError& e) {
+            EXPECT_EQ(e.Status(), 0);
+            EXPECT_NE(std::string(e.what()).find(c.errorFragment), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(typedError->Status(), 0);
+        EXPECT_NE(std::string(typedError->what()).find(c.errorFragment), std::string::npos) << typedError->what();
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, c.errorFragment));
+        runtime.Step(1.0 / 60);
+        EXPECT_EQ(manager->NetworkCount(), 0);
+        EXPECT_FALSE(manager->InProgress());
+        EXPECT_EQ(server.RequestCount(), seenBefore + 1) << "only the next task was sent";
+    }
 }
 
 TEST_F(NetworkManagerTest, EndPointRequestsAreBodilessGetsOfTheBaseUrl) {
