@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/Runtime.hpp"
+
 #include "web/NetworkHelper.hpp"
 
 namespace Kestrane::Network {
@@ -16,6 +18,14 @@ std::string& HostUrlSetting() {
 
 const std::string& NetworkManager::HostUrl() { return HostUrlSetting(); }
 void NetworkManager::SetHostUrl(std::string url) { HostUrlSetting() = std::move(url); }
+
+void NetworkManager::Awake() {
+    if (auto* existing = Instance(); existing != nullptr && existing != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    engine::DontDestroyOnLoad(gameObject());
+}
 
 void NetworkManager::EnqueueTask(std::shared_ptr<IRequest> request, NetworkTask::Completion callback) {
     Queue(std::make_shared<NetworkTask>(std::move(request), std::move(callback)));

@@ -1,5 +1,6 @@
 #pragma once
-// The entry point of the web API client, a scene singleton. Callers hand it request descriptions with
+// The entry point of the web API client, a scene singleton of the boot scene that survives every
+// scene load. Callers hand it request descriptions with
 // what to do with the answer; it queues them and starts one per frame, in queue order, on the main
 // thread. Three ways of calling:
 //
@@ -56,6 +57,11 @@ public:
     engine::Pending<T> SendAsync(std::shared_ptr<IRequest> request);
 
     void Update() override;
+
+protected:
+    // The web client serves the whole program: it keeps its object across scene loads, and a
+    // second one (a boot scene loaded again) destroys its own object.
+    void Awake() override;
 
 private:
     void Queue(const std::shared_ptr<NetworkTask>& task);
