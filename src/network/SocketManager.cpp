@@ -53,6 +53,12 @@ std::optional<std::string> SocketManager::GetHostIPv4(const std::vector<std::str
 }
 
 void SocketManager::Awake() {
+    // What the network thread hands over (decoded messages for the observers, the end of a
+    // disconnect) runs at the frame's network point, not at this component's place among the
+    // Updates, so every observer sees a message at the same point of the frame.
+    networkHook_ = runtime().AddHook(engine::FramePhase::Network, [this] {
+        if (isActiveAndEnabled()) core_->RunMainThreadActions();
+    });
     // Both timers fire first at once, then every 5 s.
     heartbeatElapsed_ = TimerPeriod;
     reconnectElapsed_ = TimerPeriod;
@@ -60,7 +66,6 @@ void SocketManager::Awake() {
 }
 
 void SocketManager::Update() {
-    core_->RunMainThreadActions();
     heartbeatElapsed_ += engine::Time::deltaTime();
     reconnectElapsed_ += engine::Time::deltaTime();
     TickTimers();
@@ -216,6 +221,7 @@ void SocketManager::FinishWait(Wait& wait, std::exception_ptr error) {
 
 void SocketManager::OnDestroy() {
     Kestrane::Common::SingletonComponent<SocketManager>::OnDestroy();
+    runtime().RemoveHook(networkHook_);
     if (core_->connected) Disconnect();
     // The waiting routines end with this object: complete their results instead of leaving them
     // pending for ever.

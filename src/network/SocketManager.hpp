@@ -2,7 +2,8 @@
 // The module's one connection to the game server, a scene-object service (SocketManager::Instance()).
 // It connects over TCP, sends request frames in call order, runs a receive loop on its network
 // thread that cuts the stream into response frames and hands each decoded payload to waiting
-// requests and, on the main thread, to the observers of its code. A heartbeat (request 16) goes out
+// requests and, on the main thread, to the observers of its code: in the frame's Network phase
+// (after input, before Start and Update), in arrival order. A heartbeat (request 16) goes out
 // every 5 s while the link is up; a lost link is re-established every 5 s through the session
 // link's ReJoin until Disconnect.
 //
@@ -30,6 +31,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Pending.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/Runtime.hpp"
 #include "network/SingletonComponent.hpp"
 #include "network/SocketCore.hpp"
 #include "network/wire/Codes.hpp"
@@ -158,6 +160,7 @@ private:
     void DisconnectCallBack(std::error_code error);
 
     std::unique_ptr<SocketNetwork> network_;
+    engine::HookId networkHook_ = 0;
     std::vector<std::shared_ptr<Wait>> waits_;
     bool prevConnected = false;
     uint64_t seenConnects_ = 0;

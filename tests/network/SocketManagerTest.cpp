@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/core/Runtime.hpp"
+
 #include "network/SocketErrors.hpp"
 #include "network/wire/CommonRecords.hpp"
 #include "support/NetworkTest.hpp"
@@ -274,6 +278,44 @@ TEST_F(SocketManagerTest, WithDebugOffOnlyErrorsAreWritten) {
         EXPECT_FALSE(log.Contains(text)) << text;
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "dropped as broken"));
+}
+
+// Records the frame's order as components see it.
+class OrderProbe : public engine::Component {
+public:
+    OrderProbe(std::vector<std::string>& seen, std::string name) : seen_(seen), name_(std::move(name)) {}
+    void Start() override { seen_.push_back("start " + name_); }
+    void Update() override { seen_.push_back("update " + name_); }
+
+private:
+    std::vector<std::string>& seen_;
+    std::string name_;
+};
+
+// Messages decoded since the last frame reach their observers at one point of the frame: after
+// the input hooks, before Start and before every Update, wherever the socket client stands in
+// creation order.
+TEST(SocketManagerFrameTest, DeliveriesComeAfterInputAndBeforeStartAndEveryUpdate) {
+    engine::LogCapture log;
+    FakeGameServer server;
+    engine::Runtime runtime;
+    support::FramePump pump(runtime);
+    std::vector<std::string> seen;
+    runtime.AddHook(engine::FramePhase::Input, [&] { seen.push_back("input"); });
+    runtime.CreateObject("Earlier").AddComponent<OrderProbe>(seen, "earlier");
+    auto* socket = runtime.CreateObject("Network").AddComponent<SocketManager>();
+    Empties bans({Ban});
+    bans.onReceive = [&](int) { seen.push_back("delivered"); };
+    socket->Connect("127.0.0.1", server.PortText());
+    ASSERT_TRUE(pump.Until([&] { return socket->IsConnected() && server.HasClient(); }));
+
+    server.SendFrame(Ban, 0, {});
+    ASSERT_TRUE(support::WaitUntil([&] { return socket->ReceivedByteCount() >= server.SentByteCount(); },
+                                   [] { std::this_thread::yield(); }));
+    runtime.CreateObject("Later").AddComponent<OrderProbe>(seen, "later");
+    seen.clear();
+    runtime.Step(0.0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"input", "delivered", "start later", "update earlier", "update later"}));
 }
 
 TEST(SocketManagerAddressTest, PicksTheFirstAddressThatIsNotIPv6LinkLocal) {

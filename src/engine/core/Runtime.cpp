@@ -58,6 +58,7 @@ void Runtime::Step(double dt) {
     RunFixedSteps(dt);
     input_->Update();
     RunHooks(FramePhase::Input);
+    RunHooks(FramePhase::Network);
     StartNewComponents();
     ForEachStarted([](Component& c) { c.Update(); });
     routines_.RunFrame();

@@ -12,6 +12,7 @@
 //   fixed steps of 0.02 s from an accumulator, each: FixedUpdate, FixedStep hooks (queues),
 //     Physics hooks, Contacts hooks
 //   input update, Input hooks
+//   Network hooks (messages decoded since the last frame reach their observers, in arrival order)
 //   Start of components active for the first time
 //   Update
 //   routines waiting for the next frame / seconds / a condition
@@ -47,7 +48,7 @@ namespace engine {
 
 class InputSystem;
 
-enum class FramePhase { FixedStep, Physics, Contacts, Input, Frame, Render };
+enum class FramePhase { FixedStep, Physics, Contacts, Input, Network, Frame, Render };
 using HookId = std::uint64_t;
 
 class Runtime {

@@ -102,8 +102,8 @@ TEST(RuntimeTest, HooksRunInFrameOrderAndCanBeRemovedWhileRunning) {
     auto* tracer = runtime.CreateObject("t").AddComponent<Tracer>(journal);
     runtime.Step(0);
     journal.clear();
-    const char* names[] = {"FixedStep", "Physics", "Contacts", "Input", "Frame", "Render"};
-    for (int p = 0; p < 6; ++p) {
+    const char* names[] = {"FixedStep", "Physics", "Contacts", "Input", "Network", "Frame", "Render"};
+    for (int p = 0; p < 7; ++p) {
         runtime.AddHook(static_cast<FramePhase>(p), [&journal, name = names[p]] { journal.push_back(name); });
     }
     HookId once = 0;
@@ -113,11 +113,11 @@ TEST(RuntimeTest, HooksRunInFrameOrderAndCanBeRemovedWhileRunning) {
     });
     Destroy(*tracer);
     runtime.Step(0.02);
-    EXPECT_THAT(journal, ElementsAre("FixedUpdate", "FixedStep", "Physics", "Contacts", "Input", "Update", "Frame",
-                                     "LateUpdate", "Render", "once", "OnDestroy"));
+    EXPECT_THAT(journal, ElementsAre("FixedUpdate", "FixedStep", "Physics", "Contacts", "Input", "Network", "Update",
+                                     "Frame", "LateUpdate", "Render", "once", "OnDestroy"));
     journal.clear();
     runtime.Step(0.01);
-    EXPECT_THAT(journal, ElementsAre("Input", "Frame", "Render"));
+    EXPECT_THAT(journal, ElementsAre("Input", "Network", "Frame", "Render"));
 }
 
 TEST(RuntimeTest, HierarchyReparentingKeepsWorldPlacementAndRejectsCycles) {
