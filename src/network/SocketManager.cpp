@@ -138,7 +138,7 @@ void SocketManager::Poll() {
         engine::Log::Error("ErrorCode: {0} \n{1}", SocketErrorName(check.error), check.error.message());
         return;
     }
-    const auto code = static_cast<int>(KestraneRequestCode::REQUEST_CODE_TELLTIME);
+    const auto code = CodeValue(KestraneRequestCode::REQUEST_CODE_TELLTIME);
     if (core_->isDebug) LogConsole(RequestLine(code, {}));
     network_->Send(check.generation, BuildRequestFrame(code, {}));
 }

@@ -80,45 +80,34 @@ public:
     uint64_t ReceivedByteCount() const { return core_->receivedBytes.load(std::memory_order_acquire); }
 
     // --- Sending. Each returns at once; an error says why the send could not start (no link,
-    // or the failure that broke the link). Failures after the start are logged.
-    std::error_code Request(KestraneRequestCode code) { return Request(static_cast<int>(code)); }
-    std::error_code Request(QuillmoorRequestCode code) { return Request(static_cast<int>(code)); }
+    // or the failure that broke the link). Failures after the start are logged. A code is an int
+    // or a request enumeration, sent as its integer value.
+    template <RequestCodeEnum Code>
+    std::error_code Request(Code code) { return Request(CodeValue(code)); }
     std::error_code Request(int code) { return Request(code, std::span<const uint8_t>{}); }
-    std::error_code Request(KestraneRequestCode code, const std::vector<std::string>& lines) { return Request(static_cast<int>(code), lines); }
-    std::error_code Request(QuillmoorRequestCode code, const std::vector<std::string>& lines) { return Request(static_cast<int>(code), lines); }
+    template <RequestCodeEnum Code>
+    std::error_code Request(Code code, const std::vector<std::string>& lines) { return Request(CodeValue(code), lines); }
     std::error_code Request(int code, const std::vector<std::string>& lines);
     std::error_code Request(int code, std::span<const uint8_t> bytes);
 
     // --- Awaitable requests: the pending result completes on the main thread with the first
     // answer whose code is listed (none when that payload is neither a T nor a record derived
     // from T), or with a RequestTimeoutError after 30 s of frame time.
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestAsync(KestraneRequestCode code, std::vector<int> responseCodes) {
-        return RequestAsync<T>(static_cast<int>(code), std::move(responseCodes));
-    }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestAsync(QuillmoorRequestCode code, std::vector<int> responseCodes) {
-        return RequestAsync<T>(static_cast<int>(code), std::move(responseCodes));
+    template <class T, RequestCodeEnum Code>
+    engine::Pending<std::shared_ptr<T>> RequestAsync(Code code, std::vector<int> responseCodes) {
+        return RequestAsync<T>(CodeValue(code), std::move(responseCodes));
     }
     template <class T>
     engine::Pending<std::shared_ptr<T>> RequestAsync(int code, std::vector<int> responseCodes) {
         return RequestWithDataAsync<T>(code, std::span<const uint8_t>{}, std::move(responseCodes));
     }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(KestraneRequestCode code, std::string_view text, std::vector<int> responseCodes) {
-        return RequestWithDataAsync<T>(code, AsBytes(text), std::move(responseCodes));
+    template <class T, RequestCodeEnum Code>
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(Code code, std::string_view text, std::vector<int> responseCodes) {
+        return RequestWithDataAsync<T>(CodeValue(code), AsBytes(text), std::move(responseCodes));
     }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(QuillmoorRequestCode code, std::string_view text, std::vector<int> responseCodes) {
-        return RequestWithDataAsync<T>(code, AsBytes(text), std::move(responseCodes));
-    }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(KestraneRequestCode code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
-        return RequestWithDataAsync<T>(static_cast<int>(code), data, std::move(responseCodes));
-    }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(QuillmoorRequestCode code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
-        return RequestWithDataAsync<T>(static_cast<int>(code), data, std::move(responseCodes));
+    template <class T, RequestCodeEnum Code>
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(Code code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
+        return RequestWithDataAsync<T>(CodeValue(code), data, std::move(responseCodes));
     }
     template <class T>
     engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(int code, std::span<const uint8_t> data, std::vector<int> responseCodes);
