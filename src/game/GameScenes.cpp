@@ -13,6 +13,7 @@
 #include "game/SoundManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/SocketManager.hpp"
+#include "web/NetworkManager.hpp"
 
 namespace yut {
 
@@ -70,6 +71,8 @@ void GameScenes::BuildBoot(engine::Scene& scene) {
     const json layout = ReadLayout("boot.json");
     const auto& bridge = Section(layout, "hostBridge");
     scene.CreateObject(Value<std::string>(bridge, "object", "HostHandlingManager")).AddComponent<HostHandlingManager>();
+    const auto& web = Section(layout, "webClient");
+    scene.CreateObject(Value<std::string>(web, "object", "NetworkManager")).AddComponent<Kestrane::Network::NetworkManager>();
 }
 
 void GameScenes::BuildGame(engine::Scene& scene) {

@@ -51,7 +51,6 @@ private:
     std::string host;
     std::string port;
     std::string sessionToken;
-    bool registered_ = false;
 };
 
 }  // namespace Kestrane::Network
