@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/AssetPath.hpp"
+#include "base/assets/AssetPath.hpp"
 #include "engine/log/Log.hpp"
 
 namespace yut {
@@ -38,7 +38,7 @@ int64_t ValueAt(const std::vector<Int64ResponseData>& values, std::size_t i) { r
 
 MatchNarrator::MatchNarrator() {
     // Job and skill names from the job table (assets/tables/jobs.json); codes stand in without it.
-    const auto path = engine::AssetPath("tables/jobs.json");
+    const auto path = base::AssetPath("tables/jobs.json");
     std::ifstream in(path);
     if (!in) {
         engine::Log::Warning("Job table {} is missing; jobs are shown by code", path);

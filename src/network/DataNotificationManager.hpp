@@ -16,7 +16,7 @@
 #include "network/DataHandler.hpp"
 #include "network/IDataObserver.hpp"
 #include "network/SceneUnloadHook.hpp"
-#include "network/Singleton.hpp"
+#include "common/Singleton.hpp"
 #include "network/wire/Codes.hpp"
 
 namespace Kestrane::Network {

@@ -30,7 +30,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Pending.hpp"
 #include "engine/core/Routine.hpp"
-#include "network/SingletonComponent.hpp"
+#include "common/SingletonComponent.hpp"
 #include "network/SocketCore.hpp"
 #include "network/wire/Codes.hpp"
 

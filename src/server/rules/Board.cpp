@@ -1,6 +1,6 @@
 #include "server/rules/Board.hpp"
 
-#include "server/rules/AssetFile.hpp"
+#include "base/assets/AssetFile.hpp"
 
 #include "server/rules/YutTypes.hpp"
 
@@ -103,11 +103,11 @@ bool Board::Parse(const std::string& text, Board& out, std::string& error) {
 }
 
 bool Board::Load(const std::string& path, Board& out, std::string& error) {
-    return LoadParsed(path, out, error);
+    return base::LoadParsed(path, out, error);
 }
 
 const Board& Board::Standard() {
-    static const Board board = LoadShippedAsset<Board>("board.json");
+    static const Board board = base::LoadShippedAsset<Board>("board.json");
     return board;
 }
 

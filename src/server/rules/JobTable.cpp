@@ -1,6 +1,6 @@
 #include "server/rules/JobTable.hpp"
 
-#include "server/rules/AssetFile.hpp"
+#include "base/assets/AssetFile.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -68,11 +68,11 @@ bool JobTable::Parse(const std::string& text, JobTable& out, std::string& error)
 }
 
 bool JobTable::Load(const std::string& path, JobTable& out, std::string& error) {
-    return LoadParsed(path, out, error);
+    return base::LoadParsed(path, out, error);
 }
 
 const JobTable& JobTable::Standard() {
-    static const JobTable table = LoadShippedAsset<JobTable>("tables/jobs.json");
+    static const JobTable table = base::LoadShippedAsset<JobTable>("tables/jobs.json");
     return table;
 }
 

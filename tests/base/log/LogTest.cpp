@@ -1,8 +1,8 @@
-#include "engine/log/Log.hpp"
+#include "base/log/Log.hpp"
 
 #include <gtest/gtest.h>
 
-namespace engine {
+namespace base {
 
 TEST(LogTest, CaptureRecordsLevelAndTextWhileAlive) {
     Log::Info("before");
@@ -16,4 +16,4 @@ TEST(LogTest, CaptureRecordsLevelAndTextWhileAlive) {
     EXPECT_EQ(capture.Entries().size(), 2u);
 }
 
-}  // namespace engine
+}  // namespace base
