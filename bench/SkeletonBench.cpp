@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/anim/SkeletonAnimation.hpp"
-#include "engine/assets/AssetPath.hpp"
+#include "base/assets/AssetPath.hpp"
 #include "engine/core/Runtime.hpp"
 
 // Heap allocations are counted by replacing the global operator new of this program. GCC sees the
@@ -106,7 +106,7 @@ std::shared_ptr<const SkeletonData> Parsed(const std::string& text) {
 std::shared_ptr<const SkeletonData> Shipped() {
     std::shared_ptr<const SkeletonData> data;
     std::string error;
-    if (!SkeletonData::Load(engine::AssetPath("skeletons/piece.json"), data, error)) throw std::runtime_error(error);
+    if (!SkeletonData::Load(base::AssetPath("skeletons/piece.json"), data, error)) throw std::runtime_error(error);
     return data;
 }
 

@@ -24,7 +24,7 @@
 #include "network/IDataObserver.hpp"
 #include "network/ObserverHandle.hpp"
 #include "network/SceneUnloadHook.hpp"
-#include "network/Singleton.hpp"
+#include "common/Singleton.hpp"
 #include "network/wire/Codes.hpp"
 
 namespace Kestrane::Network {

@@ -32,7 +32,7 @@
 #include "engine/core/Pending.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
-#include "network/SingletonComponent.hpp"
+#include "common/SingletonComponent.hpp"
 #include "network/SocketCore.hpp"
 #include "network/wire/Codes.hpp"
 

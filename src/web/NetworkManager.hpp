@@ -25,7 +25,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/http/HttpRequest.hpp"
 #include "engine/log/Log.hpp"
-#include "network/SingletonComponent.hpp"
+#include "common/SingletonComponent.hpp"
 #include "web/IRequest.hpp"
 #include "web/NetworkTask.hpp"
 #include "web/WebRequestError.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/anim/Skeleton.hpp"
 #include "engine/anim/SkeletonFixture.hpp"
-#include "engine/assets/AssetPath.hpp"
+#include "base/assets/AssetPath.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -173,7 +173,7 @@ TEST_F(AnimationStateTest, UnknownAnimationOrTrackIsRefusedWithAWarningNamingThe
 TEST(AnimationStatePieceTest, ShippedPieceMovesThenIdlesAndStaysDead) {
     std::shared_ptr<const SkeletonData> data;
     std::string error;
-    ASSERT_TRUE(SkeletonData::Load(AssetPath("skeletons/piece.json"), data, error)) << error;
+    ASSERT_TRUE(SkeletonData::Load(base::AssetPath("skeletons/piece.json"), data, error)) << error;
     Skeleton skeleton(data);
     AnimationState state(data);
     const float moveLength = data->FindAnimation("move")->duration;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/SkeletonFixture.hpp"
-#include "engine/assets/AssetPath.hpp"
+#include "base/assets/AssetPath.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "support/AllocationCounter.hpp"
@@ -98,7 +98,7 @@ TEST_F(SkeletonAnimationTest, InitializeAgainDropsThePoseTheStateAndTheSkinSwitc
 TEST_F(SkeletonAnimationTest, NewDataAndSkinTakeEffectAtInitializeWithTheStartingAnimation) {
     std::shared_ptr<const SkeletonData> frog;
     std::string error;
-    ASSERT_TRUE(SkeletonData::Load(AssetPath("skeletons/frog.json"), frog, error)) << error;
+    ASSERT_TRUE(SkeletonData::Load(base::AssetPath("skeletons/frog.json"), frog, error)) << error;
     anim->skeletonDataAsset = frog;
     anim->initialSkinName = "blue";
     anim->animationName = "idle";
@@ -127,7 +127,7 @@ TEST(SkeletonAnimationAllocationTest, SteadyFramesOfEightPiecesAllocateNothing) 
     if (!support::AllocationCounter::Available()) GTEST_SKIP() << "allocation counting is off under sanitizers";
     std::shared_ptr<const SkeletonData> data;
     std::string error;
-    ASSERT_TRUE(SkeletonData::Load(AssetPath("skeletons/piece.json"), data, error)) << error;
+    ASSERT_TRUE(SkeletonData::Load(base::AssetPath("skeletons/piece.json"), data, error)) << error;
     Runtime runtime;
     std::vector<SkeletonAnimation*> pieces;
     for (int i = 0; i < 8; ++i) {

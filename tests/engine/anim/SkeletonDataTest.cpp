@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/anim/SkeletonFixture.hpp"
-#include "engine/assets/AssetPath.hpp"
+#include "base/assets/AssetPath.hpp"
 
 namespace engine {
 namespace {
@@ -18,7 +18,7 @@ using ::testing::UnorderedElementsAreArray;
 std::shared_ptr<const SkeletonData> LoadShipped(const std::string& relative) {
     std::shared_ptr<const SkeletonData> data;
     std::string error;
-    EXPECT_TRUE(SkeletonData::Load(AssetPath(relative), data, error)) << error;
+    EXPECT_TRUE(SkeletonData::Load(base::AssetPath(relative), data, error)) << error;
     return data;
 }
 
@@ -52,7 +52,7 @@ TEST(SkeletonDataTest, ShippedSkeletonsLoadWithTheSkinsAndAnimationsThePiecesUse
         EXPECT_THAT(AnimationNames(*data), UnorderedElementsAreArray(c.animations));
         for (const SkeletonImage& image : data->images) {
             EXPECT_EQ(image.kind, SkeletonImage::Kind::Sprite);
-            EXPECT_TRUE(std::filesystem::exists(AssetPath(image.name))) << image.name;
+            EXPECT_TRUE(std::filesystem::exists(base::AssetPath(image.name))) << image.name;
         }
         // Every skin, the plain default included, dresses every slot that shows something at setup.
         for (const Skin& skin : data->skins) {

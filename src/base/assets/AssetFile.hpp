@@ -1,14 +1,15 @@
 #pragma once
-// The server's view of the shared assets (board, job table): the YUT_ASSETS_DIR environment
-// variable when set (an installed or relocated build), else the assets/ folder of the source tree
-// the program was built from — the same rule the client module follows, so both read one board.
+// Reading the data files of assets/ (board, tables): whole text files, parsed by the type that
+// knows their format, with errors that name the file.
+//
+//   const auto board = base::LoadShippedAsset<base::BoardFile>("board.json");
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace yut::server {
+#include "base/assets/AssetPath.hpp"
 
-std::string ServerAssetPath(std::string_view relative);
+namespace base {
 
 // Reads a whole text file; false with `error` naming the file when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error);
@@ -25,13 +26,13 @@ bool LoadParsed(const std::string& path, T& out, std::string& error) {
     return true;
 }
 
-// The shipped asset at `relative`, parsed once; a missing or broken asset is a broken install.
+// The shipped asset at `relative`, parsed; a missing or broken asset is a broken install.
 template <class T>
 T LoadShippedAsset(std::string_view relative) {
     T value;
     std::string error;
-    if (!LoadParsed(ServerAssetPath(relative), value, error)) throw std::runtime_error(error);
+    if (!LoadParsed(AssetPath(relative), value, error)) throw std::runtime_error(error);
     return value;
 }
 
-}  // namespace yut::server
+}  // namespace base

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "network/wire/OrderedMap.hpp"
+#include "base/collections/OrderedMap.hpp"
 
 namespace Kestrane::Common::Extensions {
 

@@ -1,5 +1,5 @@
-#include "network/Singleton.hpp"
-#include "network/SingletonComponent.hpp"
+#include "common/Singleton.hpp"
+#include "common/SingletonComponent.hpp"
 
 #include <gtest/gtest.h>
 

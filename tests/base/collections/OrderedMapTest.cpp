@@ -1,4 +1,4 @@
-#include "network/wire/OrderedMap.hpp"
+#include "base/collections/OrderedMap.hpp"
 
 #include <gtest/gtest.h>
 

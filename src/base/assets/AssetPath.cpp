@@ -1,9 +1,9 @@
-#include "engine/assets/AssetPath.hpp"
+#include "base/assets/AssetPath.hpp"
 
 #include <cstdlib>
 #include <filesystem>
 
-namespace engine {
+namespace base {
 
 std::string AssetsDirectory() {
     if (const char* overridden = std::getenv("YUT_ASSETS_DIR"); overridden != nullptr && *overridden != '\0') return overridden;
@@ -12,4 +12,4 @@ std::string AssetsDirectory() {
 
 std::string AssetPath(std::string_view relative) { return (std::filesystem::path(AssetsDirectory()) / relative).string(); }
 
-}  // namespace engine
+}  // namespace base
