@@ -6,6 +6,7 @@
 namespace yut {
 
 ModuleHost::ModuleHost(Options options) {
+    runtime_.services().Attach<engine::HostActivity>(activity_);
     GameScenes::Register(runtime_, GameScenes::Options{std::move(options.extendGameScene)});
 }
 

@@ -39,14 +39,16 @@ protected:
     ModuleFixture() {
         settingsPath = ::testing::TempDir() + "yut-module-settings.json";
         std::remove(settingsPath.c_str());
-        engine::Settings::SetPath(settingsPath);
-        engine::AudioOutput::Install(audio);
+        UseTestServices();
         // A language other than the session texts' so that a change shows.
         engine::Localization::SetLanguage("ja");
     }
-    ~ModuleFixture() override {
-        engine::AudioOutput::Install(nullptr);
-        std::remove(settingsPath.c_str());
+    ~ModuleFixture() override { std::remove(settingsPath.c_str()); }
+
+    // The module's runtime owns its services: point each new one at the test's settings and audio.
+    void UseTestServices() {
+        engine::Settings::SetPath(settingsPath);
+        engine::AudioOutput::Install(audio);
     }
 
     // Lines separated by line feeds, with the fake server's port as the sixth line.
@@ -82,6 +84,7 @@ protected:
         pump.reset();
         module.reset();
         module = MakeModule();
+        UseTestServices();
         pump = std::make_unique<NetworkPump>(module->runtime());
     }
 

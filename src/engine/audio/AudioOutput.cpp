@@ -1,23 +1,15 @@
 #include "engine/audio/AudioOutput.hpp"
 
+#include "engine/core/Runtime.hpp"
+
 namespace engine {
 
-namespace {
-std::mutex currentMutex;
-std::shared_ptr<AudioOutput>& CurrentSlot() {
-    static std::shared_ptr<AudioOutput> current = std::make_shared<RecordingAudioOutput>();
-    return current;
-}
-}  // namespace
+std::unique_ptr<AudioOutput> AudioOutput::CreateDefault() { return std::make_unique<RecordingAudioOutput>(); }
 
-std::shared_ptr<AudioOutput> AudioOutput::Current() {
-    std::lock_guard lock(currentMutex);
-    return CurrentSlot();
-}
+std::shared_ptr<AudioOutput> AudioOutput::Current() { return CurrentServices().Shared<AudioOutput>(); }
 
 void AudioOutput::Install(std::shared_ptr<AudioOutput> output) {
-    std::lock_guard lock(currentMutex);
-    CurrentSlot() = output ? std::move(output) : std::make_shared<RecordingAudioOutput>();
+    CurrentServices().Install<AudioOutput>(output ? std::move(output) : std::make_shared<RecordingAudioOutput>());
 }
 
 void RecordingAudioOutput::Submit(const AudioPlayed& played) {

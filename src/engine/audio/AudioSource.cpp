@@ -9,13 +9,13 @@ namespace engine {
 void AudioSource::Play() {
     if (!clip) return;
     playing_ = true;
-    AudioOutput::Current()->Submit({AudioCall::Play, gameObject().name, clip->name(), mute});
+    AudioOutput::Current()->Submit({AudioCall::Play, gameObject().name, clip->name(), mute, id_});
 }
 
 void AudioSource::Stop() {
     if (!playing_) return;
     playing_ = false;
-    AudioOutput::Current()->Submit({AudioCall::Stop, gameObject().name, clip ? clip->name() : "", mute});
+    AudioOutput::Current()->Submit({AudioCall::Stop, gameObject().name, clip ? clip->name() : "", mute, id_});
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot) {
@@ -24,9 +24,14 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot) {
         Log::Warning("Cannot play {} on the disabled audio source of {}", oneShot->name(), gameObject().name);
         return;
     }
-    AudioOutput::Current()->Submit({AudioCall::OneShot, gameObject().name, oneShot->name(), mute});
+    AudioOutput::Current()->Submit({AudioCall::OneShot, gameObject().name, oneShot->name(), mute, id_});
 }
 
 void AudioSource::OnDisable() { Stop(); }
+
+std::uint64_t AudioSource::NextId() {
+    static std::uint64_t last = 0;  // sources are made on the main thread only
+    return ++last;
+}
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 //   source->clip = engine::AudioClip::Named("bgm_newyear");
 //   source->mute = true;
 //   source->Play();
+#include <cstdint>
+
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
 
@@ -24,8 +26,12 @@ public:
 protected:
     void OnDisable() override;
 
+    std::uint64_t id() const { return id_; }
+
 private:
     bool playing_ = false;
+    std::uint64_t id_ = NextId();
+    static std::uint64_t NextId();
 };
 
 }  // namespace engine

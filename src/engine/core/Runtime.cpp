@@ -12,7 +12,6 @@ namespace engine {
 namespace {
 
 Runtime* current = nullptr;
-std::atomic<HookId> lastHookId{0};
 
 constexpr double kTimeSlack = 1e-9;
 // OnDestroy handlers may destroy more; a handler that keeps doing so waits for the next frame.
@@ -41,10 +40,17 @@ Runtime::~Runtime() {
     DestroyAll();
     routines_.Clear();
     hooks_.clear();
+    services_.Clear();
     if (current == this) current = nullptr;
 }
 
 Runtime* Runtime::Current() { return current; }
+
+Services& CurrentServices() {
+    if (Runtime* runtime = Runtime::Current()) return runtime->services();
+    static Services detached;
+    return detached;
+}
 
 // ---- frame --------------------------------------------------------------------------------------
 
@@ -58,11 +64,13 @@ void Runtime::Step(double dt) {
     RunFixedSteps(dt);
     input_->Update();
     RunHooks(FramePhase::Input);
+    RunHooks(FramePhase::Network);
     StartNewComponents();
     ForEachStarted([](Component& c) { c.Update(); });
     routines_.RunFrame();
     RunHooks(FramePhase::Frame);
     ForEachStarted([](Component& c) { c.LateUpdate(); });
+    RunHooks(FramePhase::Layout);
     RunHooks(FramePhase::Render);
     routines_.RunEndOfFrame();
     RunDestroys();
@@ -82,48 +90,59 @@ void Runtime::RunFixedSteps(double dt) {
     }
 }
 
+// Walks reuse one snapshot buffer so a steady frame allocates nothing; a walk started from inside
+// another (a component stepping a nested runtime loop) takes a buffer of its own.
+template <class F>
+void Runtime::ForEachComponent(F&& call) {
+    std::vector<Component*> own;
+    std::vector<Component*>& snapshot = walkDepth_ == 0 ? componentScratch_ : own;
+    ++walkDepth_;
+    snapshot.assign(components_.begin(), components_.end());
+    for (Component* c : snapshot) call(*c);
+    snapshot.clear();
+    --walkDepth_;
+}
+
 template <class F>
 void Runtime::ForEachStarted(F&& call) {
-    const auto snapshot = components_;
-    for (Component* c : snapshot) {
-        if (c->started_ && c->live_ && !c->destroying_) call(*c);
-    }
+    ForEachComponent([&](Component& c) {
+        if (c.started_ && c.live_ && !c.destroying_) call(c);
+    });
 }
 
 void Runtime::StartNewComponents() {
-    const auto snapshot = components_;
-    for (Component* c : snapshot) {
-        if (!c->started_ && c->live_ && !c->destroying_) {
-            c->started_ = true;
-            c->Start();
+    ForEachComponent([](Component& c) {
+        if (!c.started_ && c.live_ && !c.destroying_) {
+            c.started_ = true;
+            c.Start();
         }
-    }
+    });
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-    std::vector<std::shared_ptr<Hook>> snapshot;
-    for (const auto& h : hooks_) {
-        if (h->phase == phase) snapshot.push_back(h);
-    }
+    std::erase_if(hooks_, [](const auto& h) { return h->state->removed; });
+    const auto first = std::find_if(hooks_.begin(), hooks_.end(), [&](const auto& h) { return h->phase == phase; });
+    if (first == hooks_.end()) return;
+    const auto last = std::find_if(first, hooks_.end(), [&](const auto& h) { return h->phase != phase; });
+    std::vector<std::shared_ptr<Hook>> own;
+    std::vector<std::shared_ptr<Hook>>& snapshot = walkDepth_ == 0 ? hookScratch_ : own;
+    ++walkDepth_;
+    snapshot.assign(first, last);
     for (const auto& h : snapshot) {
-        if (!h->removed) h->fn();
+        if (!h->state->removed) h->fn();
     }
+    snapshot.clear();
+    --walkDepth_;
 }
 
-HookId Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
-    const HookId id = ++lastHookId;
-    hooks_.push_back(std::make_shared<Hook>(Hook{id, phase, std::move(hook)}));
-    return id;
-}
-
-void Runtime::RemoveHook(HookId id) {
-    for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
-        if ((*it)->id == id) {
-            (*it)->removed = true;
-            hooks_.erase(it);
-            return;
-        }
-    }
+HookHandle Runtime::AddHook(FramePhase phase, std::function<void()> hook, int priority) {
+    auto added = std::make_shared<Hook>(Hook{phase, priority, std::move(hook), std::make_shared<HookState>()});
+    const auto at = std::upper_bound(hooks_.begin(), hooks_.end(), added, [](const auto& a, const auto& b) {
+        return a->phase != b->phase ? a->phase < b->phase : a->priority < b->priority;
+    });
+    HookHandle handle(added->state);
+    hooks_.insert(at, std::move(added));
+    return handle;
 }
 
 // ---- scenes -------------------------------------------------------------------------------------

@@ -10,19 +10,26 @@
 // One frame, Step(dt):
 //   pending scene load (old objects destroyed except survivors, sceneUnloaded, build, sceneLoaded)
 //   fixed steps of 0.02 s from an accumulator, each: FixedUpdate, FixedStep hooks (queues),
-//     Physics hooks, Contacts hooks
+//     Physics hooks (the physics step), Contacts hooks (start-of-contact callbacks)
 //   input update, Input hooks
+//   Network hooks: messages decoded since the last frame reach their observers, in arrival order
 //   Start of components active for the first time
 //   Update
 //   routines waiting for the next frame / seconds / a condition
-//   Frame hooks (timers, per-frame reactive streams, tweens)
+//   Frame hooks, by priority: timers and per-frame reactive streams, tweens, animation
 //   LateUpdate
+//   Layout hooks (UI layout)
 //   Render hooks
 //   routines waiting for the end of the frame
 //   deferred destroys
 //
-// Every walk goes over a snapshot: objects and components created during it join from the next
-// walk, and ones that stopped being active are skipped.
+// Within a phase, hooks run by priority (lower first), equal priorities in the order added.
+// Every walk goes over a snapshot: objects, components and hooks added during it join from the
+// next walk, and ones that stopped being active (or were removed) are skipped.
+//
+// The runtime owns every service (`services()`): audio output, HTTP client, localization,
+// settings store, host activity, renderer. Static facades (`Time::`, `Input::`, `Settings::`,
+// `HttpClient::Shared()`) read `Runtime::Current()`.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -37,18 +44,27 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/core/HookHandle.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/RoutineScheduler.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/core/Template.hpp"
 
 namespace engine {
 
 class InputSystem;
 
-enum class FramePhase { FixedStep, Physics, Contacts, Input, Frame, Render };
-using HookId = std::uint64_t;
+enum class FramePhase { FixedStep, Physics, Contacts, Input, Network, Frame, Layout, Render };
+
+// Named priorities of the systems that share a phase (lower runs first).
+namespace HookPriority {
+inline constexpr int Timers = 0;      // Frame: timers and per-frame reactive streams
+inline constexpr int Tweens = 100;    // Frame
+inline constexpr int Animation = 200; // Frame: skeletons and animators, after tweens moved things
+inline constexpr int Http = 300;      // Frame: HTTP completions
+}  // namespace HookPriority
 
 class Runtime {
 public:
@@ -96,9 +112,9 @@ public:
         return found;
     }
 
-    // Hooks for the layers above the core; removal is safe at any time, also during the phase.
-    HookId AddHook(FramePhase phase, std::function<void()> hook);
-    void RemoveHook(HookId id);
+    // Hooks for the layers above the core; the hook runs until the handle goes (safe at any
+    // time, also during the phase).
+    [[nodiscard]] HookHandle AddHook(FramePhase phase, std::function<void()> hook, int priority = 0);
 
     // Clock
     double deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
@@ -108,6 +124,7 @@ public:
     bool inFixedStep() const { return inFixedStep_; }
 
     InputSystem& input() { return *input_; }
+    Services& services() { return services_; }
     RoutineScheduler& routines() { return routines_; }
 
     // Every component in creation order, destroyed ones included until the end of their frame.
@@ -119,10 +136,10 @@ private:
     friend class Scene;
 
     struct Hook {
-        HookId id;
         FramePhase phase;
+        int priority;
         std::function<void()> fn;
-        bool removed = false;
+        std::shared_ptr<HookState> state;
     };
     struct PendingDestroy {
         Ref<Object> object;
@@ -141,6 +158,8 @@ private:
     void CompleteSceneLoad();
     void RunFixedSteps(double dt);
     void RunHooks(FramePhase phase);
+    template <class F>
+    void ForEachComponent(F&& call);
     template <class F>
     void ForEachStarted(F&& call);
     void StartNewComponents();
@@ -165,7 +184,10 @@ private:
     std::vector<Object*> objectsToFree_;
     std::vector<Component*> componentsToFree_;
 
-    std::vector<std::shared_ptr<Hook>> hooks_;
+    std::vector<std::shared_ptr<Hook>> hooks_;  // by phase, then priority, then order added
+    std::vector<std::shared_ptr<Hook>> hookScratch_;
+    std::vector<Component*> componentScratch_;
+    int walkDepth_ = 0;
 
     double deltaTime_ = 0;
     double time_ = 0;
@@ -176,7 +198,18 @@ private:
 
     std::unique_ptr<InputSystem> input_;
     RoutineScheduler routines_;
+    // Cleared at the end of the destructor's body, after every object is gone, so components can
+    // still reach services in OnDestroy.
+    Services services_;
 };
+
+// The current runtime's service of type T (see Services::Get); outside a runtime (tools, a few
+// tests) a process-wide registry stands in.
+Services& CurrentServices();
+template <class T>
+T& Service() {
+    return CurrentServices().Get<T>();
+}
 
 // The running runtime's operations, as components call them.
 void Destroy(Object& object, double delay = 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
@@ -29,6 +30,8 @@ public:
     // Objects without a parent, in sibling order.
     std::vector<Object*> rootObjects() const;
     std::vector<Object*> objects() const;
+    // Per-scene state (its physics world): lives as long as the scene, destroyed after its objects.
+    Services& services() { return services_; }
 
 private:
     friend class Runtime;
@@ -40,6 +43,7 @@ private:
 
     Runtime& runtime_;
     int buildIndex_;
+    Services services_;  // declared before the objects, so it is destroyed after them
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::vector<Object*> roots_;                     // objects without a parent, in sibling order
 };

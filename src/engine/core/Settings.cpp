@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -23,10 +24,8 @@ struct Store {
     json values = json::object();
 };
 
-Store& TheStore() {
-    static Store store;
-    return store;
-}
+// Each runtime has a store of its own, loaded from the file on first use.
+Store& TheStore() { return Service<Store>(); }
 
 // Call with the lock held.
 json& Values(Store& s) {

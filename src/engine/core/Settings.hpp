@@ -7,7 +7,7 @@
 //   Settings::Save();
 //   int volume = Settings::GetInt("volume", 100);
 //
-// Tests point it at a file of their own with SetPath.
+// The store is a service of the running runtime. Tests point it at a file of their own with SetPath.
 #include <string>
 #include <string_view>
 

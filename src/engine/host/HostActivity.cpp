@@ -1,18 +1,10 @@
 #include "engine/host/HostActivity.hpp"
 
+#include "engine/core/Runtime.hpp"
+
 namespace engine {
 
-namespace {
-HostActivity* current = nullptr;
-}
-
-HostActivity::HostActivity() : previous_(current) { current = this; }
-
-HostActivity::~HostActivity() {
-    if (current == this) current = previous_;
-}
-
-HostActivity* HostActivity::Current() { return current; }
+HostActivity* HostActivity::Current() { return CurrentServices().Find<HostActivity>(); }
 
 void DesktopActivity::Finish() {
     finished_ = true;

@@ -1,9 +1,10 @@
 #pragma once
 // The host's activity the module runs in. The module's only request of it is Finish(): the game is
-// over, hand control back. Each host installs its own implementation as the current one; the
-// desktop host's ends its frame loop.
+// over, hand control back. Each host attaches its own implementation to the runtime as a service;
+// the desktop host's ends its frame loop.
 //
-//   engine::DesktopActivity activity;               // installs itself as HostActivity::Current()
+//   engine::DesktopActivity activity;
+//   runtime.services().Attach<engine::HostActivity>(activity);   // HostActivity::Current()
 //   while (!activity.IsFinished()) runtime.Step(clock.Tick());
 #include <atomic>
 
@@ -11,18 +12,15 @@ namespace engine {
 
 class HostActivity {
 public:
-    HostActivity();
-    virtual ~HostActivity();
+    HostActivity() = default;
+    virtual ~HostActivity() = default;
     HostActivity(const HostActivity&) = delete;
     HostActivity& operator=(const HostActivity&) = delete;
 
     virtual void Finish() = 0;
 
-    // The running activity (the most recently created live one), or nullptr outside a host.
+    // The current runtime's activity, or nullptr outside a host.
     static HostActivity* Current();
-
-private:
-    HostActivity* previous_;
 };
 
 // The desktop host: Finish() raises a flag the program's frame loop reads. Safe to read from any

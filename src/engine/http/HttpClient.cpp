@@ -44,19 +44,10 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-// Ties the client to the runtime whose frames poll it. It lives inside the runtime's frame hook, so
-// it dies with that runtime: transfers started under a runtime that is gone are dropped, because no
-// frame will ever run their completions.
-struct DriveToken {
-    HttpClient* client = nullptr;
-    ~DriveToken() {
-        if (client) client->CancelAll();
-    }
-};
-
 struct HttpClient::Impl {
     CURLM* multi = nullptr;
-    std::weak_ptr<DriveToken> driver;
+    // The frame hook of the runtime that polls this client; the hook goes with the client.
+    HookHandle driver;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
     bool polling = false;
 
@@ -155,26 +146,18 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
 }
 
 HttpClient::~HttpClient() {
-    if (auto token = impl_->driver.lock()) token->client = nullptr;
+    impl_->driver.Reset();
     CancelAll();
     curl_multi_cleanup(impl_->multi);
 }
 
-HttpClient& HttpClient::Shared() {
-    static HttpClient client;
-    return client;
-}
+HttpClient& HttpClient::Shared() { return Service<HttpClient>(); }
 
 void HttpClient::EnsureDriven() {
-    if (!impl_->driver.expired()) return;
+    if (impl_->driver) return;
     Runtime* runtime = Runtime::Current();
     if (!runtime) return;
-    auto token = std::make_shared<DriveToken>();
-    token->client = this;
-    impl_->driver = token;
-    runtime->AddHook(FramePhase::Frame, [token] {
-        if (token->client) token->client->Poll();
-    });
+    impl_->driver = runtime->AddHook(FramePhase::Frame, [this] { Poll(); }, HookPriority::Http);
 }
 
 void HttpClient::Send(std::shared_ptr<HttpRequest> request, Completion onComplete) {

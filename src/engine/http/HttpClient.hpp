@@ -2,7 +2,8 @@
 // Carries out HTTP requests without blocking the frame. Transfers advance and finish inside Poll(),
 // which the running Runtime calls every frame (its Frame hooks, after Update) once something was
 // sent, so completions always run on the main thread, one after another. Without a Runtime the owner
-// polls by hand. When that Runtime goes away, transfers still in flight are dropped unheard.
+// polls by hand. The shared client is a service of the runtime: when that Runtime goes away, so does
+// the client, and transfers still in flight are dropped unheard.
 // TLS peers are verified against the system's certificate store; only http and https URLs are
 // followed (redirects included).
 //
@@ -28,7 +29,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The client the frame loop polls.
+    // The current runtime's client, the one its frames poll.
     static HttpClient& Shared();
 
     // Starts the exchange; `onComplete` runs inside a later Poll() once it has finished (failures

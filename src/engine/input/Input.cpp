@@ -36,5 +36,25 @@ glm::vec2 Input::mousePosition() {
     auto* s = System();
     return s ? s->mousePosition() : glm::vec2(0.0f);
 }
+bool Input::GetKey(Key key) {
+    auto* s = System();
+    return s && s->keyboard().GetKey(key);
+}
+bool Input::GetKeyDown(Key key) {
+    auto* s = System();
+    return s && s->keyboard().GetKeyDown(key);
+}
+bool Input::GetKeyUp(Key key) {
+    auto* s = System();
+    return s && s->keyboard().GetKeyUp(key);
+}
+std::string Input::inputString() {
+    auto* s = System();
+    return s ? s->keyboard().inputString() : std::string();
+}
+Composition Input::composition() {
+    auto* s = System();
+    return s ? s->keyboard().composition() : Composition{};
+}
 
 }  // namespace engine

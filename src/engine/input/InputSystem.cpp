@@ -42,6 +42,7 @@ void InputSystem::Update() {
         if (blocked || !Apply(e)) waiting.push_back(e);
     }
     raw_ = std::move(waiting);
+    keyboard_.Update();
 }
 
 bool InputSystem::Apply(const RawEvent& e) {

@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/Keyboard.hpp"
 #include "engine/input/Touch.hpp"
 
 namespace engine {
@@ -43,6 +44,10 @@ public:
     // When false, touches leave the mouse alone.
     bool simulateMouseWithTouches = true;
 
+    // Keys and text: fed and read through the keyboard, updated with the rest.
+    Keyboard& keyboard() { return keyboard_; }
+    const Keyboard& keyboard() const { return keyboard_; }
+
 private:
     enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp, MouseMove };
     struct RawEvent {
@@ -66,6 +71,7 @@ private:
     std::array<ButtonState, kMouseButtons> buttons_{};
     glm::vec2 mousePosition_{0.0f};
     int primaryFinger_ = -1;
+    Keyboard keyboard_;
 };
 
 }  // namespace engine

@@ -41,4 +41,13 @@ void SimulatedInput::Click(glm::vec2 position, int button) {
     MouseUp(button);
 }
 
+void SimulatedInput::KeyDown(Key key) { target_->keyboard().FeedKeyDown(key); }
+void SimulatedInput::KeyUp(Key key) { target_->keyboard().FeedKeyUp(key); }
+void SimulatedInput::PressKey(Key key) {
+    KeyDown(key);
+    KeyUp(key);
+}
+void SimulatedInput::Type(const std::string& utf8) { target_->keyboard().FeedText(utf8); }
+void SimulatedInput::Compose(const std::string& utf8, int cursor) { target_->keyboard().FeedComposition({utf8, cursor}); }
+
 }  // namespace engine

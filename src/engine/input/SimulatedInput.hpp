@@ -8,8 +8,11 @@
 //   input.TouchEnd(0);
 //   runtime.Step(0.02);                 // Ended, mouse button 0 went up
 #include <map>
+#include <string>
 
 #include <glm/glm.hpp>
+
+#include "engine/input/Keyboard.hpp"
 
 namespace engine {
 
@@ -31,6 +34,14 @@ public:
     void MouseMove(glm::vec2 position);
     // Down and up (seen over two frames).
     void Click(glm::vec2 position, int button = 0);
+
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    // Down and up (seen over two frames).
+    void PressKey(Key key);
+    // Text as an input method commits it, and the text it is still composing.
+    void Type(const std::string& utf8);
+    void Compose(const std::string& utf8, int cursor);
 
 private:
     InputSystem* target_;

@@ -1,6 +1,7 @@
 #include "engine/locale/Localization.hpp"
 
 
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/log/Log.hpp"
 
@@ -8,15 +9,14 @@ namespace engine {
 
 namespace {
 
+// The current language of one runtime (a service of it).
 struct Current {
     bool loaded = false;
     const Language* language = nullptr;
+    Event<> languageChanged;
 };
 
-Current& State() {
-    static Current current;
-    return current;
-}
+Current& State() { return Service<Current>(); }
 
 // The remembered choice, or the default language, on first use.
 const Language& CurrentLanguageObject() {
@@ -66,9 +66,6 @@ bool Localization::SetLanguage(std::string_view code) {
     return true;
 }
 
-Event<>& Localization::OnLanguageChanged() {
-    static Event<> event;
-    return event;
-}
+Event<>& Localization::OnLanguageChanged() { return State().languageChanged; }
 
 }  // namespace engine

@@ -12,11 +12,8 @@ Subscription EveryFrame(std::function<void()> tick) {
         Log::Error("A frame-clock stream was subscribed with no Runtime running");
         return Subscription();
     }
-    const HookId id = runtime->AddHook(FramePhase::Frame, std::move(tick));
-    // Hook ids are unique across runtimes, so a later runtime never loses someone else's hook.
-    return Subscription([id] {
-        if (Runtime* r = Runtime::Current()) r->RemoveHook(id);
-    });
+    auto hook = std::make_shared<HookHandle>(runtime->AddHook(FramePhase::Frame, std::move(tick), HookPriority::Timers));
+    return Subscription([hook] { hook->Reset(); });
 }
 
 double FrameTime() { return Time::time(); }

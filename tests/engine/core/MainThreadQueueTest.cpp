@@ -14,7 +14,7 @@ namespace {
 TEST(MainThreadQueueTest, ActionsFromOtherThreadsRunOnTheMainThreadInOrderPerThread) {
     Runtime runtime;
     MainThreadQueue queue;
-    runtime.AddHook(FramePhase::Input, [&] { queue.RunAll(); });
+    auto hook = runtime.AddHook(FramePhase::Input, [&] { queue.RunAll(); });
     const auto mainId = std::this_thread::get_id();
     constexpr int kThreads = 4, kEach = 500;
     std::vector<std::vector<int>> seen(kThreads);

@@ -102,22 +102,56 @@ TEST(RuntimeTest, HooksRunInFrameOrderAndCanBeRemovedWhileRunning) {
     auto* tracer = runtime.CreateObject("t").AddComponent<Tracer>(journal);
     runtime.Step(0);
     journal.clear();
-    const char* names[] = {"FixedStep", "Physics", "Contacts", "Input", "Frame", "Render"};
-    for (int p = 0; p < 6; ++p) {
-        runtime.AddHook(static_cast<FramePhase>(p), [&journal, name = names[p]] { journal.push_back(name); });
+    const char* names[] = {"FixedStep", "Physics", "Contacts", "Input", "Network", "Frame", "Layout", "Render"};
+    std::vector<HookHandle> hooks;
+    for (int p = 7; p >= 0; --p) {  // added backwards: the phase decides the order, not the addition
+        hooks.push_back(runtime.AddHook(static_cast<FramePhase>(p), [&journal, name = names[p]] { journal.push_back(name); }));
     }
-    HookId once = 0;
+    // Within a phase: lower priority first, equal priorities in the order added.
+    hooks.push_back(runtime.AddHook(FramePhase::Frame, [&] { journal.push_back("tweens"); }, HookPriority::Tweens));
+    hooks.push_back(runtime.AddHook(FramePhase::Frame, [&] { journal.push_back("timers"); }, HookPriority::Timers));
+    HookHandle once;
     once = runtime.AddHook(FramePhase::Render, [&] {
         journal.push_back("once");
-        runtime.RemoveHook(once);
+        once.Reset();
     });
     Destroy(*tracer);
     runtime.Step(0.02);
-    EXPECT_THAT(journal, ElementsAre("FixedUpdate", "FixedStep", "Physics", "Contacts", "Input", "Update", "Frame",
-                                     "LateUpdate", "Render", "once", "OnDestroy"));
+    EXPECT_THAT(journal, ElementsAre("FixedUpdate", "FixedStep", "Physics", "Contacts", "Input", "Network", "Update", "Frame",
+                                     "timers", "tweens", "LateUpdate", "Layout", "Render", "once", "OnDestroy"));
     journal.clear();
+    hooks.pop_back();  // a dropped handle removes its hook
     runtime.Step(0.01);
-    EXPECT_THAT(journal, ElementsAre("Input", "Frame", "Render"));
+    EXPECT_THAT(journal, ElementsAre("Input", "Network", "Frame", "tweens", "Layout", "Render"));
+    EXPECT_FALSE(once);
+}
+
+TEST(RuntimeTest, ServicesAreMadeOnFirstUseAndGoWithTheirRuntimeNewestFirst) {
+    std::vector<std::string> gone;
+    struct Base {
+        virtual ~Base() = default;
+    };
+    struct Lower : Base {
+        std::vector<std::string>* gone = nullptr;
+        ~Lower() override { if (gone) gone->push_back("lower"); }
+    };
+    struct Upper : Base {
+        std::vector<std::string>* gone = nullptr;
+        ~Upper() override { if (gone) gone->push_back("upper"); }
+    };
+    HookHandle outlived;
+    {
+        Runtime runtime;
+        EXPECT_EQ(runtime.services().Find<Lower>(), nullptr);
+        runtime.services().Get<Lower>().gone = &gone;
+        EXPECT_EQ(&Service<Lower>(), runtime.services().Find<Lower>()) << "the facade reads the current runtime";
+        runtime.services().Get<Upper>().gone = &gone;
+        outlived = runtime.AddHook(FramePhase::Frame, [] {});
+        EXPECT_TRUE(outlived);
+    }
+    EXPECT_EQ(gone, (std::vector<std::string>{"upper", "lower"}));
+    EXPECT_FALSE(outlived) << "a handle that outlives its runtime is inert";
+    outlived.Reset();
 }
 
 TEST(RuntimeTest, HierarchyReparentingKeepsWorldPlacementAndRejectsCycles) {

@@ -96,3 +96,41 @@ TEST_F(InputSystemTest, StateIsReadableFromUpdateOfTheSameFrame) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(KeyboardTest, KeysPressedWithinOneFrameAreSeenOverTwoFramesAndTextLastsOneFrame) {
+    Runtime runtime;
+    SimulatedInput input(runtime.input());
+    input.PressKey(Key::Return);
+    input.Type("안녕");
+    input.Type("!");
+    runtime.Step(0.02);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Return));
+    EXPECT_TRUE(Input::GetKey(Key::Return));
+    EXPECT_FALSE(Input::GetKeyUp(Key::Return));
+    EXPECT_EQ(Input::inputString(), "안녕!");
+
+    runtime.Step(0.02);
+    EXPECT_FALSE(Input::GetKeyDown(Key::Return));
+    EXPECT_TRUE(Input::GetKeyUp(Key::Return));
+    EXPECT_FALSE(Input::GetKey(Key::Return));
+    EXPECT_EQ(Input::inputString(), "") << "committed text is seen in one frame only";
+
+    // An input method composing: the composition stays until it changes, then the commit arrives.
+    input.Compose("ㅎ", 1);
+    runtime.Step(0.02);
+    EXPECT_EQ(Input::composition().text, "ㅎ");
+    runtime.Step(0.02);
+    EXPECT_EQ(Input::composition().text, "ㅎ");
+    input.Compose("", 0);
+    input.Type("한");
+    runtime.Step(0.02);
+    EXPECT_EQ(Input::composition().text, "");
+    EXPECT_EQ(Input::inputString(), "한");
+    EXPECT_FALSE(Input::GetKey(Key::Escape));
+}
+
+}  // namespace
+}  // namespace engine
