@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Object.hpp"
@@ -32,7 +33,11 @@ glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // The nearest hit on a layer of the mask, remembering which compound child (collider) it hit.
 struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
     LayerRayCallback(const btVector3& from, const btVector3& to, int layerMask)
-        : ClosestRayResultCallback(from, to), layerMask(layerMask) {}
+        : ClosestRayResultCallback(from, to), layerMask(layerMask) {
+        // The GJK cast lands on curved surfaces (balls, capsules) to a hair; the default one is
+        // off by millimetres.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
@@ -103,11 +108,19 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), bullet_(std::make_uni
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Bodies still here belong to objects that left for another scene during this frame: they
-    // stop taking part until their components are enabled again.
-    for (auto& body : bodies_) {
-        body->RemoveFrom(bullet_->world);
-        Release(*body);
+    // The scene's own objects have left by now; bodies still here belong to objects that moved
+    // to another scene since the last step (kept across a scene load): they follow them there,
+    // unless the whole runtime is going.
+    const bool runtimeGoesOn = Runtime::Current() == &scene_->runtime();
+    std::vector<PhysicsBody*> remaining;
+    for (auto& body : bodies_) remaining.push_back(body.get());
+    for (PhysicsBody* body : remaining) {
+        if (runtimeGoesOn && &body->object->scene() != scene_) {
+            Rehome(*body);
+        } else {
+            Release(*body);
+            body->RemoveFrom(bullet_->world);
+        }
     }
     bodies_.clear();
 }
@@ -205,6 +218,8 @@ void PhysicsWorld::Rehome(PhysicsBody& body) {
     Rigidbody* rigidbody = body.rigidbody;
     const std::vector<Collider*> colliders = body.colliders;
     Object& object = *body.object;
+    const glm::vec3 velocity = rigidbody ? rigidbody->velocity() : glm::vec3(0.0f);
+    const glm::vec3 spin = rigidbody ? rigidbody->angularVelocity() : glm::vec3(0.0f);
     Release(body);
     body.rigidbody = nullptr;
     body.colliders.clear();
@@ -212,7 +227,11 @@ void PhysicsWorld::Rehome(PhysicsBody& body) {
 
     PhysicsWorld& target = Of(object.scene());
     for (Collider* c : colliders) target.Attach(*c);
-    if (rigidbody) target.Attach(*rigidbody);
+    if (rigidbody) {
+        target.Attach(*rigidbody);
+        rigidbody->SetVelocity(velocity);
+        rigidbody->SetAngularVelocity(spin);
+    }
 }
 
 // ---- stepping -----------------------------------------------------------------------------------
