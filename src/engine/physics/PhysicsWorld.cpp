@@ -309,7 +309,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     hit.rigidbody = body->rigid() ? body->rigidbody : nullptr;
     hit.object = body->object;
     hit.point = ToGlm(callback.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+    const glm::vec3 normal = ToGlm(callback.m_hitNormalWorld);
+    hit.normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : -ray.direction;
     hit.distance = tEnter + callback.m_closestHitFraction * (tExit - tEnter);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "PhysicsFixture.hpp"
@@ -196,6 +197,21 @@ TEST(RigidbodyTest, ForceModesScaleByMassAsNamed) {
         runtime.Step(0.02);
         EXPECT_NEAR(body->velocity().x, c.expectedVelocityAfterOneStep.x, 1e-5f) << "a force lasts one step";
     }
+}
+
+TEST(RigidbodyTest, DragDividesVelocityAndSpinEveryStep) {
+    Runtime runtime;
+    Physics::SetGravity({0, 0, 0});
+    Object& o = runtime.CreateObject("Body");
+    auto* body = o.AddComponent<Rigidbody>();
+    body->drag = 1.0f;
+    body->angularDrag = 2.0f;
+    o.AddComponent<SphereCollider>();
+    body->SetVelocity({1, 0, 0});
+    body->SetAngularVelocity({0, 1, 0});
+    StepSeconds(runtime, 0.1);
+    EXPECT_NEAR(body->velocity().x, std::pow(1 / 1.02f, 5.0f), 1e-5f);
+    EXPECT_NEAR(body->angularVelocity().y, std::pow(1 / 1.04f, 5.0f), 1e-5f);
 }
 
 TEST(RigidbodyTest, SpinIsHeldBelowMaxAngularVelocity) {
