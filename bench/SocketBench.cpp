@@ -108,12 +108,11 @@ public:
         auto& object = runtime_.CreateObject("Network");
         socket_ = object.AddComponent<SocketManager>();
         socket_->isDebug = false;
-        Hub().AddObserver(ThrowYut, this);
+        registration_ = Observe(Hub(), ThrowYut, this);
         socket_->Connect("127.0.0.1", std::to_string(server.Port()));
         server.Accept();
         while (!socket_->IsConnected()) runtime_.Step(0);
     }
-    ~ModuleReader() override { Hub().RemoveObserver(ThrowYut, this); }
 
     void OnMessageReceieved(int, std::shared_ptr<std::vector<Int64ResponseData>> data) override {
         ++received_;
@@ -138,6 +137,7 @@ private:
     long received_ = 0;
     int64_t lastValue_ = 0;
     int64_t lastAt_ = 0;
+    ObserverHandle registration_;
 };
 
 void BM_RawAsioThroughput(benchmark::State& state) {

@@ -183,10 +183,17 @@ namespace Kestrane::Network {
 """
 
 HEADER_BOTTOM = """\
-// The integer a code travels as on the wire, for any of the four enumerations.
+// The code enumerations of each direction. Operations that take a code take an int or one of
+// these, and send or compare the enumeration's integer value.
 template <class Code>
-    requires std::is_same_v<Code, KestraneRequestCode> || std::is_same_v<Code, KestraneResponseCode> ||
-             std::is_same_v<Code, QuillmoorRequestCode> || std::is_same_v<Code, QuillmoorResponseCode>
+concept RequestCodeEnum = std::is_same_v<Code, KestraneRequestCode> || std::is_same_v<Code, QuillmoorRequestCode>;
+template <class Code>
+concept ResponseCodeEnum = std::is_same_v<Code, KestraneResponseCode> || std::is_same_v<Code, QuillmoorResponseCode>;
+template <class Code>
+concept CodeEnum = RequestCodeEnum<Code> || ResponseCodeEnum<Code>;
+
+// The integer a code travels as on the wire, for any of the four enumerations.
+template <CodeEnum Code>
 constexpr int32_t CodeValue(Code code) {
     return static_cast<int32_t>(code);
 }

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/AssetPath.hpp"
+#include "base/assets/AssetPath.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
@@ -13,6 +13,7 @@
 #include "game/SoundManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/SocketManager.hpp"
+#include "web/NetworkManager.hpp"
 
 namespace yut {
 
@@ -22,7 +23,7 @@ using nlohmann::json;
 
 // A scene layout; a missing or broken file is logged and the scene is built from defaults.
 json ReadLayout(const std::string& name) {
-    const auto path = engine::AssetPath("scenes/" + name);
+    const auto path = base::AssetPath("scenes/" + name);
     std::ifstream in(path);
     if (!in) {
         engine::Log::Error("Scene layout {} is missing; building the scene with default values", path);
@@ -70,6 +71,8 @@ void GameScenes::BuildBoot(engine::Scene& scene) {
     const json layout = ReadLayout("boot.json");
     const auto& bridge = Section(layout, "hostBridge");
     scene.CreateObject(Value<std::string>(bridge, "object", "HostHandlingManager")).AddComponent<HostHandlingManager>();
+    const auto& web = Section(layout, "webClient");
+    scene.CreateObject(Value<std::string>(web, "object", "NetworkManager")).AddComponent<Kestrane::Network::NetworkManager>();
 }
 
 void GameScenes::BuildGame(engine::Scene& scene) {

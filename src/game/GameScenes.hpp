@@ -1,7 +1,8 @@
 #pragma once
 // The module's two scenes, built from their layouts in assets/scenes:
 //
-//   0 boot (boot.json)  the host bridge, which survives every load and starts the game scene
+//   0 boot (boot.json)  the host bridge, which starts the game scene, and the web API client;
+//                       both survive every load
 //   1 game (game.json)  the socket client and session link, the sound manager, and the main
 //                       camera with the music's audio source
 //

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "network/IHostBridge.hpp"
-#include "network/SingletonComponent.hpp"
+#include "common/SingletonComponent.hpp"
 
 namespace engine {
 class AudioSource;

@@ -1,12 +1,11 @@
 #include "game/MatchNarrator.hpp"
 
 #include <algorithm>
-#include <fstream>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
-#include "engine/assets/AssetPath.hpp"
+#include "base/assets/AssetFile.hpp"
+#include "base/assets/JobTableFile.hpp"
 #include "engine/log/Log.hpp"
 
 namespace yut {
@@ -38,22 +37,19 @@ int64_t ValueAt(const std::vector<Int64ResponseData>& values, std::size_t i) { r
 
 MatchNarrator::MatchNarrator() {
     // Job and skill names from the job table (assets/tables/jobs.json); codes stand in without it.
-    const auto path = engine::AssetPath("tables/jobs.json");
-    std::ifstream in(path);
-    if (!in) {
+    const auto path = base::AssetPath("tables/jobs.json");
+    std::string text;
+    std::string error;
+    if (!base::ReadTextFile(path, text, error)) {
         engine::Log::Warning("Job table {} is missing; jobs are shown by code", path);
         return;
     }
-    try {
-        const auto table = nlohmann::json::parse(in);
-        for (const auto& job : table.at("jobs")) {
-            Job entry{job.value("name", std::string{}), {}};
-            if (auto skill = job.find("skill"); skill != job.end() && skill->is_object()) entry.skill = skill->value("name", std::string{});
-            jobTable_[job.at("code").get<int32_t>()] = entry;
-        }
-    } catch (const nlohmann::json::exception& e) {
-        engine::Log::Warning("Job table {} is unreadable ({}); jobs are shown by code", path, e.what());
+    base::JobTableFile table;
+    if (!base::JobTableFile::Parse(text, table, error)) {
+        engine::Log::Warning("Job table {} is unreadable ({}); jobs are shown by code", path, error);
+        return;
     }
+    for (const auto& job : table.jobs) jobTable_[job.code] = Job{job.name, job.skill ? job.skill->name : std::string{}};
 }
 
 std::string MatchNarrator::Player(int32_t seat) const {

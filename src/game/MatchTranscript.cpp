@@ -10,6 +10,7 @@ using Kestrane::Network::ChatData;
 using Kestrane::Network::DataNotificationManager;
 using Kestrane::Network::Int64ResponseData;
 using Kestrane::Network::KestraneResponseCode;
+using Kestrane::Network::Observe;
 using Q = Kestrane::Network::QuillmoorResponseCode;
 
 using Kestrane::Network::CodeValue;
@@ -37,12 +38,7 @@ void MatchTranscript::ForEachRegistration(Fn&& fn) {
 }
 
 void MatchTranscript::Start() {
-    registered_ = true;
-    ForEachRegistration([this](auto& hub, int code) { hub.AddObserver(code, this); });
-}
-
-void MatchTranscript::OnDestroy() {
-    if (registered_) ForEachRegistration([this](auto& hub, int code) { hub.RemoveObserver(code, this); });
+    ForEachRegistration([this](auto& hub, int code) { Observe(hub, code, this).AddTo(*this); });
 }
 
 void MatchTranscript::Update() {

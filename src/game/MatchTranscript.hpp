@@ -52,7 +52,6 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     template <class Fn>
@@ -60,7 +59,6 @@ private:
     void Write(const std::string& line) const;
 
     MatchNarrator narrator_;
-    bool registered_ = false;
     bool gameEnded_ = false;
     bool closePending_ = false;
 };

@@ -7,7 +7,7 @@
 //   if (auto* sound = yut::SoundManager::Instance()) sound->Play(engine::AudioClip::Named("catch"));
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Ref.hpp"
-#include "network/SingletonComponent.hpp"
+#include "common/SingletonComponent.hpp"
 
 namespace engine {
 class AudioSource;

@@ -1,9 +1,13 @@
 #pragma once
-// The observers of one response code, in registration order, each at most once.
+// The observers of one response code, in registration order, each at most once. An observer that
+// is a component (or any engine::Tracked) is held with its life state: once it has been destroyed
+// it is skipped and dropped, so a registration that outlives its observer never calls freed memory.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.hpp"
 #include "network/IDataObserver.hpp"
 
 namespace Kestrane::Network {
@@ -11,35 +15,66 @@ namespace Kestrane::Network {
 template <class T>
 class DataHandler {
 public:
+    struct Registration {
+        uint64_t id = 0;
+        IDataObserver<T>* observer = nullptr;
+        std::shared_ptr<const engine::LifeState> life;  // none for an observer that is no scene object
+
+        bool Alive() const { return life == nullptr || !life->destroyed; }
+    };
+
     int eventCount = 0;
-    std::vector<IDataObserver<T>*> onMessageReceived;
+    std::vector<Registration> onMessageReceived;
 
     // Returns false when the observer is already registered.
-    bool Add(IDataObserver<T>* observer) {
+    bool Add(IDataObserver<T>* observer, uint64_t id) {
+        DropDead();
         if (Contains(observer)) return false;
-        onMessageReceived.push_back(observer);
+        const auto* tracked = dynamic_cast<const engine::Tracked*>(observer);
+        onMessageReceived.push_back({id, observer, tracked ? tracked->lifeState() : nullptr});
         ++eventCount;
         return true;
     }
 
     // Returns false when the observer was not registered.
     bool Remove(IDataObserver<T>* observer) {
-        auto it = std::find(onMessageReceived.begin(), onMessageReceived.end(), observer);
+        DropDead();
+        return Erase([observer](const Registration& r) { return r.observer == observer; });
+    }
+
+    // Removes the registration made under `id`; false when it is gone already.
+    bool RemoveRegistration(uint64_t id) {
+        return Erase([id](const Registration& r) { return r.id == id; });
+    }
+
+    bool Contains(IDataObserver<T>* observer) const {
+        return std::any_of(onMessageReceived.begin(), onMessageReceived.end(),
+                           [observer](const Registration& r) { return r.Alive() && r.observer == observer; });
+    }
+
+    // Forgets observers that have been destroyed.
+    void DropDead() {
+        const auto dropped = std::erase_if(onMessageReceived, [](const Registration& r) { return !r.Alive(); });
+        eventCount -= static_cast<int>(dropped);
+    }
+
+    // Calls the observers registered when the delivery begins, in order; an observer added or
+    // removed by a callback takes effect from the next delivery. One destroyed meanwhile is skipped.
+    void Execute(int code, const std::shared_ptr<T>& data) const {
+        const auto observers = onMessageReceived;
+        for (const auto& registration : observers) {
+            if (registration.Alive()) registration.observer->OnMessageReceieved(code, data);
+        }
+    }
+
+private:
+    template <class Match>
+    bool Erase(Match match) {
+        auto it = std::find_if(onMessageReceived.begin(), onMessageReceived.end(), match);
         if (it == onMessageReceived.end()) return false;
         onMessageReceived.erase(it);
         --eventCount;
         return true;
-    }
-
-    bool Contains(IDataObserver<T>* observer) const {
-        return std::find(onMessageReceived.begin(), onMessageReceived.end(), observer) != onMessageReceived.end();
-    }
-
-    // Calls the observers registered when the delivery begins, in order; an observer added or
-    // removed by a callback takes effect from the next delivery.
-    void Execute(int code, const std::shared_ptr<T>& data) const {
-        const auto observers = onMessageReceived;
-        for (auto* observer : observers) observer->OnMessageReceieved(code, data);
     }
 };
 

@@ -75,13 +75,9 @@ YUT_RECORD_KIND(EventEndData)
 constexpr auto Object = ResponseDataType::Object;
 constexpr auto List = ResponseDataType::List;
 
-template <class R>
-ResponseCodeMap Row(KestraneResponseCode code, ResponseDataType parse) {
-    return {static_cast<int>(code), parse, &Kind<R>::value};
-}
-template <class R>
-ResponseCodeMap Row(QuillmoorResponseCode code, ResponseDataType parse) {
-    return {static_cast<int>(code), parse, &Kind<R>::value};
+template <class R, ResponseCodeEnum Code>
+ResponseCodeMap Row(Code code, ResponseDataType parse) {
+    return {CodeValue(code), parse, &Kind<R>::value};
 }
 
 using K = KestraneResponseCode;

@@ -46,8 +46,8 @@ struct ResponseCodeMap {
 
     // The binding row of a code, or nullptr.
     static const ResponseCodeMap* GetResponseType(int code);
-    static const ResponseCodeMap* GetResponseType(KestraneResponseCode code) { return GetResponseType(static_cast<int>(code)); }
-    static const ResponseCodeMap* GetResponseType(QuillmoorResponseCode code) { return GetResponseType(static_cast<int>(code)); }
+    template <ResponseCodeEnum Code>
+    static const ResponseCodeMap* GetResponseType(Code code) { return GetResponseType(CodeValue(code)); }
 
     // Every binding row, grouped by record kind.
     static const std::vector<ResponseCodeMap>& GetResponseDataTypes();

@@ -16,23 +16,16 @@ constexpr auto Ban = KestraneResponseCode::RESPONSE_CODE_COMMON_BAN;
 constexpr auto LoginSuccess = KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS;
 }  // namespace
 
+// The registrations end with this object (or at the next scene unload, whichever comes first).
 void SessionManager::Start() {
-    if (registered_) return;
-    registered_ = true;
-    DataNotificationManager<StringResponseData>::GetInstance().AddObserver(LinkToken, this);
-    DataNotificationManager<EmptyResponseData>::GetInstance().AddObserver(GameStartFail, this);
-    DataNotificationManager<EmptyResponseData>::GetInstance().AddObserver(Ban, this);
+    Observe(DataNotificationManager<StringResponseData>::GetInstance(), LinkToken, this).AddTo(*this);
+    auto& empties = DataNotificationManager<EmptyResponseData>::GetInstance();
+    Observe(empties, GameStartFail, this).AddTo(*this);
+    Observe(empties, Ban, this).AddTo(*this);
 }
 
-// Registrations made in Start last until the next scene unload; one that outlives this object would
-// dangle, so they are dropped here as well.
 void SessionManager::OnDestroy() {
     Kestrane::Common::SingletonComponent<SessionManager>::OnDestroy();
-    if (registered_) {
-        DataNotificationManager<StringResponseData>::GetInstance().RemoveObserver(LinkToken, this);
-        DataNotificationManager<EmptyResponseData>::GetInstance().RemoveObserver(GameStartFail, this);
-        DataNotificationManager<EmptyResponseData>::GetInstance().RemoveObserver(Ban, this);
-    }
     for (auto* socket : engine::FindObjectsOfType<SocketManager>()) {
         socket->OnSocketConnected.Remove(this, &SessionManager::OnSessionServerConnected);
         socket->OnSocketConnected.Remove(this, &SessionManager::OnSessionReJoin);
@@ -67,7 +60,7 @@ void SessionManager::OnSessionServerConnected() {
 engine::Routine SessionManager::LinkSession(std::string token) {
     auto* socket = SocketManager::Instance();
     if (socket == nullptr) co_return;
-    auto answer = socket->RequestWithDataAsync<QuillmoorLoginData>(SessionLink, token, {static_cast<int>(LoginSuccess)});
+    auto answer = socket->RequestWithDataAsync<QuillmoorLoginData>(SessionLink, token, {CodeValue(LoginSuccess)});
     std::shared_ptr<QuillmoorLoginData> login;
     try {
         login = co_await answer;
@@ -80,13 +73,13 @@ engine::Routine SessionManager::LinkSession(std::string token) {
 }
 
 void SessionManager::OnMessageReceieved(int code, std::shared_ptr<StringResponseData> data) {
-    if (code != static_cast<int>(LinkToken) || data == nullptr) return;
+    if (code != CodeValue(LinkToken) || data == nullptr) return;
     sessionToken = data->context;
     if (auto* socket = SocketManager::Instance()) socket->Request(SessionLink, std::vector<std::string>{sessionToken});
 }
 
 void SessionManager::OnMessageReceieved(int code, std::shared_ptr<EmptyResponseData> /*data*/) {
-    if (code != static_cast<int>(GameStartFail) && code != static_cast<int>(Ban)) return;
+    if (code != CodeValue(GameStartFail) && code != CodeValue(Ban)) return;
     if (auto* bridge = HostBridge()) {
         bridge->OnGameEnd();
         bridge->OnClose();

@@ -16,7 +16,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
 #include "network/IDataObserver.hpp"
-#include "network/SingletonComponent.hpp"
+#include "common/SingletonComponent.hpp"
 #include "network/wire/CommonRecords.hpp"
 
 namespace Kestrane::Network {
@@ -51,7 +51,6 @@ private:
     std::string host;
     std::string port;
     std::string sessionToken;
-    bool registered_ = false;
 };
 
 }  // namespace Kestrane::Network

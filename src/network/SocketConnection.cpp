@@ -60,8 +60,12 @@ void SocketConnection::ReceiveCallback(const asio::error_code& error, std::size_
     // Whatever was handled of this read is delivered, also when a later frame breaks the link.
     struct Flush {
         SocketCore& core;
-        ~Flush() { core.FlushDeliveries(); }
-    } flush{*core_};
+        std::size_t received;
+        ~Flush() {
+            core.FlushDeliveries();
+            core.receivedBytes.fetch_add(received, std::memory_order_release);
+        }
+    } flush{*core_, received};
     try {
         while (!bytes.empty()) {
             const auto step = parser_.Feed(bytes);

@@ -20,19 +20,23 @@ uint64_t SocketCore::BeginLink() {
     return ++generation_;
 }
 
+// The flags change under the link lock together with the generation, so a connect that completes
+// while Disconnect runs either lands before it (and is cleared by it) or finds its link replaced.
 uint64_t SocketCore::EndLink() {
+    if (testHooks.linkEnding) testHooks.linkEnding();
     std::lock_guard lock(linkMutex_);
+    connected = false;
+    forceConnected = false;
     state_ = LinkState::None;
     reason_ = {};
     return ++generation_;
 }
 
 void SocketCore::LinkOpened(uint64_t generation, const std::string& host) {
-    {
-        std::lock_guard lock(linkMutex_);
-        if (generation != generation_) return;
-        state_ = LinkState::Open;
-    }
+    std::lock_guard lock(linkMutex_);
+    if (generation != generation_) return;
+    if (testHooks.linkOpening) testHooks.linkOpening();
+    state_ = LinkState::Open;
     LogConsole("Connection Successful: " + host);
     ++connectCount;
     connected = true;
@@ -61,6 +65,18 @@ std::error_code SocketCore::CanSend(uint64_t& generation) const {
         case LinkState::Connecting: break;
     }
     return std::make_error_code(std::errc::not_connected);
+}
+
+SocketCore::HeartbeatCheck SocketCore::CheckHeartbeat() {
+    std::lock_guard lock(linkMutex_);
+    HeartbeatCheck check{state_ != LinkState::None, {}, generation_};
+    if (state_ == LinkState::Broken) {
+        check.error = reason_;
+    } else if (state_ != LinkState::Open) {
+        check.error = std::make_error_code(std::errc::not_connected);
+    }
+    connected = !check.error;
+    return check;
 }
 
 LinkState SocketCore::State() const {

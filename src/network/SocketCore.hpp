@@ -44,12 +44,25 @@ public:
         ResponsePayload payload;  // a single response record, empty otherwise
     };
 
+    // The link flags are read anywhere and written only under the link lock, with the generation.
     std::atomic<bool> connected{false};
     // Completed connects so far; raised before `connected`, so a true `connected` always comes
     // with its count. Lets the fixed step see a link that went down and up between two steps.
     std::atomic<uint64_t> connectCount{0};
     std::atomic<bool> forceConnected{false};
     std::atomic<bool> isDebug{true};
+    // Bytes the receive loop has handled, over all links. A read counts once every delivery it
+    // carried is queued for the main thread, so the next frame hands them out.
+    std::atomic<uint64_t> receivedBytes{0};
+
+    // Seams for tests that force an interleaving of the two threads; empty otherwise. Set them
+    // before Connect. linkOpening runs on the network thread when a connect has completed for the
+    // current link, before the link counts as up; linkEnding on the main thread when Disconnect
+    // ends the link, before the link lock is taken.
+    struct TestHooks {
+        std::function<void()> linkOpening;
+        std::function<void()> linkEnding;
+    } testHooks;
 
     // Work for the main thread (any thread), and running it (main thread, every frame). The count
     // lets an idle frame skip the queue's lock, so the network thread rarely waits for it.
@@ -67,6 +80,15 @@ public:
     bool IsCurrent(uint64_t generation) const;
     // Whether a send may start now; the error says why not.
     std::error_code CanSend(uint64_t& generation) const;
+    // The heartbeat's check (main thread): whether a beat may go out on the current link, with
+    // `connected` set to the answer under the link lock. hasLink is false when no link was ever
+    // started or Disconnect ended it.
+    struct HeartbeatCheck {
+        bool hasLink = false;
+        std::error_code error;
+        uint64_t generation = 0;
+    };
+    HeartbeatCheck CheckHeartbeat();
     LinkState State() const;
 
     // Requests waiting for an answer and the answers kept for them, guarded by one lock.

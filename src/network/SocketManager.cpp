@@ -53,6 +53,12 @@ std::optional<std::string> SocketManager::GetHostIPv4(const std::vector<std::str
 }
 
 void SocketManager::Awake() {
+    // What the network thread hands over (decoded messages for the observers, the end of a
+    // disconnect) runs at the frame's network point, not at this component's place among the
+    // Updates, so every observer sees a message at the same point of the frame.
+    networkHook_ = runtime().AddHook(engine::FramePhase::Network, [this] {
+        if (isActiveAndEnabled()) core_->RunMainThreadActions();
+    });
     // Both timers fire first at once, then every 5 s.
     heartbeatElapsed_ = TimerPeriod;
     reconnectElapsed_ = TimerPeriod;
@@ -60,7 +66,6 @@ void SocketManager::Awake() {
 }
 
 void SocketManager::Update() {
-    core_->RunMainThreadActions();
     heartbeatElapsed_ += engine::Time::deltaTime();
     reconnectElapsed_ += engine::Time::deltaTime();
     TickTimers();
@@ -127,20 +132,15 @@ void SocketManager::Connect(const std::string& host, const std::string& port) {
 }
 
 void SocketManager::Poll() {
-    if (core_->State() == LinkState::None) {
-        core_->connected = false;
+    const auto check = core_->CheckHeartbeat();
+    if (!check.hasLink) return;
+    if (check.error) {
+        engine::Log::Error("ErrorCode: {0} \n{1}", SocketErrorName(check.error), check.error.message());
         return;
     }
-    uint64_t generation = 0;
-    if (auto error = core_->CanSend(generation)) {
-        core_->connected = false;
-        engine::Log::Error("ErrorCode: {0} \n{1}", SocketErrorName(error), error.message());
-        return;
-    }
-    const auto code = static_cast<int>(KestraneRequestCode::REQUEST_CODE_TELLTIME);
+    const auto code = CodeValue(KestraneRequestCode::REQUEST_CODE_TELLTIME);
     if (core_->isDebug) LogConsole(RequestLine(code, {}));
-    network_->Send(generation, BuildRequestFrame(code, {}));
-    core_->connected = true;
+    network_->Send(check.generation, BuildRequestFrame(code, {}));
 }
 
 std::error_code SocketManager::Request(int code, const std::vector<std::string>& lines) {
@@ -160,9 +160,7 @@ std::error_code SocketManager::Request(int code, std::span<const uint8_t> bytes)
 }
 
 void SocketManager::Disconnect() {
-    core_->connected = false;
-    core_->forceConnected = false;
-    core_->EndLink();
+    core_->EndLink();  // clears connected and forceConnected with the link
     network_->Disconnect();
     core_->ClearRequests();
 }
@@ -223,6 +221,7 @@ void SocketManager::FinishWait(Wait& wait, std::exception_ptr error) {
 
 void SocketManager::OnDestroy() {
     Kestrane::Common::SingletonComponent<SocketManager>::OnDestroy();
+    networkHook_.Reset();
     if (core_->connected) Disconnect();
     // The waiting routines end with this object: complete their results instead of leaving them
     // pending for ever.

@@ -2,7 +2,8 @@
 // The module's one connection to the game server, a scene-object service (SocketManager::Instance()).
 // It connects over TCP, sends request frames in call order, runs a receive loop on its network
 // thread that cuts the stream into response frames and hands each decoded payload to waiting
-// requests and, on the main thread, to the observers of its code. A heartbeat (request 16) goes out
+// requests and, on the main thread, to the observers of its code: in the frame's Network phase
+// (after input, before Start and Update), in arrival order. A heartbeat (request 16) goes out
 // every 5 s while the link is up; a lost link is re-established every 5 s through the session
 // link's ReJoin until Disconnect.
 //
@@ -30,7 +31,8 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Pending.hpp"
 #include "engine/core/Routine.hpp"
-#include "network/SingletonComponent.hpp"
+#include "engine/core/Runtime.hpp"
+#include "common/SingletonComponent.hpp"
 #include "network/SocketCore.hpp"
 #include "network/wire/Codes.hpp"
 
@@ -72,47 +74,40 @@ public:
     // The socket as the network side last reported it (Broken: the loss is waiting to be noticed
     // by the next heartbeat).
     LinkState GetLinkState() const { return core_->State(); }
+    // Bytes received and handled so far, over all links; what they carried is delivered at the
+    // next frame.
+    SocketCore::TestHooks& testHooks() { return core_->testHooks; }
+    uint64_t ReceivedByteCount() const { return core_->receivedBytes.load(std::memory_order_acquire); }
 
     // --- Sending. Each returns at once; an error says why the send could not start (no link,
-    // or the failure that broke the link). Failures after the start are logged.
-    std::error_code Request(KestraneRequestCode code) { return Request(static_cast<int>(code)); }
-    std::error_code Request(QuillmoorRequestCode code) { return Request(static_cast<int>(code)); }
+    // or the failure that broke the link). Failures after the start are logged. A code is an int
+    // or a request enumeration, sent as its integer value.
+    template <RequestCodeEnum Code>
+    std::error_code Request(Code code) { return Request(CodeValue(code)); }
     std::error_code Request(int code) { return Request(code, std::span<const uint8_t>{}); }
-    std::error_code Request(KestraneRequestCode code, const std::vector<std::string>& lines) { return Request(static_cast<int>(code), lines); }
-    std::error_code Request(QuillmoorRequestCode code, const std::vector<std::string>& lines) { return Request(static_cast<int>(code), lines); }
+    template <RequestCodeEnum Code>
+    std::error_code Request(Code code, const std::vector<std::string>& lines) { return Request(CodeValue(code), lines); }
     std::error_code Request(int code, const std::vector<std::string>& lines);
     std::error_code Request(int code, std::span<const uint8_t> bytes);
 
     // --- Awaitable requests: the pending result completes on the main thread with the first
-    // answer whose code is listed (none when that payload is not a T), or with a
-    // RequestTimeoutError after 30 s of frame time.
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestAsync(KestraneRequestCode code, std::vector<int> responseCodes) {
-        return RequestAsync<T>(static_cast<int>(code), std::move(responseCodes));
-    }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestAsync(QuillmoorRequestCode code, std::vector<int> responseCodes) {
-        return RequestAsync<T>(static_cast<int>(code), std::move(responseCodes));
+    // answer whose code is listed (none when that payload is neither a T nor a record derived
+    // from T), or with a RequestTimeoutError after 30 s of frame time.
+    template <class T, RequestCodeEnum Code>
+    engine::Pending<std::shared_ptr<T>> RequestAsync(Code code, std::vector<int> responseCodes) {
+        return RequestAsync<T>(CodeValue(code), std::move(responseCodes));
     }
     template <class T>
     engine::Pending<std::shared_ptr<T>> RequestAsync(int code, std::vector<int> responseCodes) {
         return RequestWithDataAsync<T>(code, std::span<const uint8_t>{}, std::move(responseCodes));
     }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(KestraneRequestCode code, std::string_view text, std::vector<int> responseCodes) {
-        return RequestWithDataAsync<T>(code, AsBytes(text), std::move(responseCodes));
+    template <class T, RequestCodeEnum Code>
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(Code code, std::string_view text, std::vector<int> responseCodes) {
+        return RequestWithDataAsync<T>(CodeValue(code), AsBytes(text), std::move(responseCodes));
     }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(QuillmoorRequestCode code, std::string_view text, std::vector<int> responseCodes) {
-        return RequestWithDataAsync<T>(code, AsBytes(text), std::move(responseCodes));
-    }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(KestraneRequestCode code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
-        return RequestWithDataAsync<T>(static_cast<int>(code), data, std::move(responseCodes));
-    }
-    template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(QuillmoorRequestCode code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
-        return RequestWithDataAsync<T>(static_cast<int>(code), data, std::move(responseCodes));
+    template <class T, RequestCodeEnum Code>
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(Code code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
+        return RequestWithDataAsync<T>(CodeValue(code), data, std::move(responseCodes));
     }
     template <class T>
     engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(int code, std::span<const uint8_t> data, std::vector<int> responseCodes);
@@ -154,6 +149,7 @@ private:
     void DisconnectCallBack(std::error_code error);
 
     std::unique_ptr<SocketNetwork> network_;
+    engine::HookHandle networkHook_;
     std::vector<std::shared_ptr<Wait>> waits_;
     bool prevConnected = false;
     uint64_t seenConnects_ = 0;
@@ -166,7 +162,7 @@ engine::Pending<std::shared_ptr<T>> SocketManager::RequestWithDataAsync(int code
     engine::Pending<std::shared_ptr<T>> pending;
     StartWait(
         code, data, std::move(responseCodes),
-        [pending](const ResponsePayload& payload) mutable { pending.SetResult(payload.As<T>()); },
+        [pending](const ResponsePayload& payload) mutable { pending.SetResult(payload.AsRecord<T>()); },
         [pending](std::exception_ptr error) mutable { pending.SetError(error); });
     return pending;
 }

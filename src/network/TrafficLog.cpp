@@ -6,10 +6,10 @@
 
 namespace Kestrane::Network {
 
-bool IsSecretRequest(int code) { return code == static_cast<int>(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK); }
+bool IsSecretRequest(int code) { return code == CodeValue(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK); }
 
 bool IsSecretResponse(int code) {
-    return code == static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN);
+    return code == CodeValue(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN);
 }
 
 std::string RedactedBody(std::size_t size) { return fmt::format("<redacted: {} bytes>", size); }

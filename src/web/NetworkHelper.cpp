@@ -16,10 +16,16 @@ bool debugMode = false;
 bool debugMode = true;
 #endif
 
+// Text that is not valid UTF-8 is written with each bad byte replaced by U+FFFD (as the message
+// client's dump does), so no body can make a request fail before it is sent.
+std::string Dump(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 std::string ValueText(const nlohmann::ordered_json& value) {
     if (value.is_null()) return {};
     if (value.is_string()) return value.get<std::string>();
-    return value.dump();
+    return Dump(value);
 }
 
 }  // namespace
@@ -98,7 +104,7 @@ void NetworkHelper::SendRequestAsync(const std::shared_ptr<NetworkTask>& task, c
         if (!req.Body.empty()) {
             nlohmann::ordered_json object = nlohmann::ordered_json::object();
             for (const auto& [name, value] : req.Body) object[name] = value;
-            text = object.dump();
+            text = Dump(object);
         }
         engine::Log::Info("======RequestRaw:" + text);
         // The Content-Type header set above is what the server is told.

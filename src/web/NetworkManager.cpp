@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/Runtime.hpp"
+
 #include "web/NetworkHelper.hpp"
 
 namespace Kestrane::Network {
@@ -16,6 +18,14 @@ std::string& HostUrlSetting() {
 
 const std::string& NetworkManager::HostUrl() { return HostUrlSetting(); }
 void NetworkManager::SetHostUrl(std::string url) { HostUrlSetting() = std::move(url); }
+
+void NetworkManager::Awake() {
+    if (auto* existing = Instance(); existing != nullptr && existing != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    engine::DontDestroyOnLoad(gameObject());
+}
 
 void NetworkManager::EnqueueTask(std::shared_ptr<IRequest> request, NetworkTask::Completion callback) {
     Queue(std::make_shared<NetworkTask>(std::move(request), std::move(callback)));
@@ -37,20 +47,28 @@ void NetworkManager::Update() {
     if (tasks.empty()) return;
     std::shared_ptr<NetworkTask> task = std::move(tasks.front());
     tasks.pop_front();
-    try {
-        SendAsyncProcedurally(task);
-    } catch (const std::exception& error) {
-        // Nobody waits for a start: its error ends in the log, and the start stays counted.
-        engine::Log::Error("{}", error.what());
-    }
+    SendAsyncProcedurally(task);
 }
 
+// A start that fails is logged and settles whoever waits for the task; either way the start is
+// over at the end of this frame, so InProgress cannot stay raised by a task that never went out.
 void NetworkManager::SendAsyncProcedurally(const std::shared_ptr<NetworkTask>& task) {
     inProgress = true;
     ++networkCount;
-    std::optional<std::string> host = task->Request()->Host();
-    NetworkHelper::RequestAsync(host ? *host : HostUrl(), task);
-    // The request is on its way; the start counts as under way until the end of this frame.
+    try {
+        std::optional<std::string> host = task->Request()->Host();
+        NetworkHelper::RequestAsync(host ? *host : HostUrl(), task);
+    } catch (const std::exception& error) {
+        engine::Log::Error("{}", error.what());
+        if (task->OnStartFailure) {
+            const std::string endPoint = task->Request()->EndPoint().value_or("");
+            try {
+                task->OnStartFailure(WebRequestError(0, "the request to \"" + endPoint + "\" could not be started: " + error.what()));
+            } catch (const std::exception& handlerError) {
+                engine::Log::Error("{}", handlerError.what());
+            }
+        }
+    }
     StartCoroutine(FinishStartAtEndOfFrame());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The entry point of the web API client, a scene singleton. Callers hand it request descriptions with
+// The entry point of the web API client, a scene singleton of the boot scene that survives every
+// scene load. Callers hand it request descriptions with
 // what to do with the answer; it queues them and starts one per frame, in queue order, on the main
 // thread. Three ways of calling:
 //
@@ -8,8 +9,10 @@
 //   engine::Pending<Profile> profile = manager->SendAsync<Profile>(request);        // co_await profile
 //
 // A typed answer is the response text read as JSON into T (T needs a nlohmann from_json). The typed
-// forms always settle: a status other than 200, a failed exchange or a text that is not valid JSON
-// for T end in the error handler / the pending result's error (a WebRequestError carrying the status).
+// forms always settle: a status other than 200, a failed exchange, a task that could not be started
+// (status 0) or a text that is not valid JSON for T end in the error handler / the pending result's
+// error (a WebRequestError carrying the status). A start that fails ends its start like any other:
+// NetworkCount goes down again and the queue goes on.
 #include <nlohmann/json.hpp>
 
 #include <deque>
@@ -22,7 +25,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/http/HttpRequest.hpp"
 #include "engine/log/Log.hpp"
-#include "network/SingletonComponent.hpp"
+#include "common/SingletonComponent.hpp"
 #include "web/IRequest.hpp"
 #include "web/NetworkTask.hpp"
 #include "web/WebRequestError.hpp"
@@ -54,6 +57,11 @@ public:
     engine::Pending<T> SendAsync(std::shared_ptr<IRequest> request);
 
     void Update() override;
+
+protected:
+    // The web client serves the whole program: it keeps its object across scene loads, and a
+    // second one (a boot scene loaded again) destroys its own object.
+    void Awake() override;
 
 private:
     void Queue(const std::shared_ptr<NetworkTask>& task);
@@ -100,6 +108,7 @@ void NetworkManager::EnqueueTask(std::shared_ptr<IRequest> request, std::functio
     task->OnFailure = [errorHandler](engine::HttpRequest& done) {
         if (errorHandler) errorHandler(WebRequestError(done.responseCode(), done.error()));
     };
+    task->OnStartFailure = errorHandler;
     Queue(task);
 }
 
@@ -123,6 +132,7 @@ engine::Pending<T> NetworkManager::SendAsync(std::shared_ptr<IRequest> request) 
     task->OnFailure = [result](engine::HttpRequest& done) mutable {
         result.SetError(std::make_exception_ptr(WebRequestError(done.responseCode(), done.error())));
     };
+    task->OnStartFailure = [result](const WebRequestError& error) mutable { result.SetError(std::make_exception_ptr(error)); };
     tasks.push_back(std::move(task));
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/http/HttpRequest.hpp"
 #include "web/IRequest.hpp"
+#include "web/WebRequestError.hpp"
 
 namespace Kestrane::Network {
 
@@ -22,6 +23,9 @@ public:
     // Called with the finished request when the exchange failed (no response, or 400 and above),
     // so that whoever waits for the answer is told; the failure is raised afterwards all the same.
     Completion OnFailure;
+    // Called when the task could not be started (a method outside the enumeration, a header value
+    // with a line break, ...): nothing was sent and no exchange will finish. Status 0.
+    std::function<void(const WebRequestError&)> OnStartFailure;
 
 private:
     std::shared_ptr<IRequest> request_;

@@ -13,7 +13,7 @@
 namespace yut {
 namespace {
 
-class HostHandlingManagerTest : public testing::ModuleFixture {};
+class HostHandlingManagerTest : public support::ModuleFixture {};
 
 struct SessionCase {
     const char* name;
@@ -174,7 +174,9 @@ TEST_F(HostHandlingManagerTest, OnGameEndSendsExitRoomThenDisconnectsForGood) {
     EXPECT_EQ(frames.back().code, ExitRoom) << "the exit-room frame is the last before the close";
     EXPECT_FALSE(Socket()->IsForceConnected());
     pump->Advance(12.0);
-    EXPECT_EQ(server.ConnectionCount(), 1) << "a game that was left is not reconnected";
+    // Connects start on the main thread: a reconnect would have been logged by now.
+    EXPECT_EQ(log.Count("Start Connection: 127.0.0.1"), 1u) << "a game that was left is not reconnected";
+    EXPECT_EQ(server.ConnectionCount(), 1);
     EXPECT_FALSE(module->IsFinished()) << "leaving does not close the module";
 }
 
@@ -191,8 +193,10 @@ TEST_F(HostHandlingManagerTest, ABanOrAFailedStartEndsTheGameAndFinishesTheActiv
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames.back().code, ExitRoom) << "the exit-room frame goes out before the disconnect";
         EXPECT_EQ(module->activity().FinishCount(), 1);
+        const auto starts = log.Count("Start Connection: 127.0.0.1");
         pump->Advance(12.0);
-        EXPECT_EQ(server.ConnectionCount(), connections + 1) << "a refused game is not reconnected";
+        EXPECT_EQ(log.Count("Start Connection: 127.0.0.1"), starts) << "a refused game is not reconnected";
+        EXPECT_EQ(server.ConnectionCount(), connections + 1);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/MatchNarrator.hpp"
 #include "game/ModuleHost.hpp"
 #include "network/SocketManager.hpp"
+#include "support/FramePump.hpp"
 #include "support/TestServer.hpp"
 
 namespace yut {
@@ -33,18 +34,20 @@ std::size_t FirstWith(const std::vector<std::string>& lines, const std::string& 
 }
 
 // Frames of zero length while waiting on the server's threads, and one fixed step whenever the
-// link has come up or gone down, so that the connection events are raised.
-bool StepUntilFinished(ModuleHost& module, long budget = 20'000'000) {
+// link has come up or gone down, so that the connection events are raised. A whole match takes a
+// few seconds; the deadline leaves room for a sanitizer build.
+bool StepUntilFinished(ModuleHost& module) {
     bool seenConnected = false;
-    for (long frame = 0; frame < budget; ++frame) {
-        if (module.IsFinished()) return true;
-        auto sockets = engine::FindObjectsOfType<Kestrane::Network::SocketManager>();
-        const bool connected = !sockets.empty() && sockets.front()->IsConnected();
-        module.Step(connected != seenConnected ? engine::Runtime::kFixedDeltaTime : 0.0);
-        seenConnected = connected;
-        std::this_thread::yield();
-    }
-    return module.IsFinished();
+    return support::WaitUntil(
+        [&] { return module.IsFinished(); },
+        [&] {
+            auto sockets = engine::FindObjectsOfType<Kestrane::Network::SocketManager>();
+            const bool connected = !sockets.empty() && sockets.front()->IsConnected();
+            module.Step(connected != seenConnected ? engine::Runtime::kFixedDeltaTime : 0.0);
+            seenConnected = connected;
+            std::this_thread::yield();
+        },
+        std::chrono::seconds(60));
 }
 
 TEST(MatchTranscriptTest, AWholeMatchAgainstBotsIsToldLineByLineAndClosesTheModule) {

@@ -26,9 +26,9 @@
 #include "game/SoundManager.hpp"
 #include "network/SocketManager.hpp"
 #include "support/FakeGameServer.hpp"
-#include "support/NetworkPump.hpp"
+#include "support/FramePump.hpp"
 
-namespace yut::testing {
+namespace support {
 
 class ModuleFixture : public ::testing::Test {
 protected:
@@ -57,10 +57,10 @@ protected:
         return std::string(Token) + "\n127.0.0.1\n" + music + "\n" + sound + "\n" + language + "\n" + server.PortText();
     }
 
-    HostHandlingManager* Bridge() const { return module->Bridge(); }
+    yut::HostHandlingManager* Bridge() const { return module->Bridge(); }
     Kestrane::Network::SocketManager* Socket() const { return Kestrane::Network::SocketManager::Instance(); }
-    SoundManager* Sound() const { return SoundManager::Instance(); }
-    engine::AudioSource* CameraAudio() const { return HostHandlingManager::MainCameraAudio(); }
+    yut::SoundManager* Sound() const { return yut::SoundManager::Instance(); }
+    engine::AudioSource* CameraAudio() const { return yut::HostHandlingManager::MainCameraAudio(); }
 
     // Boots, hands over the session text and runs frames until the link request is on the wire.
     void BootAndLink() {
@@ -76,8 +76,8 @@ protected:
     std::string settingsPath;
     std::shared_ptr<engine::RecordingAudioOutput> audio = std::make_shared<engine::RecordingAudioOutput>();
     FakeGameServer server;
-    std::unique_ptr<ModuleHost> module = MakeModule();
-    std::unique_ptr<NetworkPump> pump = std::make_unique<NetworkPump>(module->runtime());
+    std::unique_ptr<yut::ModuleHost> module = MakeModule();
+    std::unique_ptr<FramePump> pump = std::make_unique<FramePump>(module->runtime());
 
     // A fresh module in place of the current one (one runtime lives at a time).
     void Restart() {
@@ -85,13 +85,13 @@ protected:
         module.reset();
         module = MakeModule();
         UseTestServices();
-        pump = std::make_unique<NetworkPump>(module->runtime());
+        pump = std::make_unique<FramePump>(module->runtime());
     }
 
 private:
     // The game scene's music starts muted here, so that an applied music switch shows.
-    static std::unique_ptr<ModuleHost> MakeModule() {
-        return std::make_unique<ModuleHost>(ModuleHost::Options{[](engine::Scene& scene) {
+    static std::unique_ptr<yut::ModuleHost> MakeModule() {
+        return std::make_unique<yut::ModuleHost>(yut::ModuleHost::Options{[](engine::Scene& scene) {
             for (auto* object : scene.objects()) {
                 if (object->CompareTag("MainCamera")) object->GetComponent<engine::AudioSource>()->mute = true;
             }
@@ -99,4 +99,4 @@ private:
     }
 };
 
-}  // namespace yut::testing
+}  // namespace support

@@ -8,7 +8,7 @@
 namespace yut {
 namespace {
 
-class SoundManagerTest : public testing::ModuleFixture {
+class SoundManagerTest : public support::ModuleFixture {
 protected:
     void SetUp() override {
         module->Boot();

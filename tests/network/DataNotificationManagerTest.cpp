@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "network/wire/GameRecords.hpp"
 #include "support/NetworkTest.hpp"
@@ -14,9 +15,9 @@ namespace Kestrane::Network {
 namespace {
 
 using yut::NewYear2020UnitData;
-using yut::testing::FakeGameServer;
-using yut::testing::NetworkTest;
-using yut::testing::RecordingObserver;
+using support::FakeGameServer;
+using support::NetworkTest;
+using support::RecordingObserver;
 using Units = RecordingObserver<NewYear2020UnitData>;
 using UnitLists = RecordingObserver<std::vector<NewYear2020UnitData>>;
 
@@ -104,6 +105,93 @@ TEST_F(DataNotificationManagerTest, ASceneUnloadDropsEveryRegistrationOfEveryHub
     EXPECT_TRUE(lists.received.empty());
 
     hub.AddObserver(UpdateUnit, &units);  // registering again works as before
+    hub.Notify(UpdateUnit, nullptr);
+    EXPECT_EQ(units.received.size(), 1u);
+}
+
+// A scene component that observes units; it registers in Start, by handle or without one.
+class UnitView : public engine::Component, public IDataObserver<NewYear2020UnitData> {
+public:
+    explicit UnitView(bool withHandle, int* calls) : withHandle_(withHandle), calls_(calls) {}
+    void Start() override {
+        auto& hub = DataNotificationManager<NewYear2020UnitData>::GetInstance();
+        if (withHandle_) {
+            Observe(hub, UpdateUnit, this).AddTo(*this);
+        } else {
+            hub.AddObserver(UpdateUnit, this);  // and never removed
+        }
+    }
+    void OnMessageReceieved(int, std::shared_ptr<NewYear2020UnitData>) override { ++*calls_; }
+
+private:
+    bool withHandle_;
+    int* calls_;
+};
+
+TEST_F(DataNotificationManagerTest, AHandleOwnsItsRegistrationUntilItIsDropped) {
+    Units first, second;
+    auto handle = Observe(hub, QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT, &first);
+    EXPECT_TRUE(handle.Owns());
+    EXPECT_FALSE(Observe(hub, UpdateUnit, &first).Owns()) << "registered once; the second handle owns nothing";
+    hub.AddObserver(UpdateUnit, &second);
+    ObserverHandle moved = std::move(handle);
+    hub.Notify(UpdateUnit, nullptr);
+    EXPECT_EQ(first.received.size(), 1u) << "the dropped second handle did not end the registration";
+
+    moved.Dispose();
+    hub.Notify(UpdateUnit, nullptr);
+    EXPECT_EQ(first.received.size(), 1u);
+    EXPECT_EQ(second.received.size(), 2u);
+    hub.RemoveObserver(UpdateUnit, &second);
+    EXPECT_FALSE(hub.eventObserverMap.contains(UpdateUnit));
+}
+
+TEST_F(DataNotificationManagerTest, ARegistrationEndsWithTheComponentItWasAddedTo) {
+    int calls = 0;
+    auto& object = runtime.CreateObject("View");
+    object.AddComponent<UnitView>(true, &calls);
+    runtime.Step(0.02);
+    hub.Notify(UpdateUnit, nullptr);
+    EXPECT_EQ(calls, 1);
+
+    engine::Destroy(object);
+    runtime.Step(0.02);
+    EXPECT_FALSE(hub.eventObserverMap.contains(UpdateUnit)) << "the component's destruction removed it";
+    hub.Notify(UpdateUnit, nullptr);
+    EXPECT_EQ(calls, 1);
+}
+
+// A component that registered without a handle and never unregistered is freed with its object;
+// the hub must neither call it nor keep it.
+TEST_F(DataNotificationManagerTest, TheHubSkipsAndDropsAComponentThatDiedRegistered) {
+    int deadCalls = 0;
+    int liveCalls = 0;
+    auto& dying = runtime.CreateObject("Dying");
+    dying.AddComponent<UnitView>(false, &deadCalls);
+    runtime.CreateObject("Staying").AddComponent<UnitView>(false, &liveCalls);
+    runtime.Step(0.02);
+    engine::Destroy(dying);
+    runtime.Step(0.02);  // destroyed and freed
+
+    hub.Notify(UpdateUnit, nullptr);
+    EXPECT_EQ(deadCalls, 0);
+    EXPECT_EQ(liveCalls, 1);
+    EXPECT_EQ(hub.eventObserverMap[UpdateUnit].eventCount, 1);
+}
+
+TEST_F(DataNotificationManagerTest, AHandleThatOutlivesASceneUnloadLeavesANewRegistrationAlone) {
+    runtime.RegisterScene(0, [](engine::Scene&) {});
+    runtime.LoadScene(0);
+    runtime.Step(0.02);
+    Units units;
+    auto before = Observe(hub, UpdateUnit, &units);
+    runtime.LoadScene(0);
+    runtime.Step(0.02);
+    hub.Notify(UpdateUnit, nullptr);
+    EXPECT_TRUE(units.received.empty()) << "the unload dropped the registration";
+
+    auto after = Observe(hub, UpdateUnit, &units);
+    before.Dispose();
     hub.Notify(UpdateUnit, nullptr);
     EXPECT_EQ(units.received.size(), 1u);
 }

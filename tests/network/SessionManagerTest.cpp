@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "network/SocketManager.hpp"
 #include "support/FakeHostBridge.hpp"
 #include "support/NetworkTest.hpp"
@@ -13,8 +16,8 @@
 namespace Kestrane::Network {
 namespace {
 
-using yut::testing::FakeHostBridge;
-using yut::testing::NetworkTest;
+using support::FakeHostBridge;
+using support::NetworkTest;
 
 constexpr int SessionLink = 338;
 constexpr int LoginSuccess = 10003;
@@ -114,15 +117,20 @@ TEST_F(SessionManagerTest, ALostLinkIsRetriedEveryFiveSecondsUntilAConnectComple
     server.SetListening(false);
     server.Drop();
     ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Broken; }));
+    // Connects start on the main thread, so their count is known at once; each one fails on the
+    // network thread a little later.
+    const auto starts = [&] { return log.Count("Start Connection: 127.0.0.1"); };
     const auto failures = [&] { return log.Count("Connection Failed: 127.0.0.1"); };
+    ASSERT_EQ(starts(), 1u);
     // The reconnect timer fires in the same frame as the failing heartbeat.
     pump.Advance(5.0, [&] { return !socket->IsConnected(); });
+    EXPECT_EQ(starts(), 2u);
     ASSERT_TRUE(pump.Until([&] { return failures() == 1; }));
     for (std::size_t attempt = 2; attempt <= 3; ++attempt) {
         pump.Advance(4.9);
-        pump.Until([] { return false; }, 20'000);
-        EXPECT_EQ(failures(), attempt - 1);
+        EXPECT_EQ(starts(), attempt) << "no connect before the 5 s tick";
         pump.Advance(0.1);
+        EXPECT_EQ(starts(), attempt + 1);
         ASSERT_TRUE(pump.Until([&] { return failures() == attempt; }));
     }
     EXPECT_EQ(disconnectedEvents, 1);
@@ -148,8 +156,32 @@ TEST_F(SessionManagerTest, RejoiningThreeTimesBeforeTheLinkComesUpSendsOneLink) 
     ASSERT_TRUE(pump.Until([&] { return socket->IsConnected(); }));
     pump.Advance(1.0);
     ASSERT_TRUE(WaitForFrames(SessionLink, 2));
-    pump.Until([] { return false; }, 20'000);
+    ASSERT_TRUE(SyncRequests());
     EXPECT_EQ(server.FrameCount(SessionLink), 2u);
+}
+
+// A connect that completes while Disconnect runs must not leave the link marked for reconnecting:
+// a game the host has ended stays ended. The hooks hold the network thread inside the connect's
+// completion until Disconnect is under way on the main thread.
+TEST_F(SessionManagerTest, AConnectCompletingDuringDisconnectIsNotReconnected) {
+    std::atomic<bool> opening{false};
+    std::atomic<bool> ending{false};
+    socket->testHooks().linkOpening = [&] {
+        opening = true;
+        support::WaitUntil([&] { return ending.load(); }, [] { std::this_thread::yield(); });
+    };
+    socket->testHooks().linkEnding = [&] { ending = true; };
+    session->SessionConnect(Token, "127.0.0.1", server.PortText());
+    ASSERT_TRUE(pump.Until([&] { return opening.load(); }));
+    socket->Disconnect();
+    // The orderly disconnect runs on the network thread after the connect's completion: once it
+    // has reported back, the connect has finished too.
+    ASSERT_TRUE(pump.Until([&] { return log.Contains("=====Socket Disconnect Success"); }));
+    EXPECT_FALSE(socket->IsConnected());
+    EXPECT_FALSE(socket->IsForceConnected());
+    pump.Advance(20.0);
+    EXPECT_EQ(log.Count("Start Connection: 127.0.0.1"), 1u) << "no reconnect after Disconnect";
+    EXPECT_EQ(server.FrameCount(SessionLink), 0u);
 }
 
 TEST_F(SessionManagerTest, ABanWhileLinkedEndsTheGameThenCloses) {
@@ -160,7 +192,8 @@ TEST_F(SessionManagerTest, ABanWhileLinkedEndsTheGameThenCloses) {
     ASSERT_TRUE(pump.Until([&] { return !server.HasClient(); }));
     EXPECT_EQ(server.FrameCount(ExitRoom), 1u) << "the exit-room frame is sent before the disconnect";
     pump.Advance(20.0);
-    EXPECT_EQ(server.ConnectionCount(), 1) << "a game ended by the server is not reconnected";
+    EXPECT_EQ(log.Count("Start Connection: 127.0.0.1"), 1u) << "a game ended by the server is not reconnected";
+    EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
 TEST_F(SessionManagerTest, AFailedStartWhileLinkingEndsTheGameThenCloses) {

@@ -13,9 +13,9 @@
 namespace Kestrane::Network {
 namespace {
 
-using yut::testing::FakeGameServer;
-using yut::testing::NetworkTest;
-using yut::testing::RecordingObserver;
+using support::FakeGameServer;
+using support::NetworkTest;
+using support::RecordingObserver;
 
 constexpr int LoginSuccess = 10003;
 constexpr int SessionLink = 338;
@@ -117,6 +117,22 @@ TEST_F(SocketManagerRequestTest, AnAnswerOfAnotherKindGivesNone) {
     ASSERT_TRUE(pump.Until([&] { return wrong.IsDone(); }));
     EXPECT_FALSE(wrong.HasError());
     EXPECT_EQ(wrong.Get(), nullptr);
+}
+
+TEST_F(SocketManagerRequestTest, AnAnswerAskedForByABaseRecordIsThatAnswer) {
+    ConnectSocket();
+    auto asLogin = socket->RequestAsync<LoginData>(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK, {LoginSuccess});
+    auto asResponse = socket->RequestAsync<ResponseData>(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK, {LoginSuccess});
+    server.SendFrame(LoginSuccess, 0, support::LoginBody(77));
+    server.SendFrame(LoginSuccess, 0, support::LoginBody(78));
+    ASSERT_TRUE(pump.Until([&] { return asLogin.IsDone() && asResponse.IsDone(); }));
+    ASSERT_FALSE(asLogin.HasError());
+    ASSERT_FALSE(asResponse.HasError());
+    ASSERT_NE(asLogin.Get(), nullptr);
+    ASSERT_NE(asResponse.Get(), nullptr);
+    // The decoded login records themselves, seen through their bases.
+    EXPECT_EQ(static_cast<const QuillmoorLoginData&>(*asLogin.Get()).id, 77);
+    EXPECT_EQ(static_cast<const QuillmoorLoginData&>(*asResponse.Get()).id, 78);
 }
 
 TEST_F(SocketManagerRequestTest, DisconnectLeavesWaitsToTheirTimeOut) {

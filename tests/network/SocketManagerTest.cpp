@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/core/Runtime.hpp"
+
 #include "network/SocketErrors.hpp"
 #include "network/wire/CommonRecords.hpp"
 #include "support/NetworkTest.hpp"
@@ -13,9 +17,9 @@
 namespace Kestrane::Network {
 namespace {
 
-using yut::testing::FakeGameServer;
-using yut::testing::NetworkTest;
-using yut::testing::RecordingObserver;
+using support::FakeGameServer;
+using support::NetworkTest;
+using support::RecordingObserver;
 using Throws = RecordingObserver<std::vector<Int64ResponseData>>;
 using Empties = RecordingObserver<EmptyResponseData>;
 
@@ -55,13 +59,9 @@ TEST_F(SocketManagerTest, AssemblesAHeaderSplitOverThreeReadsOnce) {
     const auto frame = EmptyFrame(GameStartFail);
     for (int part = 0; part < 3; ++part) {
         server.Send({frame.begin() + part * 4, frame.begin() + part * 4 + 4});
-        pump.Until([] { return false; }, 20'000);  // give the client time to read the piece alone
-        if (part < 2) {
-            EXPECT_TRUE(empties.received.empty());
-        }
+        ASSERT_TRUE(ReceiveAllSent());  // the client has read this piece alone
+        EXPECT_EQ(empties.received.size(), part < 2 ? 0u : 1u) << "after piece " << part;
     }
-    ASSERT_TRUE(pump.Until([&] { return !empties.received.empty(); }));
-    pump.Until([] { return false; }, 20'000);
     ASSERT_EQ(empties.received.size(), 1u);
     EXPECT_EQ(empties.received[0].code, GameStartFail);
     EXPECT_EQ(empties.received[0].thread, mainThread);
@@ -84,8 +84,7 @@ TEST_F(SocketManagerTest, HandlesFramesMergedInOneReadInOrderEachOnce) {
     burst.insert(burst.end(), last.begin(), last.end());
     server.Send(burst);
 
-    ASSERT_TRUE(pump.Until([&] { return order.size() == 3; }));
-    pump.Until([] { return false; }, 20'000);
+    ASSERT_TRUE(ReceiveAllSent());
     EXPECT_EQ(order, (std::vector<int>{ThrowYut, Ban, ThrowYut}));
     ASSERT_EQ(throws.received.size(), 2u);
     ASSERT_EQ(throws.received[0].data->size(), 2u);
@@ -97,13 +96,13 @@ TEST_F(SocketManagerTest, SendsTheHeartbeatEveryFiveSecondsOfFrameTime) {
     ConnectSocket();
     // The timers started with the object at frame time 0; the link came up before any time passed.
     pump.Advance(4.98);
-    pump.Until([] { return false; }, 20'000);
+    ASSERT_TRUE(SyncRequests());
     EXPECT_EQ(server.FrameCount(TellTime), 0u);
     for (std::size_t beat = 1; beat <= 3; ++beat) {
         pump.Step(0.02);
         ASSERT_TRUE(WaitForFrames(TellTime, beat));
         pump.Advance(4.98);
-        pump.Until([] { return false; }, 20'000);
+        ASSERT_TRUE(SyncRequests());
         EXPECT_EQ(server.FrameCount(TellTime), beat);
     }
     for (const auto& frame : server.FramesWithCode(TellTime)) EXPECT_TRUE(frame.body.empty());
@@ -166,7 +165,7 @@ TEST_F(SocketManagerTest, ABodyThatFailsToDecodeClosesTheSocket) {
     ASSERT_TRUE(pump.Until([&] { return !server.HasClient(); }));
     EXPECT_EQ(socket->GetLinkState(), LinkState::Broken);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be handled"));
-    pump.Until([] { return false; }, 20'000);
+    ASSERT_TRUE(ReceiveAllSent());
     EXPECT_TRUE(throws.received.empty());
 }
 
@@ -279,6 +278,44 @@ TEST_F(SocketManagerTest, WithDebugOffOnlyErrorsAreWritten) {
         EXPECT_FALSE(log.Contains(text)) << text;
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "dropped as broken"));
+}
+
+// Records the frame's order as components see it.
+class OrderProbe : public engine::Component {
+public:
+    OrderProbe(std::vector<std::string>& seen, std::string name) : seen_(seen), name_(std::move(name)) {}
+    void Start() override { seen_.push_back("start " + name_); }
+    void Update() override { seen_.push_back("update " + name_); }
+
+private:
+    std::vector<std::string>& seen_;
+    std::string name_;
+};
+
+// Messages decoded since the last frame reach their observers at one point of the frame: after
+// the input hooks, before Start and before every Update, wherever the socket client stands in
+// creation order.
+TEST(SocketManagerFrameTest, DeliveriesComeAfterInputAndBeforeStartAndEveryUpdate) {
+    engine::LogCapture log;
+    FakeGameServer server;
+    engine::Runtime runtime;
+    support::FramePump pump(runtime);
+    std::vector<std::string> seen;
+    auto inputHook = runtime.AddHook(engine::FramePhase::Input, [&] { seen.push_back("input"); });
+    runtime.CreateObject("Earlier").AddComponent<OrderProbe>(seen, "earlier");
+    auto* socket = runtime.CreateObject("Network").AddComponent<SocketManager>();
+    Empties bans({Ban});
+    bans.onReceive = [&](int) { seen.push_back("delivered"); };
+    socket->Connect("127.0.0.1", server.PortText());
+    ASSERT_TRUE(pump.Until([&] { return socket->IsConnected() && server.HasClient(); }));
+
+    server.SendFrame(Ban, 0, {});
+    ASSERT_TRUE(support::WaitUntil([&] { return socket->ReceivedByteCount() >= server.SentByteCount(); },
+                                   [] { std::this_thread::yield(); }));
+    runtime.CreateObject("Later").AddComponent<OrderProbe>(seen, "later");
+    seen.clear();
+    runtime.Step(0.0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"input", "delivered", "start later", "update earlier", "update later"}));
 }
 
 TEST(SocketManagerAddressTest, PicksTheFirstAddressThatIsNotIPv6LinkLocal) {

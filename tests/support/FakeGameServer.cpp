@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-namespace yut::testing {
+namespace support {
 
 namespace {
 void PutInt32(std::vector<uint8_t>& out, int32_t value) {
@@ -40,6 +40,7 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     mutable std::mutex mutex;
     std::vector<ReceivedFrame> frames;
     std::size_t pendingBytes = 0;
+    std::size_t sentBytes = 0;
     int connections = 0;
     bool hasClient = false;
     bool refusing = false;
@@ -198,7 +199,16 @@ std::size_t FakeGameServer::PendingBytes() const {
     return impl_->pendingBytes;
 }
 
+std::size_t FakeGameServer::SentByteCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->sentBytes;
+}
+
 void FakeGameServer::Send(std::vector<uint8_t> bytes) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->sentBytes += bytes.size();
+    }
     asio::post(impl_->io, [impl = impl_, bytes = std::move(bytes)]() mutable { impl->Write(std::move(bytes)); });
 }
 
@@ -250,4 +260,4 @@ std::vector<uint8_t> FakeGameServer::ResponseFrame(int32_t code, int32_t count, 
     return ResponseFrame(code, count, std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
 }
 
-}  // namespace yut::testing
+}  // namespace support

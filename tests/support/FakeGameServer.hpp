@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace yut::testing {
+namespace support {
 
 struct ReceivedFrame {
     int32_t code = 0;
@@ -49,6 +49,8 @@ public:
 
     // Sends raw bytes to the current client in one write (nothing happens without a client).
     void Send(std::vector<uint8_t> bytes);
+    // Bytes handed to Send and SendFrame so far (counted when called).
+    std::size_t SentByteCount() const;
     void SendFrame(int32_t code, int32_t count, std::span<const uint8_t> body);
 
     // Closes the current client connection; the listener stays open.
@@ -71,4 +73,4 @@ private:
     std::shared_ptr<Impl> impl_;
 };
 
-}  // namespace yut::testing
+}  // namespace support

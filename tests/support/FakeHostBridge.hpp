@@ -8,7 +8,7 @@
 #include "network/IHostBridge.hpp"
 #include "network/SocketManager.hpp"
 
-namespace yut::testing {
+namespace support {
 
 class FakeHostBridge : public engine::Component, public Kestrane::Network::IHostBridge {
 public:
@@ -25,4 +25,4 @@ public:
     void ClearSessionTokens() override { calls.push_back("ClearSessionTokens"); }
 };
 
-}  // namespace yut::testing
+}  // namespace support

@@ -1,20 +1,45 @@
 #include "support/FramePump.hpp"
 
-#include <chrono>
+#include <cmath>
+#include <thread>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/http/HttpClient.hpp"
 
-namespace testsupport {
+namespace support {
 
-bool StepUntil(engine::Runtime& runtime, const std::function<bool()>& done, int frames) {
-    auto& client = engine::HttpClient::Shared();
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        client.Wait(std::chrono::milliseconds(5));
-        runtime.Step(1.0 / 60.0);
+bool WaitUntil(const std::function<bool()>& condition, const std::function<void()>& step, Deadline deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return condition();
+        step();
     }
-    return done();
+    return true;
 }
 
-}  // namespace testsupport
+bool FramePump::Until(const std::function<bool()>& condition, Deadline deadline) {
+    return WaitUntil(
+        condition,
+        [this] {
+            runtime_.Step(0.0);
+            if (betweenFrames) {
+                betweenFrames();
+            } else {
+                std::this_thread::yield();
+            }
+        },
+        deadline);
+}
+
+void FramePump::Advance(double seconds, const std::function<bool()>& stop) {
+    const long frames = std::lround(seconds / dt_);
+    for (long frame = 0; frame < frames; ++frame) {
+        if (stop && stop()) return;
+        runtime_.Step(dt_);
+    }
+}
+
+void FramePump::Step() { runtime_.Step(dt_); }
+
+void FramePump::Step(double dt) { runtime_.Step(dt); }
+
+}  // namespace support

@@ -4,16 +4,19 @@
 
 #include "engine/http/HttpClient.hpp"
 
-namespace testsupport {
+namespace support {
 
-bool PumpHttpUntil(const std::function<bool()>& done, int rounds) {
-    auto& client = engine::HttpClient::Shared();
-    for (int i = 0; i < rounds; ++i) {
-        if (done()) return true;
-        client.Wait(std::chrono::milliseconds(20));
-        client.Poll();
-    }
-    return done();
+void WaitForHttp() { engine::HttpClient::Shared().Wait(std::chrono::milliseconds(5)); }
+
+bool PumpHttpUntil(const std::function<bool()>& done, Deadline deadline) {
+    return WaitUntil(
+        done,
+        [] {
+            auto& client = engine::HttpClient::Shared();
+            client.Wait(std::chrono::milliseconds(20));
+            client.Poll();
+        },
+        deadline);
 }
 
-}  // namespace testsupport
+}  // namespace support

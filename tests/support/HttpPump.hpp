@@ -1,11 +1,19 @@
 #pragma once
-// Drives the shared HTTP client from a test without sleeping: waits on the client's sockets (a few
-// milliseconds at a time) and polls, until a condition holds or the budget of rounds is spent.
+// Waiting on the shared HTTP client without sleeping: its sockets are waited on a few milliseconds
+// at a time, under the deadline of FramePump.hpp.
+//
+//   ASSERT_TRUE(support::PumpHttpUntil([&] { return done; }));   // no runtime: poll the client
+//   pump.betweenFrames = support::WaitForHttp;                   // a runtime polls it each frame
 #include <functional>
 
-namespace testsupport {
+#include "support/FramePump.hpp"
 
-// True when `done` held within `rounds` rounds.
-bool PumpHttpUntil(const std::function<bool()>& done, int rounds = 500);
+namespace support {
 
-}  // namespace testsupport
+// Waits up to a few milliseconds for activity on the client's transfers.
+void WaitForHttp();
+
+// Waits and polls the client until `done` holds. True when it held.
+bool PumpHttpUntil(const std::function<bool()>& done, Deadline deadline = DefaultDeadline);
+
+}  // namespace support

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace testsupport {
+namespace support {
 namespace {
 
 std::string Lower(std::string text) {
@@ -94,4 +94,4 @@ ParsedMultipart ParseMultipart(const std::string& body, const std::string& bound
     }
 }
 
-}  // namespace testsupport
+}  // namespace support

@@ -7,7 +7,7 @@
 
 #include "support/WebTestServer.hpp"
 
-namespace testsupport {
+namespace support {
 
 struct ParsedMultipart {
     bool valid = false;
@@ -20,4 +20,4 @@ std::string MultipartBoundary(const std::string& contentType);
 
 ParsedMultipart ParseMultipart(const std::string& body, const std::string& boundary);
 
-}  // namespace testsupport
+}  // namespace support

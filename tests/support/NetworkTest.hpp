@@ -6,7 +6,8 @@
 //   TEST_F(NetworkTest, Something) {
 //       ConnectSocket();                          // link up, server has accepted
 //       server.SendFrame(10012, 0, {});
-//       ASSERT_TRUE(pump.Until([&] { return bans.received.size() == 1; }));
+//       ASSERT_TRUE(ReceiveAllSent());            // delivered, or never will be
+//       EXPECT_EQ(bans.received.size(), 1u);
 //   }
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@
 #include "engine/log/Log.hpp"
 #include "network/SocketManager.hpp"
 #include "support/FakeGameServer.hpp"
-#include "support/NetworkPump.hpp"
+#include "support/FramePump.hpp"
 
-namespace yut::testing {
+namespace support {
 
 class NetworkTest : public ::testing::Test {
 protected:
@@ -51,10 +52,28 @@ protected:
         return pump.Until([&] { return server.FrameCount(code) >= count; });
     }
 
+    // Waits until the client has handled every byte the server was given to send, then runs one
+    // frame: whatever those bytes carried has reached its observers, and nothing more will.
+    bool ReceiveAllSent() {
+        const auto sent = server.SentByteCount();
+        if (!pump.Until([&] { return socket->ReceivedByteCount() >= sent; })) return false;
+        pump.Step(0.0);
+        return true;
+    }
+
+    // Sends a marker request and waits until the server has it. Frames leave in call order, so
+    // every frame the client had sent before is on the server's side too.
+    bool SyncRequests() {
+        const auto before = server.FrameCount(MarkerCode);
+        if (socket->Request(MarkerCode)) return false;
+        return WaitForFrames(MarkerCode, before + 1);
+    }
+    static constexpr int32_t MarkerCode = 15;  // REQUEST_CODE_ALIVE, which nothing else sends
+
     engine::LogCapture log;
     FakeGameServer server;
     engine::Runtime runtime;
-    NetworkPump pump{runtime};
+    FramePump pump{runtime};
     engine::Object* network = nullptr;
     Kestrane::Network::SocketManager* socket = nullptr;
     int connectedEvents = 0;
@@ -63,4 +82,4 @@ protected:
     const std::thread::id mainThread = std::this_thread::get_id();
 };
 
-}  // namespace yut::testing
+}  // namespace support

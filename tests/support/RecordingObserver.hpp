@@ -1,7 +1,7 @@
 #pragma once
-// An observer for tests: registers with the hub of T for the given codes while it lives and
-// records every delivery (code, payload, thread). Hubs outlive tests, so the destructor removes
-// the registrations again.
+// An observer for tests: registers with the hub of T for the given codes while it lives (its
+// handles end the registrations with it; hubs outlive tests) and records every delivery (code,
+// payload, thread).
 //
 //   RecordingObserver<EmptyResponseData> bans({10012});
 //   ... bans.received.size() ...
@@ -12,7 +12,7 @@
 
 #include "network/DataNotificationManager.hpp"
 
-namespace yut::testing {
+namespace support {
 
 template <class T>
 class RecordingObserver : public Kestrane::Network::IDataObserver<T> {
@@ -23,11 +23,8 @@ public:
         std::thread::id thread;
     };
 
-    explicit RecordingObserver(std::vector<int> codes = {}) : codes_(std::move(codes)) {
-        for (int code : codes_) Hub().AddObserver(code, this);
-    }
-    ~RecordingObserver() override {
-        for (int code : codes_) Hub().RemoveObserver(code, this);
+    explicit RecordingObserver(const std::vector<int>& codes = {}) {
+        for (int code : codes) registrations_.push_back(Kestrane::Network::Observe(Hub(), code, this));
     }
     RecordingObserver(const RecordingObserver&) = delete;
     RecordingObserver& operator=(const RecordingObserver&) = delete;
@@ -45,7 +42,7 @@ public:
     std::function<void(int)> onReceive;
 
 private:
-    std::vector<int> codes_;
+    std::vector<Kestrane::Network::ObserverHandle> registrations_;
 };
 
-}  // namespace yut::testing
+}  // namespace support

@@ -9,7 +9,7 @@
 #include "web/MultipartRequest.hpp"
 #include "web/NetworkHelper.hpp"
 
-namespace testsupport {
+namespace support {
 
 class TestRequest : public Kestrane::Network::IRequest {
 public:
@@ -59,4 +59,4 @@ private:
     bool saved_;
 };
 
-}  // namespace testsupport
+}  // namespace support

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace testsupport {
+namespace support {
 namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -194,4 +194,4 @@ RefusedPort::~RefusedPort() {
 
 std::string RefusedPort::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-}  // namespace testsupport
+}  // namespace support

@@ -4,7 +4,7 @@
 // path, headers and raw body; a multipart/form-data body is also read into its sections, strictly
 // (a body that is not valid multipart/form-data is recorded with the reason).
 //
-//   testsupport::WebTestServer server;
+//   support::WebTestServer server;
 //   server.Respond("/missing", {404, "gone"});
 //   ... send to server.BaseUrl() + "/missing" ...
 //   auto seen = server.Requests();
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace testsupport {
+namespace support {
 
 struct RecordedPart {
     std::string name;
@@ -92,4 +92,4 @@ private:
     int port_ = 0;
 };
 
-}  // namespace testsupport
+}  // namespace support

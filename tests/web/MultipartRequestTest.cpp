@@ -10,7 +10,7 @@
 namespace Kestrane::Network {
 namespace {
 
-using testsupport::TestMultipartRequest;
+using support::TestMultipartRequest;
 
 engine::Bitmap Picture() {
     engine::Bitmap picture(2, 2);
@@ -26,10 +26,10 @@ protected:
         bool done = false;
         auto task = std::make_shared<NetworkTask>(std::move(request), [&](engine::HttpRequest&) { done = true; });
         NetworkHelper::RequestAsync(server.BaseUrl(), task);
-        ASSERT_TRUE(testsupport::PumpHttpUntil([&] { return done; }));
+        ASSERT_TRUE(support::PumpHttpUntil([&] { return done; }));
     }
 
-    testsupport::WebTestServer server;
+    support::WebTestServer server;
 };
 
 TEST_F(MultipartRequestTest, AddImageSendsPngFileSectionsTheServerParses) {

@@ -14,8 +14,8 @@ namespace Kestrane::Network {
 namespace {
 
 using engine::LogLevel;
-using testsupport::DebugModeScope;
-using testsupport::TestRequest;
+using support::DebugModeScope;
+using support::TestRequest;
 
 struct Outcome {
     bool completed = false;
@@ -44,12 +44,12 @@ protected:
             outcome->error = done.error();
         };
         NetworkHelper::RequestAsync(host, task);
-        EXPECT_TRUE(testsupport::PumpHttpUntil([&] { return outcome->completed || outcome->failed; }));
+        EXPECT_TRUE(support::PumpHttpUntil([&] { return outcome->completed || outcome->failed; }));
         return *outcome;
     }
     Outcome Run(std::shared_ptr<IRequest> request) { return Run(std::move(request), Host()); }
 
-    testsupport::WebTestServer server;
+    support::WebTestServer server;
     engine::LogCapture capture;
     DebugModeScope debug{true};
 };
@@ -104,6 +104,20 @@ TEST_F(NetworkHelperTest, BodyFollowsMethodFormAndJsonRule) {
         EXPECT_EQ(seen.body, c.expectedBody);
         EXPECT_EQ(seen.Header("Content-Type"), c.expectedContentType);
     }
+}
+
+// Text that is not valid UTF-8 is sent and logged with each bad byte replaced by U+FFFD, as the
+// message client's dump does, rather than failing the request before anything is sent.
+TEST_F(NetworkHelperTest, InvalidUtf8InAJsonBodyIsSentReplaced) {
+    auto request = std::make_shared<TestRequest>(HttpMethod::POST, "/utf8.php");
+    request->Headers["Content-Type"] = "application/json";
+    request->Body["name"] = "Kim\xff";
+    request->Body["tags"] = nlohmann::ordered_json::array({"a\xfe"});
+    Outcome outcome = Run(request);
+    EXPECT_TRUE(outcome.completed);
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.Requests()[0].body, "{\"name\":\"Kim\xEF\xBF\xBD\",\"tags\":[\"a\xEF\xBF\xBD\"]}");
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "tags:[\"a\xEF\xBF\xBD\"]"));
 }
 
 TEST_F(NetworkHelperTest, UrlIsBaseFollowedByEndPoint) {
@@ -194,7 +208,7 @@ TEST_F(NetworkHelperTest, CredentialHeaderValuesAreRedactedInLogsButSent) {
 }
 
 TEST_F(NetworkHelperTest, StatusBelow400IsSuccessAndOthersRaiseNetworkException) {
-    testsupport::RefusedPort refused;
+    support::RefusedPort refused;
     server.Respond("/html/empty.php", {204, ""});
     server.Respond("/html/missing.php", {404, "no such page"});
     server.Respond("/html/broken.php", {500, "oops"});

@@ -8,7 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/http/HttpClient.hpp"
 #include "engine/log/Log.hpp"
-#include "support/FramePump.hpp"
+#include "support/HttpPump.hpp"
 #include "support/WebRequests.hpp"
 #include "support/WebTestServer.hpp"
 #include "web/GetChannels.hpp"
@@ -18,7 +18,7 @@ namespace Kestrane::Network {
 namespace {
 
 using engine::LogLevel;
-using testsupport::TestRequest;
+using support::TestRequest;
 
 struct Profile {
     std::string name;
@@ -39,6 +39,12 @@ public:
     std::vector<bool> seen;
 };
 
+support::FramePump WebPump(engine::Runtime& runtime) {
+    support::FramePump pump(runtime);
+    pump.betweenFrames = support::WaitForHttp;
+    return pump;
+}
+
 class NetworkManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,16 +55,17 @@ protected:
     }
     void TearDown() override { NetworkManager::SetHostUrl(savedHost); }
 
-    bool StepUntil(const std::function<bool()>& done) { return testsupport::StepUntil(runtime, done); }
+    bool StepUntil(const std::function<bool()>& done) { return pump.Until(done); }
 
     // Frames until every queued task started and every exchange finished.
     void Drain() {
         EXPECT_TRUE(StepUntil([&] { return manager->QueuedTaskCount() == 0 && engine::HttpClient::Shared().InFlight() == 0; }));
     }
 
-    testsupport::WebTestServer server;
+    support::WebTestServer server;
     engine::LogCapture capture;
     engine::Runtime runtime;
+    support::FramePump pump = WebPump(runtime);
     NetworkManager* manager = nullptr;
     std::string savedHost;
 };
@@ -134,7 +141,7 @@ const Answer kAnswers[] = {
 
 class TypedAnswers : public NetworkManagerTest {
 protected:
-    std::shared_ptr<TestRequest> RequestFor(const Answer& a, testsupport::RefusedPort& refused) {
+    std::shared_ptr<TestRequest> RequestFor(const Answer& a, support::RefusedPort& refused) {
         auto request = std::make_shared<TestRequest>(HttpMethod::GET, "/" + std::to_string(&a - kAnswers) + ".php");
         if (a.status == 0) {
             request->host = refused.BaseUrl();
@@ -146,7 +153,7 @@ protected:
 };
 
 TEST_F(TypedAnswers, TypedEnqueueCallsBackOrAlwaysReportsTheError) {
-    testsupport::RefusedPort refused;
+    support::RefusedPort refused;
     for (const auto& a : kAnswers) {
         SCOPED_TRACE(a.name);
         capture.Clear();
@@ -170,7 +177,7 @@ TEST_F(TypedAnswers, TypedEnqueueCallsBackOrAlwaysReportsTheError) {
 }
 
 TEST_F(TypedAnswers, SendAsyncSettlesWithValueOrError) {
-    testsupport::RefusedPort refused;
+    support::RefusedPort refused;
     for (const auto& a : kAnswers) {
         SCOPED_TRACE(a.name);
         capture.Clear();
@@ -247,7 +254,7 @@ TEST_F(NetworkManagerTest, EmptyHeaderValueIsRefusedByEnqueueTaskButSendAsyncQue
 }
 
 TEST_F(NetworkManagerTest, EnqueueDumpsHeadersInDebugModeWithCredentialsRedacted) {
-    testsupport::DebugModeScope debug(true);
+    support::DebugModeScope debug(true);
     auto request = std::make_shared<TestRequest>(HttpMethod::GET, "/h.php");
     request->Headers["X-Client"] = "module";
     request->Headers["Authorization"] = "Bearer abc";
@@ -257,14 +264,52 @@ TEST_F(NetworkManagerTest, EnqueueDumpsHeadersInDebugModeWithCredentialsRedacted
     Drain();
 }
 
-TEST_F(NetworkManagerTest, StartErrorIsLoggedAndLeavesTheStartCounted) {
-    manager->EnqueueTask(std::make_shared<TestRequest>(static_cast<HttpMethod>(9), "/bad.php"), nullptr);
-    runtime.Step(1.0 / 60);
-    runtime.Step(1.0 / 60);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Method value 9 is out of range"));
-    EXPECT_EQ(manager->NetworkCount(), 1);
-    EXPECT_TRUE(manager->InProgress());
-    EXPECT_EQ(server.RequestCount(), 0u);
+// A task that cannot be started (nothing is sent) still settles whoever waits for it, its start
+// counts as finished, and the queue goes on with the next task.
+TEST_F(NetworkManagerTest, AStartThatFailsSettlesItsCallerAndTheQueueGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<TestRequest>()> make;
+        const char* errorFragment;
+    };
+    const Case cases[] = {
+        {"method outside the enumeration", [] { return std::make_shared<TestRequest>(static_cast<HttpMethod>(9), "/bad.php"); },
+         "Method value 9 is out of range"},
+        {"header with a line break",
+         [] {
+             auto request = std::make_shared<TestRequest>(HttpMethod::GET, "/bad.php");
+             request->Headers["X-Note"] = "one\r\nX-Injected: two";
+             return request;
+         },
+         "line break"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        capture.Clear();
+        const auto seenBefore = server.RequestCount();
+        engine::Pending<Profile> pending = manager->SendAsync<Profile>(c.make());
+        std::optional<WebRequestError> typedError;
+        manager->EnqueueTask<Profile>(c.make(), [](Profile) { ADD_FAILURE() << "no value expected"; },
+                                      [&](const WebRequestError& e) { typedError = e; });
+        bool nextDone = false;
+        manager->EnqueueTask(std::make_shared<TestRequest>(HttpMethod::GET, "/next.php"), [&](engine::HttpRequest&) { nextDone = true; });
+
+        ASSERT_TRUE(StepUntil([&] { return pending.IsDone() && typedError && nextDone; }));
+        try {
+            pending.Get();
+            ADD_FAILURE() << "no error";
+        } catch (const WebRequestError& e) {
+            EXPECT_EQ(e.Status(), 0);
+            EXPECT_NE(std::string(e.what()).find(c.errorFragment), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(typedError->Status(), 0);
+        EXPECT_NE(std::string(typedError->what()).find(c.errorFragment), std::string::npos) << typedError->what();
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, c.errorFragment));
+        runtime.Step(1.0 / 60);
+        EXPECT_EQ(manager->NetworkCount(), 0);
+        EXPECT_FALSE(manager->InProgress());
+        EXPECT_EQ(server.RequestCount(), seenBefore + 1) << "only the next task was sent";
+    }
 }
 
 TEST_F(NetworkManagerTest, EndPointRequestsAreBodilessGetsOfTheBaseUrl) {

@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/assets/AssetPath.hpp"
+#include "base/assets/AssetPath.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeName.hpp"
@@ -104,7 +104,7 @@ std::shared_ptr<const void> Resources::LoadErased(const std::type_info& info, st
         error = fmt::format("Resources: cannot load {} \"{}\": {}", description.name, path, why);
         return nullptr;
     }
-    const std::string root = AssetsDirectory();
+    const std::string root = base::AssetsDirectory();
     const auto candidates = Candidates(path, description);
     for (const auto& candidate : candidates) {
         const fs::path file = fs::path(root) / candidate;

@@ -28,8 +28,8 @@
 #include "network/wire/BigEndian.hpp"
 #include "network/wire/DecodeError.hpp"
 #include "network/wire/Fields.hpp"
-#include "network/wire/OrderedMap.hpp"
-#include "network/wire/TypeExtension.hpp"
+#include "base/collections/OrderedMap.hpp"
+#include "base/collections/TypeExtension.hpp"
 #include "network/wire/WireKind.hpp"
 
 namespace Kestrane::Network {

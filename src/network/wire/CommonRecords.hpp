@@ -7,7 +7,7 @@
 
 #include "network/wire/Fields.hpp"
 #include "network/wire/JobCardData.hpp"
-#include "network/wire/OrderedMap.hpp"
+#include "base/collections/OrderedMap.hpp"
 
 namespace Kestrane::Network {
 

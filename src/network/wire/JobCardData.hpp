@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "network/wire/Fields.hpp"
-#include "network/wire/OrderedMap.hpp"
+#include "base/collections/OrderedMap.hpp"
 
 namespace yut {
 

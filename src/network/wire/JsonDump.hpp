@@ -9,7 +9,7 @@
 
 #include "network/wire/Fields.hpp"
 #include "network/wire/JsonWriter.hpp"
-#include "network/wire/TypeExtension.hpp"
+#include "base/collections/TypeExtension.hpp"
 #include "network/wire/WireKind.hpp"
 
 namespace Kestrane::Network {

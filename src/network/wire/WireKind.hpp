@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "network/wire/Fields.hpp"
-#include "network/wire/TypeExtension.hpp"
+#include "base/collections/TypeExtension.hpp"
 
 namespace Kestrane::Network {
 

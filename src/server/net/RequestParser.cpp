@@ -1,14 +1,10 @@
 #include "server/net/RequestParser.hpp"
 
+#include "network/wire/BigEndian.hpp"
+
 namespace yut::server {
-namespace {
 
-int64_t ReadBigEndian32(const uint8_t* p) {
-    const uint32_t v = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-    return static_cast<int32_t>(v);
-}
-
-}  // namespace
+using Kestrane::Network::BigEndian::ReadInt32;
 
 RequestParser::RequestParser(std::size_t maxFrameBytes) : maxFrameBytes_(maxFrameBytes) {}
 
@@ -28,7 +24,7 @@ ParseStatus RequestParser::Next(RequestFrame& frame) {
     const std::size_t available = buffer_.size() - start_;
     if (available < HEADER_SIZE) return ParseStatus::NeedMore;
     const uint8_t* header = buffer_.data() + start_;
-    const int64_t length = ReadBigEndian32(header);
+    const int64_t length = ReadInt32(header);
     if (length < 4) {
         bad_ = true;
         error_ = "frame length " + std::to_string(length) + " is below the 4 bytes of its code";
@@ -42,7 +38,7 @@ ParseStatus RequestParser::Next(RequestFrame& frame) {
         return ParseStatus::Bad;
     }
     if (available < frameSize) return ParseStatus::NeedMore;
-    frame.code = static_cast<int32_t>(ReadBigEndian32(header + 4));
+    frame.code = ReadInt32(header + 4);
     frame.body.assign(header + HEADER_SIZE, header + frameSize);
     start_ += frameSize;
     return ParseStatus::Complete;

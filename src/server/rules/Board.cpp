@@ -1,20 +1,15 @@
 #include "server/rules/Board.hpp"
 
-#include "server/rules/AssetFile.hpp"
-
+#include "base/assets/AssetFile.hpp"
+#include "base/assets/BoardFile.hpp"
 #include "server/rules/YutTypes.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <set>
-#include <stdexcept>
 
 namespace yut::server {
 
 namespace {
-
-using nlohmann::json;
 
 bool Fail(std::string& error, std::string text) {
     error = std::move(text);
@@ -24,74 +19,67 @@ bool Fail(std::string& error, std::string text) {
 }  // namespace
 
 bool Board::Parse(const std::string& text, Board& out, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return Fail(error, "board: not a JSON object");
+    base::BoardFile file;
+    if (!base::BoardFile::Parse(text, file, error)) return false;
     Board b;
-    try {
-        const int start = doc.value("start", START_POSITION);
-        if (start != START_POSITION) return Fail(error, "board: start must be " + std::to_string(START_POSITION));
-        std::set<int> ids;
-        int largest = EXIT_POSITION;
-        for (const auto& s : doc.at("stations")) {
-            StationInfo info{s.at("id").get<int>(), s.at("x").get<double>(), s.at("y").get<double>()};
-            if (info.id <= HOME || info.id == EXIT_POSITION)
-                return Fail(error, "board: invalid station number " + std::to_string(info.id));
-            if (info.id > 999) return Fail(error, "board: station number " + std::to_string(info.id) + " is too large");
-            if (!ids.insert(info.id).second)
-                return Fail(error, "board: station " + std::to_string(info.id) + " listed twice");
-            largest = std::max(largest, info.id);
-            b.stations_.push_back(info);
-        }
-        b.size_ = largest + 1;
-        b.through_.assign(static_cast<size_t>(b.size_) * b.size_, 0);
-        b.fallback_.assign(b.size_, 0);
-        b.shortcutNext_.assign(b.size_, 0);
-        if (!ids.contains(start)) return Fail(error, "board: no start station");
-        const auto& exit = doc.at("exit");
-        b.exit_ = {exit.at("id").get<int>(), exit.at("x").get<double>(), exit.at("y").get<double>()};
-        if (b.exit_.id != EXIT_POSITION) return Fail(error, "board: exit must be " + std::to_string(EXIT_POSITION));
-
-        for (const auto& r : doc.at("routes")) {
-            Route route{r.at("name").get<std::string>(), r.at("stations").get<std::vector<int>>()};
-            if (route.stations.size() < 2) return Fail(error, "board: route " + route.name + " is too short");
-            for (int s : route.stations)
-                if (!ids.contains(s))
-                    return Fail(error, "board: route " + route.name + " names unknown station " + std::to_string(s));
-            const auto& st = route.stations;
-            for (size_t i = 0; i + 1 < st.size(); ++i) {
-                if (b.fallback_[st[i]] == 0) b.fallback_[st[i]] = st[i + 1];
-                if (i + 2 < st.size()) {
-                    int& next = b.through_[b.Index(st[i], st[i + 1])];
-                    if (next != 0 && next != st[i + 2])
-                        return Fail(error, "board: routes disagree after " + std::to_string(st[i]) + " -> " +
-                                               std::to_string(st[i + 1]));
-                    next = st[i + 2];
-                }
-            }
-            b.routes_.push_back(std::move(route));
-        }
-        if (b.routes_.empty() || b.routes_.front().stations.front() != start)
-            return Fail(error, "board: the first route must start at the start station");
-        b.entry_ = b.routes_.front().stations[1];
-
-        for (const auto& s : doc.at("shortcuts")) {
-            const int station = s.at("station").get<int>();
-            const std::string name = s.at("route").get<std::string>();
-            const Route* route = nullptr;
-            for (const auto& r : b.routes_)
-                if (r.name == name) route = &r;
-            if (!route) return Fail(error, "board: shortcut names unknown route " + name);
-            if (route->stations.front() != station)
-                return Fail(error, "board: route " + name + " does not start at " + std::to_string(station));
-            b.shortcuts_[station] = name;
-            b.shortcutNext_[station] = route->stations[1];
-        }
-        for (int id : ids)
-            if (id != start && b.fallback_[id] == 0)
-                return Fail(error, "board: station " + std::to_string(id) + " is on no route");
-    } catch (const json::exception& e) {
-        return Fail(error, std::string("board: ") + e.what());
+    const int start = file.start.value_or(START_POSITION);
+    if (start != START_POSITION) return Fail(error, "board: start must be " + std::to_string(START_POSITION));
+    std::set<int> ids;
+    int largest = EXIT_POSITION;
+    for (const auto& s : file.stations) {
+        const StationInfo info{s.id, s.x, s.y};
+        if (info.id <= HOME || info.id == EXIT_POSITION)
+            return Fail(error, "board: invalid station number " + std::to_string(info.id));
+        if (info.id > 999) return Fail(error, "board: station number " + std::to_string(info.id) + " is too large");
+        if (!ids.insert(info.id).second)
+            return Fail(error, "board: station " + std::to_string(info.id) + " listed twice");
+        largest = std::max(largest, info.id);
+        b.stations_.push_back(info);
     }
+    b.size_ = largest + 1;
+    b.through_.assign(static_cast<size_t>(b.size_) * b.size_, 0);
+    b.fallback_.assign(b.size_, 0);
+    b.shortcutNext_.assign(b.size_, 0);
+    if (!ids.contains(start)) return Fail(error, "board: no start station");
+    b.exit_ = {file.exit.id, file.exit.x, file.exit.y};
+    if (b.exit_.id != EXIT_POSITION) return Fail(error, "board: exit must be " + std::to_string(EXIT_POSITION));
+
+    for (auto& r : file.routes) {
+        Route route{std::move(r.name), std::move(r.stations)};
+        if (route.stations.size() < 2) return Fail(error, "board: route " + route.name + " is too short");
+        for (int s : route.stations)
+            if (!ids.contains(s))
+                return Fail(error, "board: route " + route.name + " names unknown station " + std::to_string(s));
+        const auto& st = route.stations;
+        for (size_t i = 0; i + 1 < st.size(); ++i) {
+            if (b.fallback_[st[i]] == 0) b.fallback_[st[i]] = st[i + 1];
+            if (i + 2 < st.size()) {
+                int& next = b.through_[b.Index(st[i], st[i + 1])];
+                if (next != 0 && next != st[i + 2])
+                    return Fail(error, "board: routes disagree after " + std::to_string(st[i]) + " -> " +
+                                           std::to_string(st[i + 1]));
+                next = st[i + 2];
+            }
+        }
+        b.routes_.push_back(std::move(route));
+    }
+    if (b.routes_.empty() || b.routes_.front().stations.front() != start)
+        return Fail(error, "board: the first route must start at the start station");
+    b.entry_ = b.routes_.front().stations[1];
+
+    for (const auto& s : file.shortcuts) {
+        const Route* route = nullptr;
+        for (const auto& r : b.routes_)
+            if (r.name == s.route) route = &r;
+        if (!route) return Fail(error, "board: shortcut names unknown route " + s.route);
+        if (route->stations.front() != s.station)
+            return Fail(error, "board: route " + s.route + " does not start at " + std::to_string(s.station));
+        b.shortcuts_[s.station] = s.route;
+        b.shortcutNext_[s.station] = route->stations[1];
+    }
+    for (int id : ids)
+        if (id != start && b.fallback_[id] == 0)
+            return Fail(error, "board: station " + std::to_string(id) + " is on no route");
     // Steps left to finish, for every way into every station.
     b.remaining_.assign(b.through_.size(), 0);
     for (int previous = 0; previous < b.size_; ++previous)
@@ -103,11 +91,11 @@ bool Board::Parse(const std::string& text, Board& out, std::string& error) {
 }
 
 bool Board::Load(const std::string& path, Board& out, std::string& error) {
-    return LoadParsed(path, out, error);
+    return base::LoadParsed(path, out, error);
 }
 
 const Board& Board::Standard() {
-    static const Board board = LoadShippedAsset<Board>("board.json");
+    static const Board board = base::LoadShippedAsset<Board>("board.json");
     return board;
 }
 

@@ -1,11 +1,7 @@
 #include "server/rules/JobTable.hpp"
 
-#include "server/rules/AssetFile.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <set>
-#include <stdexcept>
+#include "base/assets/AssetFile.hpp"
+#include "base/assets/JobTableFile.hpp"
 
 namespace yut::server {
 
@@ -21,43 +17,27 @@ SkillKind SkillKindFromName(const std::string& name, bool& ok) {
 }
 
 bool JobTable::Parse(const std::string& text, JobTable& out, std::string& error) {
-    using nlohmann::json;
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "jobs: not a JSON object";
-        return false;
-    }
+    base::JobTableFile file;
+    if (!base::JobTableFile::Parse(text, file, error)) return false;
     JobTable table;
-    try {
-        std::set<int> codes;
-        for (const auto& j : doc.at("jobs")) {
-            Job job;
-            job.code = j.at("code").get<int>();
-            job.name = j.at("name").get<std::string>();
-            job.asset = j.value("asset", job.name);
-            job.dealt = j.value("dealt", true);
-            if (j.contains("skill")) {
-                const auto& s = j.at("skill");
-                bool ok = false;
-                const std::string kind = s.at("kind").get<std::string>();
-                job.skill = SkillKindFromName(kind, ok);
-                if (!ok) {
-                    error = "jobs: job " + std::to_string(job.code) + " has unknown skill kind \"" + kind + "\"";
-                    return false;
-                }
-                job.skillCode = s.value("code", 0);
-                job.skillName = s.value("name", std::string());
-                job.skillText = s.value("text", std::string());
-            }
-            if (job.code < 0 || job.code != static_cast<int>(table.jobs_.size())) {
-                error = "jobs: job codes must run 0, 1, 2, ... in order; found " + std::to_string(job.code);
+    for (auto& entry : file.jobs) {
+        Job job;
+        job.code = entry.code;
+        job.name = std::move(entry.name);
+        job.asset = std::move(entry.asset);
+        job.dealt = entry.dealt;
+        if (entry.skill) {
+            bool ok = false;
+            job.skill = SkillKindFromName(entry.skill->kind, ok);
+            if (!ok) {
+                error = "jobs: job " + std::to_string(job.code) + " has unknown skill kind \"" + entry.skill->kind + "\"";
                 return false;
             }
-            table.jobs_.push_back(std::move(job));
+            job.skillCode = entry.skill->code;
+            job.skillName = std::move(entry.skill->name);
+            job.skillText = std::move(entry.skill->text);
         }
-    } catch (const json::exception& e) {
-        error = std::string("jobs: ") + e.what();
-        return false;
+        table.jobs_.push_back(std::move(job));
     }
     if (table.DealtCodes().empty()) {
         error = "jobs: no job can be dealt";
@@ -68,11 +48,11 @@ bool JobTable::Parse(const std::string& text, JobTable& out, std::string& error)
 }
 
 bool JobTable::Load(const std::string& path, JobTable& out, std::string& error) {
-    return LoadParsed(path, out, error);
+    return base::LoadParsed(path, out, error);
 }
 
 const JobTable& JobTable::Standard() {
-    static const JobTable table = LoadShippedAsset<JobTable>("tables/jobs.json");
+    static const JobTable table = base::LoadShippedAsset<JobTable>("tables/jobs.json");
     return table;
 }
 

@@ -7,16 +7,15 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
-#include "support/FramePump.hpp"
 #include "support/HttpPump.hpp"
 #include "support/WebTestServer.hpp"
 
 namespace engine {
 namespace {
 
-using testsupport::CannedResponse;
-using testsupport::PumpHttpUntil;
-using testsupport::WebTestServer;
+using support::CannedResponse;
+using support::PumpHttpUntil;
+using support::WebTestServer;
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -134,7 +133,7 @@ TEST_F(HttpClientTest, WithoutResponseBufferTheTextStaysEmpty) {
 }
 
 TEST_F(HttpClientTest, UnreachableOrForbiddenTargetsAreNetworkErrors) {
-    testsupport::RefusedPort refused;
+    support::RefusedPort refused;
     auto tls = WebTestServer::Tls();
     struct Case {
         std::string url;
@@ -191,7 +190,9 @@ TEST_F(HttpClientTest, RuntimeFramesRunCompletionsOnTheMainThreadAndItsEndDropsT
             ranInFrame = runtime.frameCount();
         });
         // Nobody polls by hand: the runtime's frames do.
-        EXPECT_TRUE(testsupport::StepUntil(runtime, [&] { return request->isDone(); }));
+        support::FramePump pump(runtime);
+        pump.betweenFrames = support::WaitForHttp;
+        EXPECT_TRUE(pump.Until([&] { return request->isDone(); }));
         EXPECT_EQ(ranOn, std::this_thread::get_id());
         EXPECT_EQ(ranInFrame, runtime.frameCount());
 
