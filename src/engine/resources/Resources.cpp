@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "base/assets/AssetPath.hpp"
+#include "engine/anim/SkeletonData.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeName.hpp"
@@ -24,9 +25,14 @@ namespace {
 namespace fs = std::filesystem;
 
 ResourceType AudioClipDescription();
+ResourceType SkeletonDataDescription();
 
+// The engine's own kinds that do not describe themselves; the others declare ResourceDescription().
 struct Registry {
-    Registry() { types.emplace(typeid(AudioClip), AudioClipDescription()); }
+    Registry() {
+        types.emplace(typeid(AudioClip), AudioClipDescription());
+        types.emplace(typeid(SkeletonData), SkeletonDataDescription());
+    }
     std::mutex mutex;
     std::map<std::type_index, ResourceType> types;
 };
@@ -35,6 +41,15 @@ struct Registry {
 ResourceType AudioClipDescription() {
     return {"audio clip", "sounds", {".wav", ".ogg"}, [](const ResourceFile& file, std::string&) {
                 return std::static_pointer_cast<const void>(AudioClip::Named(fs::path(file.path).stem().string()));
+            }};
+}
+
+ResourceType SkeletonDataDescription() {
+    return {"skeleton", "skeletons", {".json"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
+                std::shared_ptr<const SkeletonData> skeleton;
+                const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+                if (!SkeletonData::Parse(text, file.relative, skeleton, error)) return nullptr;
+                return skeleton;
             }};
 }
 
