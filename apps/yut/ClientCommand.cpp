@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/sdl/SdlImageDecoder.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
 #include "game/SessionText.hpp"
@@ -61,6 +62,8 @@ int RunClient(const ClientOptions& options) {
         transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
         transcript->closeOnGameEnd = true;
     }}};
+    // Pictures (PNG, SVG) decode through SDL_image; the headless core alone reads none.
+    engine::SdlImageDecoder::Install(module.runtime().services());
     module.Boot();
     module.SendSessionEvent(text);
     LoopOptions loop;

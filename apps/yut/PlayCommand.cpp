@@ -18,6 +18,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/sdl/SdlImageDecoder.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
 #include "network/SocketManager.hpp"
@@ -94,6 +95,8 @@ int RunPlay(const PlayOptions& options) {
         transcript->closeOnGameEnd = true;
         transcriptRef = transcript;
     }}};
+    // Pictures (PNG, SVG) decode through SDL_image; the headless core alone reads none.
+    engine::SdlImageDecoder::Install(module.runtime().services());
     module.Boot();
     module.SendSessionEvent(sessionText);
 

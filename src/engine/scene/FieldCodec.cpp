@@ -25,10 +25,25 @@ std::optional<glm::vec4> ParseHexColour(std::string_view text) {
     return colour;
 }
 
+// The inverse of glm::quat(eulerRadians), which builds Rz * Ry * Rx. Read off the rotation matrix
+// with atan2 so that angles near +-90 degrees about y stay exact (asin loses them in float).
 glm::vec3 EditorEulerDegrees(const glm::quat& rotation) {
-    glm::vec3 degrees = glm::degrees(glm::eulerAngles(rotation));
+    const glm::dmat3 m = glm::mat3_cast(glm::dquat(rotation));
+    const auto r = [&](int row, int column) { return m[column][row]; };  // glm is column-major
+    const double cosY = std::sqrt(r(0, 0) * r(0, 0) + r(1, 0) * r(1, 0));
+    double x, y, z;
+    y = std::atan2(-r(2, 0), cosY);
+    if (cosY > 1e-6) {
+        x = std::atan2(r(2, 1), r(2, 2));
+        z = std::atan2(r(1, 0), r(0, 0));
+    } else {
+        // Straight up or down: only x - z (or x + z) is defined; z takes 0.
+        x = std::atan2(-r(1, 2), r(1, 1));
+        z = 0;
+    }
+    glm::vec3 degrees{glm::degrees(x), glm::degrees(y), glm::degrees(z)};
     for (int i = 0; i < 3; ++i) {
-        float d = std::round(degrees[i] * 1e4f) / 1e4f;
+        const float d = std::round(degrees[i] * 1e4f) / 1e4f;
         degrees[i] = d == 0.0f ? 0.0f : d;  // no "-0"
     }
     return degrees;

@@ -274,7 +274,7 @@ struct FieldCodec<std::vector<T>> {
         list.reserve(field.size());
         for (std::size_t i = 0; i < field.size(); ++i) {
             if constexpr (std::is_same_v<T, bool>) {
-                list.push_back(Value(static_cast<bool>(field[i])));
+                list.emplace_back(static_cast<bool>(field[i]));
             } else {
                 list.push_back(FieldCodec<T>::Write(field[i], writer));
             }

@@ -1,6 +1,8 @@
 #include "engine/scene/ValueJson.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -21,8 +23,10 @@ void WriteScalar(const Value& v, std::string& out) {
         case Value::Kind::Bool: out += v.AsBool() ? "true" : "false"; break;
         case Value::Kind::Integer: out += std::to_string(v.AsInteger()); break;
         case Value::Kind::Number:
-            if (std::isfinite(v.AsNumber())) {
-                out += Json(v.AsNumber()).dump();
+            if (const double d = v.AsNumber(); std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15) {
+                out += std::to_string(static_cast<std::int64_t>(d));  // 1280, not 1280.0
+            } else if (std::isfinite(d)) {
+                out += Json(d).dump();
             } else {
                 out += "null";
             }
