@@ -1,5 +1,6 @@
 #include "game/GameComponents.hpp"
 
+#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/SoundManager.hpp"
@@ -14,6 +15,7 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry);
 YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager);
 
 void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterPhysicsComponents(registry);
     Kestrane::Network::RegisterNetworkComponents(registry);
     Kestrane::Network::RegisterWebComponents(registry);
     RegisterMatchComponents(registry);

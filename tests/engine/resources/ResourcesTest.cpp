@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationState.hpp"
+#include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/anim/SkeletonData.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Runtime.hpp"
@@ -9,6 +11,7 @@
 #include "engine/image/Sprite.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/resources/Table.hpp"
+#include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/FieldList.hpp"
 #include "support/TempAssets.hpp"
 
@@ -182,6 +185,22 @@ TEST(ShippedResourcesTest, TheShippedSkeletonsLoadThroughResources) {
         EXPECT_FALSE(skeleton->bones.empty());
         EXPECT_EQ(Resources::PathOf(skeleton.get()), name);
     }
+}
+
+TEST(ShippedResourcesTest, ASkeletonAnimationGetsItsSkeletonFromASceneFileByPath) {
+    Runtime runtime;
+    auto document = SceneDocument::Parse(R"({"objects": [{"name": "Piece", "components": [
+        {"type": "SkeletonAnimation", "skeletonDataAsset": "skeletons/piece", "initialSkinName": "blue1",
+         "animationName": "idle", "loop": true}]}]})", "templates/piece.json");
+    ASSERT_NE(document, nullptr);
+    SceneProblems problems;
+    runtime.RunBuilder([&] { problems = SceneBuilder::Build(*document, runtime.activeScene()); });
+    ASSERT_TRUE(problems.empty()) << problems[0].ToString();
+    auto* animation = runtime.activeScene().rootObjects()[0]->GetComponent<SkeletonAnimation>();
+    ASSERT_NE(animation->skeletonDataAsset, nullptr);
+    EXPECT_EQ(animation->skeletonDataAsset, Resources::Load<SkeletonData>("piece"));
+    EXPECT_TRUE(animation->valid()) << "initialised in Awake from the fields the file set";
+    EXPECT_FALSE(animation->Quads().empty());
 }
 
 }  // namespace
