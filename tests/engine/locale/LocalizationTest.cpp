@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/core/TextTarget.hpp"
+#include "engine/locale/LanguageCode.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/LocalizedText.hpp"
 #include "engine/locale/RightToLeftText.hpp"
@@ -138,6 +139,18 @@ TEST_F(LocalizationTest, TheChoiceIsRememberedForTheNextStart) {
     Runtime next;
     Settings::SetPath(settings);
     EXPECT_EQ(Localization::CurrentLanguageCode(), "ar");
+}
+
+TEST(LanguageCodeTest, EachValueIsNamedByItsLanguageCodeInTheSameOrder) {
+    const auto& languages = Localization::Languages();
+    ASSERT_EQ(EnumNames<LanguageCode>::values.size(), languages.size());
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        const auto [name, value] = EnumNames<LanguageCode>::values[i];
+        EXPECT_EQ(name, languages[i].code);
+        EXPECT_EQ(static_cast<std::size_t>(value), i);
+    }
+    EXPECT_EQ(EnumFromName<LanguageCode>("ja"), LanguageCode::ja);
+    EXPECT_EQ(EnumFromName<LanguageCode>("fr"), std::nullopt);
 }
 
 // ---- the shipped tables -------------------------------------------------------------------------

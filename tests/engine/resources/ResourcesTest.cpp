@@ -76,6 +76,20 @@ TEST_F(ResourcesTest, ASpriteIsFoundInItsFolderWithoutExtensionAndLoadedOnce) {
     EXPECT_NE(Resources::Load<Sprite>("DiceText/dice_result_do_ko"), sprite);
 }
 
+TEST_F(ResourcesTest, ADownloadedPictureBecomesASpriteOfTheWholeTexture) {
+    std::string error;
+    auto texture = Texture::Decode(PortablePixmapDecoder::EncodePam(Picture(8, 4)), "", error, "avatar");
+    ASSERT_NE(texture, nullptr) << error;
+    auto sprite = Sprite::Create(texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
+    EXPECT_EQ(sprite->rect(), (Rect{0, 0, 8, 4}));
+    EXPECT_EQ(sprite->pivot(), glm::vec2(0.5f));
+    EXPECT_EQ(sprite->pixelsPerUnit(), 100.0f);
+    EXPECT_EQ(sprite->name(), "avatar");
+    EXPECT_NE(texture->id(), Texture(Bitmap(1, 1), "other").id());
+    EXPECT_EQ(Texture::Decode(std::vector<unsigned char>{'<', 'h'}, "", error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
 TEST_F(ResourcesTest, ASidecarFileSetsTheRectanglePivotAndScale) {
     assets.Write("sprites/sheet.ppm", std::string("P6\n# a comment\n4 2\n255\n") + std::string(4 * 2 * 3, '\x10'));
     assets.Write("sprites/sheet.sprite.json", R"({"rect": [1, 0, 2, 2], "pivot": [0.5, 0], "pixelsPerUnit": 64})");
