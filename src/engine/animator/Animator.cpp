@@ -30,7 +30,7 @@ void Animator::Rebind() {
     triggers_.assign(controller ? controller->triggers.size() : 0, 0);
     state_ = -1;
     stateTime_ = 0;
-    if (!controller) return;
+    if (!controller || controller->states.empty()) return;
     for (const AnimationClip& clip : controller->clips) {
         clipBindings_.push_back(bindings_.size());
         for (const AnimationCurve& curve : clip.curves) {
@@ -56,7 +56,8 @@ void Animator::Rebind() {
             bindings_.push_back(std::move(binding));
         }
     }
-    Enter(controller->defaultState, 0);
+    const int count = static_cast<int>(controller->states.size());
+    Enter(controller->defaultState >= 0 && controller->defaultState < count ? controller->defaultState : 0, 0);
 }
 
 void Animator::SetTrigger(std::string_view name) {

@@ -79,11 +79,13 @@ double Tween::FullDuration() const {
 // ---- control ------------------------------------------------------------------------------------
 
 void Tween::Advance(double dt) {
-    if (killed || !playing) return;
+    if (killed) return;
+    // Checked while paused or finished too, so a kept tween does not outlive its target.
     if (!TargetAlive()) {
         Kill(false);
         return;
     }
+    if (!playing) return;
     if (fresh) {
         fresh = false;
         dt = 0;

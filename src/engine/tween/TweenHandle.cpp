@@ -65,7 +65,12 @@ TweenHandle& TweenHandle::SetRelative(bool relative) {
     return *this;
 }
 
-TweenHandle& TweenHandle::From(float value) { return From(glm::vec4(value, 0, 0, 0)); }
+TweenHandle& TweenHandle::From(float value) {
+    // A number for a scale means the same on every axis.
+    const Tween* t = Get();
+    if (t && t->property == TweenProperty::Scale) return From(glm::vec4(value, value, value, 0));
+    return From(glm::vec4(value, 0, 0, 0));
+}
 TweenHandle& TweenHandle::From(glm::vec2 value) { return From(glm::vec4(value, 0, 0)); }
 TweenHandle& TweenHandle::From(glm::vec3 value) { return From(glm::vec4(value, 0)); }
 TweenHandle& TweenHandle::From(glm::vec4 value) {

@@ -62,7 +62,8 @@ public:
     TweenHandle& SetAutoKill(bool autoKill);
     // The end value is an offset from the start value.
     TweenHandle& SetRelative(bool relative = true);
-    // Starts from this value instead of the target's current one.
+    // Starts from this value (of the tween's own kind; a number for a scale is uniform) instead of
+    // the target's current one.
     TweenHandle& From(float value);
     TweenHandle& From(glm::vec2 value);
     TweenHandle& From(glm::vec3 value);

@@ -162,6 +162,15 @@ TEST_F(TweensTest, TweenDiesWithItsTargetWithoutCompletingOrWriting) {
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(volume, volumeAtDeath);
     EXPECT_EQ(TweenSystem::Current().pool().ActiveCount(), 0u);
+
+    // A kept tween that finished (or is paused) goes with its target too.
+    Object& label = Make("label");
+    TweenHandle kept = Tweens::Scale(label.transform(), 2.0f, 0.25).SetAutoKill(false);
+    Frames(3);
+    ASSERT_TRUE(kept.IsComplete());
+    runtime.Destroy(label);
+    Frames(2);
+    EXPECT_FALSE(kept.IsActive());
 }
 
 TEST_F(TweensTest, DelayWaitsAndTheStartValueIsTakenWhenItEnds) {
