@@ -248,11 +248,18 @@ void EventSystem::EnterExit(Pointer& pointer, Object* newEnter) {
     PointerEventData& data = pointer.data;
     Object* old = data.pointerEnter.get();
     if (!newEnter || !old) {
-        // Leaving the UI (or the old target is gone): everything hovered gets its exit.
-        const auto hovered = std::move(pointer.hovered);
+        // Leaving the UI (or the old target is gone): everything hovered gets its exit, the old
+        // target's chain from the target up, then whatever else is left (newest first).
+        auto hovered = std::move(pointer.hovered);
         pointer.hovered.clear();
-        for (const Ref<Object>& h : hovered) {
-            ExecuteEvents::Execute<IPointerExitHandler>(h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+        for (Object* t = old; t; t = t->parent()) {
+            auto it = std::find_if(hovered.begin(), hovered.end(), [&](const Ref<Object>& h) { return h.get() == t; });
+            if (it == hovered.end()) continue;
+            hovered.erase(it);
+            ExecuteEvents::Execute<IPointerExitHandler>(t, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+        }
+        for (auto it = hovered.rbegin(); it != hovered.rend(); ++it) {
+            ExecuteEvents::Execute<IPointerExitHandler>(it->get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         }
         if (!newEnter) {
             data.pointerEnter = nullptr;
