@@ -59,6 +59,10 @@ void Selectable::Awake() {
 void Selectable::OnEnable() { ApplyTint(true); }
 
 void Selectable::OnDisable() {
+    // A hidden control keeps no selection (Find: no event system is made while the runtime ends).
+    if (auto* events = runtime().services().Find<EventSystem>(); events && events->currentSelectedGameObject() == &gameObject()) {
+        events->SetSelectedGameObject(nullptr);
+    }
     isPointerInside_ = isPointerDown_ = hasSelection_ = false;
     if (Graphic* graphic = targetGraphic.get()) graphic->SetStateTint(glm::vec4(1.0f));
 }

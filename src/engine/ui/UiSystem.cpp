@@ -1,6 +1,5 @@
 #include "engine/ui/UiSystem.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.hpp"
@@ -67,9 +66,13 @@ void UiSystem::CollectGraphics(std::vector<UiGraphicEntry>& out) {
     screenHeight_ = ScreenSize::Current().y;
     for (const auto& ref : canvases_) {
         Canvas* canvas = ref.get();
-        if (canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas() && canvas->gameObject().rectTransform()) roots_.push_back(canvas);
+        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || !canvas->gameObject().rectTransform()) continue;
+        // Insertion keeps equal orders in the order they were enabled (and, unlike a stable
+        // sort, needs no buffer).
+        auto at = roots_.end();
+        while (at != roots_.begin() && (*(at - 1))->sortingOrder > canvas->sortingOrder) --at;
+        roots_.insert(at, canvas);
     }
-    std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : roots_) {
         // Groups above the canvas still count (a faded screen root).
         Object* parent = canvas->gameObject().parent();
