@@ -74,6 +74,7 @@ glm::vec2 RecordingTextRenderer::Measure(std::string_view text, const TextSettin
 
 TextBlock RecordingTextRenderer::Render(std::string_view text, const TextSettings& settings) {
     renders.push_back({std::string(text), settings});
+    if (renders.size() > kKept) renders.pop_front();
     TextBlock block;
     block.size = Measure(text, settings);
     block.lineCount = static_cast<int>(Lines(text, settings).size());

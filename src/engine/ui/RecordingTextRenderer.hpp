@@ -7,6 +7,7 @@
 //   auto& recorder = runtime.services().Install<engine::ITextRenderer>(std::make_unique<engine::RecordingTextRenderer>());
 //   ... frames ...
 //   static_cast<engine::RecordingTextRenderer&>(recorder).renders.size();
+#include <deque>
 #include <vector>
 
 #include "engine/ui/ITextRenderer.hpp"
@@ -19,7 +20,9 @@ public:
         std::string text;
         TextSettings settings;
     };
-    std::vector<Call> renders;
+    // The latest renders, oldest first (a long headless run keeps only the last kKept).
+    std::deque<Call> renders;
+    static constexpr std::size_t kKept = 1024;
 
     glm::vec2 Measure(std::string_view text, const TextSettings& settings) override;
     TextBlock Render(std::string_view text, const TextSettings& settings) override;

@@ -32,6 +32,9 @@ protected:
         Step();
     }
 
+    // A focused field ends its edit when the runtime goes; let it while the journals still exist.
+    void TearDown() override { field->DeactivateInputField(); }
+
     bool textInputActive() { return runtime.input().keyboard().textInputActive; }
     void Press(Key key) {
         input.PressKey(key);
