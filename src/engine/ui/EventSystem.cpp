@@ -34,7 +34,8 @@ Object* CommonRoot(Object* a, Object* b) {
 }  // namespace
 
 EventSystem::EventSystem() {
-    if (Runtime* runtime = Runtime::Current()) hook_ = runtime->AddHook(FramePhase::Input, [this] { Process(); });
+    // First among the Input hooks, so input-phase world picks already know what the UI took.
+    if (Runtime* runtime = Runtime::Current()) hook_ = runtime->AddHook(FramePhase::Input, [this] { Process(); }, kHookPriority);
 }
 
 EventSystem* EventSystem::current() {

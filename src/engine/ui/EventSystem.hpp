@@ -1,6 +1,6 @@
 #pragma once
-// Turns this frame's touches and mouse into UI events, right after the input update (the Input
-// phase), so components see the results in the same frame's Update. Each pointer goes to the top
+// Turns this frame's touches and mouse into UI events, right after the input update (first in the
+// Input phase), so components see the results in the same frame's Update. Each pointer goes to the top
 // graphic under it that takes raycasts (canvases by sorting order, then drawing order: later
 // siblings and children on top; a group with blocksRaycasts off lets the pointer through), and
 // each event reaches the handler components of that object or of its nearest ancestor that has
@@ -49,6 +49,9 @@ public:
 
     // The running runtime's event system (made on first use); nullptr outside a runtime.
     static EventSystem* current();
+
+    // Its place among the Input hooks: before any other.
+    static constexpr int kHookPriority = -1000;
 
     // Screen pixels a pressed pointer moves before it starts dragging.
     float pixelDragThreshold = 10;
