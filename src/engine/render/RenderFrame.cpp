@@ -15,6 +15,8 @@ Color32 Color32::From(const glm::vec4& c) { return {Channel(c.r), Channel(c.g), 
 void RenderFrame::Reset(int width, int height) {
     width_ = width;
     height_ = height;
+    // Spare commands keep their strings' storage but must not keep textures alive.
+    for (std::size_t i = 0; i < used_; ++i) commands_[i].texture.reset();
     used_ = 0;
     vertices_.clear();
     indices_.clear();
