@@ -76,7 +76,6 @@ Presentation::Presentation(engine::Runtime& runtime, const DisplayOptions& optio
         render.SetScreenSize(area.width, area.height);
         window_->onGameAreaChanged = [&render](int w, int h) { render.SetScreenSize(w, h); };
         render.AddBackend(window_->backend());
-        engine::AudioOutput::Install(engine::SdlAudioOutput::Open());
         InstallText(runtime);
     } else {
         render.SetScreenSize(options.width, options.height);
@@ -108,9 +107,12 @@ void Presentation::BeforeFrame() {
 
 void Presentation::AfterFrame() {
     if (++frames_ == 1) {
-        engine::Log::Info("First frame shown {:.0f} ms after main() began ({}: window {:.0f} ms, renderer services {:.0f} ms, module {:.0f} ms)",
+        engine::Log::Info("First frame shown {:.0f} ms after main() began ({}: window {:.0f} ms, fonts {:.0f} ms, module and first frame {:.0f} ms)",
                           std::chrono::duration<double, std::milli>(Clock::now() - MainStarted()).count(), window_ ? "window" : "headless",
                           windowMs_, servicesMs_, MillisecondsSince(created_) - windowMs_ - servicesMs_);
+        // Opening the sound device can take a tenth of a second: after the first picture, before
+        // the match's first sound (the music starts with the game).
+        if (window_) engine::AudioOutput::Install(engine::SdlAudioOutput::Open());
     }
     if (options_.screenshot.empty() || screenshotDone_) return;
     if (window_) {

@@ -44,7 +44,8 @@ void AddDisplayOptions(CLI::App& command, DisplayOptions& options);
 class Presentation {
 public:
     // Opens the window (or prints a one-line notice on standard error and runs headless when there
-    // is no display) and installs the matching render, text and audio services.
+    // is no display) and installs the matching render and text services; the window's audio
+    // output follows once the first frame is shown.
     Presentation(engine::Runtime& runtime, const DisplayOptions& options, const std::string& command);
     ~Presentation();
     Presentation(const Presentation&) = delete;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/log/Log.hpp"
@@ -140,6 +141,17 @@ void SdlRenderBackend::Draw(const RenderFrame& frame) {
         if (c.texture && texture == nullptr) continue;
         const auto vertices = frame.VerticesOf(c);
         const auto indices = frame.IndicesOf(c);
+        // Opaque pictures need no blending, and the software rasteriser fills them several times
+        // faster without. Flat triangles blend by the renderer's draw mode, textured ones by their
+        // texture's.
+        const bool opaque = (c.texture == nullptr || c.texture->opaque()) &&
+                            std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a == 255; });
+        const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+        }
         constexpr int stride = sizeof(DrawVertex);
         const auto* base = reinterpret_cast<const std::byte*>(vertices.data());
         SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base + offsetof(DrawVertex, position)), stride,
