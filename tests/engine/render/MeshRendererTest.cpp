@@ -87,6 +87,21 @@ TEST_F(MeshRendererTest, AStickShowsItsFlatFrontOrItsRoundBackByHowItLies) {
     for (const Color32& c : colors) EXPECT_LT(hue(c), 0.5f) << "only the back shows";
 }
 
+TEST_F(MeshRendererTest, ATexturedFaceDrawsWithItsTextureApartFromTheFlatFaces) {
+    auto box = Mesh::Box({1, 1, 1}, kWhite);
+    auto marks = Texture::Create("marks", Bitmap(4, 4));
+    box->faces[2].texture = marks;  // +y
+    renderer->mesh = box;
+    object->transform().SetLocalEulerAngles({-30, 40, 0});  // top, front and a side show
+    runtime.Step(0.02);
+    const auto drawn = recording->DrawnBy("Solid");
+    ASSERT_EQ(drawn.size(), 3u);  // the flat side, the marked top, the flat front: in face order
+    EXPECT_EQ(drawn[0].texture, "");
+    EXPECT_EQ(drawn[1].texture, "marks");
+    EXPECT_EQ(drawn[1].triangles, 2);
+    EXPECT_EQ(drawn[2].texture, "");
+}
+
 TEST_F(MeshRendererTest, PrismProfilesAndColourListsAreChecked) {
     const std::vector<glm::vec2> line{{0, 0}, {1, 0}};
     const std::vector<glm::vec4> one{kWhite};

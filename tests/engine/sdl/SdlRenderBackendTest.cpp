@@ -155,6 +155,25 @@ TEST_F(SdlRenderBackendTest, FillPhaseHalfBlendsTheFillColourOverTheSpriteItself
     EXPECT_EQ(picture.GetPixel(116, 4), picture.GetPixel(44, 4));
 }
 
+TEST_F(SdlRenderBackendTest, TranslucentFlatTrianglesBlendOverTheClearAndOpaqueOnesCoverIt) {
+    Open(8, 8);
+    auto overlay = render.AddOverlay(0, [&](RenderFrame& frame) {
+        frame.Clear({0, 0, 1, 1}, std::nullopt, "Background");
+        const auto square = [&](float x, Color32 color) {
+            const DrawVertex quad[] = {{{x, 0}, color, {}}, {{x + 4, 0}, color, {}}, {{x + 4, 8}, color, {}}, {{x, 8}, color, {}}};
+            const int indices[] = {0, 1, 2, 0, 2, 3};
+            frame.AddTriangles(nullptr, quad, indices, std::nullopt, "Square", "");
+        };
+        square(0, {255, 0, 0, 128});
+        square(4, {0, 255, 0, 255});
+    });
+    const Bitmap picture = Draw();
+    const auto half = picture.GetPixel(1, 4);
+    EXPECT_NEAR(half[0], 128, 2);
+    EXPECT_NEAR(half[2], 127, 2);
+    EXPECT_EQ(picture.GetPixel(6, 4), (Bitmap::Rgba{0, 255, 0, 255}));
+}
+
 TEST_F(SdlRenderBackendTest, UploadsATextureAgainWhenItsPixelsChangeAndDropsItWhenItIsGone) {
     Open(16, 16);
     auto texture = Texture::Create("swatch", Bitmap(1, 1));
