@@ -10,6 +10,7 @@
 //                 display, else in a window), next to `yut --help` from fork to exit (the cost of
 //                 starting the process and loading its libraries)
 // The goals: Frame under 10× the blit (60 frames a second in software alone), FirstFrame under 0.5 s.
+// RENDER_BENCH_PICTURE=FILE.png saves the busy frame, to see what is being measured.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Object.hpp"
@@ -159,6 +161,10 @@ void Frame(benchmark::State& state) {
         backend->Draw(frame);
     }
     state.counters["commands"] = static_cast<double>(frame.commands().size());
+    if (const char* picture = std::getenv("RENDER_BENCH_PICTURE")) {
+        std::string error;
+        if (!backend->SavePng(picture, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    }
 }
 BENCHMARK(Frame)->Unit(benchmark::kMillisecond);
 
