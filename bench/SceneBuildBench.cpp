@@ -53,7 +53,7 @@ constexpr int kRows = 4;
 std::string SceneText() {
     std::string places;
     for (int i = 0; i < kPlaces; ++i) {
-        places += fmt::format(R"({}{{"name": "{}", "transform": {{"position": [{}, 0, {}]}}, "components": [{{"type": "Place",
+        places += fmt::format(R"({}{{"name": "{}", "transform": {{"position": [{}, 0, {}]}}, "components": [{{"component": "Place",
             "number": {}, "offset": [0, 0.1, 0], "next": ["Board/Places/{}", "Board/Places/{}"]}}]}})",
                               i ? "," : "", i, i % 6, i / 6, i, (i + 1) % kPlaces, (i + 5) % kPlaces);
     }
@@ -64,12 +64,12 @@ std::string SceneText() {
         std::string widgets, refs;
         for (int w = 0; w < kWidgets; ++w) {
             widgets += fmt::format(R"({}{{"name": "W{}", "rect": {{"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [{}, -20],
-                "sizeDelta": [40, 40]}}, "components": [{{"type": "Widget", "label": "w{}", "colour": "#FF8000FF", "fill": 0.5}}]}})",
+                "sizeDelta": [40, 40]}}, "components": [{{"component": "Widget", "label": "w{}", "colour": "#FF8000FF", "fill": 0.5}}]}})",
                                    w ? "," : "", w, w * 44, w);
             refs += fmt::format(R"({}"{}/W{}")", w ? ", " : "", name, w);
         }
         const std::string entry = fmt::format(R"({{"name": "{}", "rect": {{"anchorMin": [0, 0], "anchorMax": [0.25, 1]}},
-            "components": [{{"type": "Panel", "seat": {}, "widgets": [{}], "frame": "{}"}}], "children": [{}]}})",
+            "components": [{{"component": "Panel", "seat": {}, "widgets": [{}], "frame": "{}"}}], "children": [{}]}})",
                                               own, p, refs, name, widgets);
         if (p == kPanels) {
             panels += R"(, {"name": "Result", "rect": {}, "children": [)";

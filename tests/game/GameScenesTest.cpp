@@ -9,6 +9,9 @@
 #include "base/assets/AssetPath.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneBuilder.hpp"
@@ -108,6 +111,16 @@ TEST_F(GameScenesTest, TheGameSceneHoldsTheServicesAsItsFileSetsThem) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->tag, "MainCamera");
     EXPECT_NE(camera->GetComponent<engine::AudioSource>(), nullptr);
+    ASSERT_NE(camera->GetComponent<engine::Camera>(), nullptr);
+    EXPECT_EQ(camera->GetComponent<engine::Camera>()->fieldOfView, 60.0f);
+    EXPECT_EQ(camera->transform().position(), glm::vec3(0, 7, -8));
+    auto* mat = engine::FindObjectByPath(scene, "Table/Mat");
+    ASSERT_NE(mat, nullptr);
+    const auto& mesh = mat->GetComponent<engine::MeshRenderer>()->mesh;
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->faces.size(), 6u);
+    EXPECT_EQ(mat->GetComponent<engine::MeshRenderer>()->sortingOrder, 1);
+    EXPECT_NE(engine::FindObjectByPath(scene, "Directional Light")->GetComponent<engine::Light>(), nullptr);
 }
 
 }  // namespace

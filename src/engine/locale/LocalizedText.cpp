@@ -1,10 +1,10 @@
 #include "engine/locale/LocalizedText.hpp"
 
 #include "engine/core/Object.hpp"
-#include "engine/core/TextTarget.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/Localization.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace engine {
 
@@ -36,10 +36,7 @@ void LocalizedText::OnLocalize() {
     }
     std::string translated = Localization::GetTranslation(term, all);
     text_ = rightToLeftFix ? Localization::FixRightToLeft(translated) : std::move(translated);
-    for (const auto& c : gameObject().components()) {
-        if (c->IsDestroyed()) continue;
-        if (auto* target = dynamic_cast<ITextTarget*>(c.get())) target->SetText(text_);
-    }
+    for (auto* target : gameObject().GetComponents<Text>()) target->SetText(text_);
 }
 
 void LocalizedText::OnEnable() {

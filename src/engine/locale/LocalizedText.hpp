@@ -1,7 +1,7 @@
 #pragma once
 // A text that shows the translation of a term. It translates when enabled, whenever its term or
 // a parameter changes, and when the language changes while it is enabled; the result goes to the
-// text target on its object (a UI text) and is readable as `text()`.
+// UI texts on its object (through their SetText) and is readable as `text()`.
 //
 //   auto* label = obj.AddComponent<engine::LocalizedText>();
 //   label->SetTerm("윷놀이/job_skill_witch_text");
@@ -9,7 +9,8 @@
 //
 // Parameters come from the component's own list first, then from the nearest LocalizationParams
 // on its object or a parent. While the language reads right to left, the translation is handed
-// on in display form (unless `rightToLeftFix` is off, for a target that shapes text itself).
+// on in display form (unless `rightToLeftFix` is off, for a text that converts what it is given
+// itself).
 #include <string>
 
 #include "engine/core/Component.hpp"

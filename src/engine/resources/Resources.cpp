@@ -16,6 +16,10 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeName.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/resources/MeshFiles.hpp"
+#include "engine/resources/PictureFiles.hpp"
 #include "engine/resources/ResourceCache.hpp"
 
 namespace engine {
@@ -32,6 +36,9 @@ struct Registry {
     Registry() {
         types.emplace(typeid(AudioClip), AudioClipDescription());
         types.emplace(typeid(SkeletonData), SkeletonDataDescription());
+        types.emplace(typeid(Sprite), SpriteResourceType());
+        types.emplace(typeid(Texture), TextureResourceType());
+        types.emplace(typeid(Mesh), MeshResourceType());
     }
     std::mutex mutex;
     std::map<std::type_index, ResourceType> types;

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 // Keys of a scene file's component entry; no field may take them.
-constexpr std::string_view kReserved[] = {"type", "enabled"};
+constexpr std::string_view kReserved[] = {"component", "enabled"};
 }  // namespace
 
 const FieldDescriptor* ComponentType::FindField(std::string_view fieldName) const {

@@ -4,9 +4,22 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/LocalizedText.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
+#include "engine/ui/UiComponents.hpp"
 
 YUT_COMPONENT(engine::SkeletonAnimation, skeletonDataAsset, initialSkinName, animationName, loop, timeScale);
 
-YUT_COMPONENT_LIBRARY(engine::RegisterEngineComponents, engine::AudioSource, engine::LocalizedText, engine::LocalizationParams,
+namespace engine {
+// The core's types outside the render and UI folders, which keep lists of their own.
+void RegisterCoreComponents(ComponentRegistry& registry);
+}  // namespace engine
+
+YUT_COMPONENT_LIBRARY(engine::RegisterCoreComponents, engine::AudioSource, engine::LocalizedText, engine::LocalizationParams,
                       engine::SkeletonAnimation);
+
+void engine::RegisterEngineComponents(ComponentRegistry& registry) {
+    RegisterCoreComponents(registry);
+    RegisterRenderComponents(registry);
+    RegisterUiComponents(registry);
+}

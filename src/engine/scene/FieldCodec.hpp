@@ -7,6 +7,7 @@
 //   glm::vec2, vec3                  [x, y(, z)]
 //   glm::vec4                        [r, g, b, a], or a colour "#RRGGBB" / "#RRGGBBAA"
 //   glm::quat                        Euler angles in degrees [x, y, z]
+//   Rect                             [x, y, width, height]
 //   enums with YUT_ENUM_NAMES        the value's name ("ar")
 //   std::vector<T>, std::array<T,N>  lists; std::optional<T>: null or the value
 //   std::shared_ptr<const A>         an asset by path ("sprites/board"), loaded through Resources
@@ -202,6 +203,24 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
         Value::List list;
         for (int i = 0; i < N; ++i) list.push_back(Value::FromFloat(field[i]));
         return Value(std::move(list));
+    }
+};
+
+template <>
+struct FieldCodec<Rect> {
+    static std::string Kind() { return "a rectangle [x, y, width, height]"; }
+    static void Read(Rect& field, const Value& value, FieldReader& reader) {
+        glm::vec4 v{field.x, field.y, field.width, field.height};
+        if (!value.IsList() || value.AsList().size() != 4) return ReportExpected(reader, Kind(), value);
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!value.AsList()[i].IsNumber()) return ReportExpected(reader, Kind(), value);
+            v[static_cast<int>(i)] = static_cast<float>(value.AsList()[i].AsNumber());
+        }
+        field = {v.x, v.y, v.z, v.w};
+    }
+    static Value Write(const Rect& field, FieldWriter&) {
+        return Value(Value::List{Value::FromFloat(field.x), Value::FromFloat(field.y), Value::FromFloat(field.width),
+                                 Value::FromFloat(field.height)});
     }
 };
 

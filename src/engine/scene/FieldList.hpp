@@ -10,7 +10,7 @@
 //   YUT_STRUCT(engine::LocalizationParameter, name, value);
 //
 // Fields are members named as written; a private member needs `YUT_FIELDS_ACCESS;` in the class.
-// Field names "type" and "enabled" are taken by the scene file's component entries.
+// Field names "component" and "enabled" are taken by the scene file's component entries.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +51,27 @@ public:
         field.write = [access](const void* owner, FieldWriter& writer) {
             // The accessor hands out a mutable reference; writing only reads through it.
             return FieldCodec<Field>::Write(access(*static_cast<Owner*>(const_cast<void*>(owner))), writer);
+        };
+        out_->push_back(std::move(field));
+    }
+
+    // A field read and written through accessors (a value kept behind a setter): `get` gives the
+    // value, `set` takes it. References cannot be properties (they are resolved later).
+    template <class Get, class Set>
+    void Property(std::string_view name, Get get, Set set) {
+        using Field = std::remove_cvref_t<std::invoke_result_t<Get, const Owner&>>;
+        static_assert(FieldType<Field>, "this type cannot be an editor field: it has no FieldCodec");
+        FieldDescriptor field;
+        field.name = std::string(name);
+        field.kind = FieldCodec<Field>::Kind();
+        field.read = [get, set](void* owner, const Value& value, FieldReader& reader) {
+            Owner& o = *static_cast<Owner*>(owner);
+            Field v = get(o);
+            FieldCodec<Field>::Read(v, value, reader);
+            set(o, std::move(v));
+        };
+        field.write = [get](const void* owner, FieldWriter& writer) {
+            return FieldCodec<Field>::Write(get(*static_cast<const Owner*>(owner)), writer);
         };
         out_->push_back(std::move(field));
     }

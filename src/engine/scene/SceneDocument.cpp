@@ -172,16 +172,16 @@ private:
         }
         for (std::size_t i = 0; i < value.AsList().size(); ++i) {
             const Value& entry = value.AsList()[i];
-            const Value* type = entry.Find("type");
+            const Value* type = entry.Find("component");
             if (!type || !type->IsString() || type->AsString().empty()) {
                 reader_.At(data.path, fmt::format("components[{}]", i));
-                reader_.Problem(entry.IsMap() ? "a component entry names its \"type\"" : fmt::format("expected a component entry, got {}", entry.Describe()));
+                reader_.Problem(entry.IsMap() ? "a component entry names its type in \"component\"" : fmt::format("expected a component entry, got {}", entry.Describe()));
                 continue;
             }
             SceneComponentData component;
             component.type = type->AsString();
             for (const auto& [key, item] : entry.AsMap()) {
-                if (key == "type" || key == "comment") continue;
+                if (key == "component" || key == "comment") continue;
                 if (key == "enabled") {
                     reader_.Read(component.enabled, item, component.type + ".enabled");
                     reader_.At(data.path, "");

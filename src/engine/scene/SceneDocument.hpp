@@ -4,7 +4,7 @@
 //   { "objects": [                                   a template holds exactly one
 //       { "name": "Board", "tag": "Untagged", "layer": 0, "active": true,
 //         "transform": { "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1] },
-//         "components": [ { "type": "Place", "enabled": true, "number": 40, "next": "Board/Places/41" } ],
+//         "components": [ { "component": "Place", "enabled": true, "number": 40, "next": "Board/Places/41" } ],
 //         "children": [ ... ] },
 //       { "name": "Panel",
 //         "rect": { "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
@@ -33,7 +33,7 @@ struct ResourceType;
 struct SceneComponentData {
     std::string type;
     bool enabled = true;
-    Value fields = Value::Map();  // the entry's members other than "type" and "enabled"
+    Value fields = Value::Map();  // the entry's members other than "component" and "enabled"
 };
 
 struct SceneObjectData {

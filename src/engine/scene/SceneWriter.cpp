@@ -50,7 +50,7 @@ public:
             }
             Value fields = Fields(*type, *component, ObjectPath(object));
             Value written = Value::Map();
-            written.Set("type", type->name);
+            written.Set("component", type->name);
             if (!component->enabled()) written.Set("enabled", false);
             for (auto& member : fields.AsMap()) written.AsMap().push_back(std::move(member));
             components.Push(std::move(written));

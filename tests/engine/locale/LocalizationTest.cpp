@@ -8,7 +8,6 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Settings.hpp"
-#include "engine/core/TextTarget.hpp"
 #include "engine/locale/LanguageCode.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/LocalizedText.hpp"
@@ -17,20 +16,19 @@
 #include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/resources/Table.hpp"
+#include "engine/ui/Text.hpp"
 #include "support/TempAssets.hpp"
 
 namespace engine {
 namespace {
 
-// What a UI text would be, as far as a localized text can tell.
-class Label : public Component, public ITextTarget {
+// A UI text that counts what it is given.
+class Label : public Text {
 public:
-    std::string GetText() const override { return shown; }
-    void SetText(const std::string& text) override {
-        shown = text;
+    void SetText(std::string value) override {
         ++writes;
+        Text::SetText(std::move(value));
     }
-    std::string shown;
     int writes = 0;
 };
 
@@ -91,15 +89,15 @@ TEST_F(LocalizationTest, ALocalizedTextTranslatesOnEnableOnChangesOfTermAndParam
     EXPECT_EQ(text->text(), "") << "no term yet";
 
     text->SetTerm("start");
-    EXPECT_EQ(label->shown, "{param1}님이 먼저 시작합니다!");
+    EXPECT_EQ(label->text(), "{param1}님이 먼저 시작합니다!");
     params->SetParameterValue("param1", "Kim");
-    EXPECT_EQ(label->shown, "Kim님이 먼저 시작합니다!") << "the holder's texts re-translate at once";
+    EXPECT_EQ(label->text(), "Kim님이 먼저 시작합니다!") << "the holder's texts re-translate at once";
     text->SetParameter("param1", "Lee");
-    EXPECT_EQ(label->shown, "Lee님이 먼저 시작합니다!") << "the text's own parameters come first";
+    EXPECT_EQ(label->text(), "Lee님이 먼저 시작합니다!") << "the text's own parameters come first";
 
     Localization::SetLanguage("en");
     EXPECT_EQ(text->text(), "Lee goes first!");
-    EXPECT_EQ(label->shown, "Lee goes first!");
+    EXPECT_EQ(label->text(), "Lee goes first!");
 
     textObject.SetActive(false);
     const int writes = label->writes;
@@ -108,7 +106,7 @@ TEST_F(LocalizationTest, ALocalizedTextTranslatesOnEnableOnChangesOfTermAndParam
     params->SetParameterValue("param1", "Park");
     EXPECT_EQ(label->writes, writes + 1) << "but the holder reaches it even while it is inactive";
     textObject.SetActive(true);
-    EXPECT_EQ(label->shown, "Lee님이 먼저 시작합니다!");
+    EXPECT_EQ(label->text(), "Lee님이 먼저 시작합니다!");
 
     runtime.Destroy(textObject);
     runtime.Step(0.02);
@@ -127,10 +125,10 @@ TEST_F(LocalizationTest, WhileTheLanguageReadsRightToLeftTextsAreHandedOnInDispl
     text->SetTerm("start");
     text->SetParameter("param1", "Ali");
     // ya initial, ba medial, dal final, alef with hamza isolated; the Latin name keeps its order.
-    EXPECT_EQ(RightToLeftText::Decode(label->shown), U"Ali \uFE83\uFEAA\uFE92\uFEF3");
+    EXPECT_EQ(RightToLeftText::Decode(label->text()), U"Ali \uFE83\uFEAA\uFE92\uFEF3");
     text->rightToLeftFix = false;
     text->OnLocalize();
-    EXPECT_EQ(label->shown, "يبدأ Ali") << "for a target that shapes text itself";
+    EXPECT_EQ(label->text(), "يبدأ Ali") << "for a target that shapes text itself";
 }
 
 TEST_F(LocalizationTest, TheChoiceIsRememberedForTheNextStart) {

@@ -17,9 +17,9 @@ TEST(PhysicsComponentsTest, BodiesAndCollidersComeFromSceneFilesAndFall) {
     RegisterPhysicsComponents(ComponentRegistry::Shared());
     auto document = SceneDocument::Parse(R"({"objects": [
         {"name": "Stick", "transform": {"position": [0, 5, 0]}, "components": [
-          {"type": "Rigidbody", "mass": 0.2, "angularDrag": 0.5},
-          {"type": "BoxCollider", "center": [0, 0.1, 0], "size": [0.2, 0.05, 1]}]},
-        {"name": "Pole", "components": [{"type": "CapsuleCollider", "radius": 0.1, "height": 3, "direction": 2}]}]})",
+          {"component": "Rigidbody", "mass": 0.2, "angularDrag": 0.5},
+          {"component": "BoxCollider", "center": [0, 0.1, 0], "size": [0.2, 0.05, 1]}]},
+        {"name": "Pole", "components": [{"component": "CapsuleCollider", "radius": 0.1, "height": 3, "direction": 2}]}]})",
                                          "scenes/sticks.json");
     ASSERT_NE(document, nullptr);
     Runtime runtime;

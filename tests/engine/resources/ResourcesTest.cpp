@@ -8,8 +8,10 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/image/PortablePixmapDecoder.hpp"
-#include "engine/image/Sprite.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/resources/PictureFiles.hpp"
 #include "engine/resources/Table.hpp"
 #include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/FieldList.hpp"
@@ -65,7 +67,7 @@ TEST_F(ResourcesTest, ASpriteIsFoundInItsFolderWithoutExtensionAndLoadedOnce) {
     EXPECT_EQ(sprite->rect(), (Rect{0, 0, 6, 3}));
     EXPECT_EQ(sprite->pivot(), glm::vec2(0.5f));
     EXPECT_EQ(sprite->pixelsPerUnit(), 100.0f);
-    EXPECT_EQ(sprite->worldSize(), glm::vec2(0.06f, 0.03f));
+    EXPECT_EQ(sprite->size(), glm::vec2(0.06f, 0.03f));
     EXPECT_EQ(sprite->texture()->pixels().GetPixel(5, 2), (Bitmap::Rgba{5, 2, 7, 255}));
 
     EXPECT_EQ(Resources::Load<Sprite>("sprites/DiceText/dice_result_do_ko.pam"), sprite) << "one file, one asset";
@@ -78,15 +80,14 @@ TEST_F(ResourcesTest, ASpriteIsFoundInItsFolderWithoutExtensionAndLoadedOnce) {
 
 TEST_F(ResourcesTest, ADownloadedPictureBecomesASpriteOfTheWholeTexture) {
     std::string error;
-    auto texture = Texture::Decode(PortablePixmapDecoder::EncodePam(Picture(8, 4)), "", error, "avatar");
+    auto texture = DecodeTexture(PortablePixmapDecoder::EncodePam(Picture(8, 4)), "", error, "avatar");
     ASSERT_NE(texture, nullptr) << error;
-    auto sprite = Sprite::Create(texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
+    auto sprite = Sprite::Create(texture);
     EXPECT_EQ(sprite->rect(), (Rect{0, 0, 8, 4}));
     EXPECT_EQ(sprite->pivot(), glm::vec2(0.5f));
     EXPECT_EQ(sprite->pixelsPerUnit(), 100.0f);
     EXPECT_EQ(sprite->name(), "avatar");
-    EXPECT_NE(texture->id(), Texture(Bitmap(1, 1), "other").id());
-    EXPECT_EQ(Texture::Decode(std::vector<unsigned char>{'<', 'h'}, "", error), nullptr);
+    EXPECT_EQ(DecodeTexture(std::vector<unsigned char>{'<', 'h'}, "", error), nullptr);
     EXPECT_FALSE(error.empty());
 }
 
@@ -180,6 +181,27 @@ TEST_F(ResourcesTest, AKindRegisteredAtRunTimeLoadsThroughItsLoaderAndAnUnknownK
     EXPECT_EQ(error, "Resources: cannot load note \"empty\" from notes/empty.txt: the note is empty");
 }
 
+TEST_F(ResourcesTest, MeshesAreDescribedAsBoxesOrPrisms) {
+    assets.Write("meshes/top.json", R"({"box": [2, 1, 4], "color": "#FF0000FF"})");
+    assets.Write("meshes/faces.json", R"({"box": [1, 1, 1], "faceColors": ["#FF0000FF", "#00FF00FF", "#0000FFFF",
+                                                                             "#FFFFFFFF", "#000000FF", "#808080FF"]})");
+    assets.Write("meshes/stick.json", R"({"prism": {"halfRound": [0.5, 0.15, 6], "length": 3, "endColor": "#805020FF"}})");
+    assets.Write("meshes/both.json", R"({"box": [1, 1, 1], "prism": {"halfRound": [1, 1, 3]}})");
+    assets.Write("meshes/five.json", R"({"box": [1, 1, 1], "faceColors": ["#FF0000FF"]})");
+    auto top = Resources::Load<Mesh>("top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->name, "top");
+    EXPECT_EQ(top->faces.size(), 6u);
+    EXPECT_EQ(top->faces[0].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(Resources::Load<Mesh>("faces")->faces[2].color, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(Resources::Load<Mesh>("stick")->faces.size(), 6u + 1 + 2) << "the flat side, six arcs, two ends";
+    std::string error;
+    EXPECT_EQ(Resources::TryLoad<Mesh>("both", error), nullptr);
+    EXPECT_NE(error.find("either \"box\" or \"prism\""), std::string::npos) << error;
+    EXPECT_EQ(Resources::TryLoad<Mesh>("five", error), nullptr);
+    EXPECT_NE(error.find("lists the six faces"), std::string::npos) << error;
+}
+
 TEST_F(ResourcesTest, AudioClipsAreCheckedOnDiskAndPlayedByName) {
     assets.Write("sounds/yut_throw.wav", "RIFF");
     auto clip = Resources::Load<AudioClip>("yut_throw");
@@ -204,7 +226,7 @@ TEST(ShippedResourcesTest, TheShippedSkeletonsLoadThroughResources) {
 TEST(ShippedResourcesTest, ASkeletonAnimationGetsItsSkeletonFromASceneFileByPath) {
     Runtime runtime;
     auto document = SceneDocument::Parse(R"({"objects": [{"name": "Piece", "components": [
-        {"type": "SkeletonAnimation", "skeletonDataAsset": "skeletons/piece", "initialSkinName": "blue1",
+        {"component": "SkeletonAnimation", "skeletonDataAsset": "skeletons/piece", "initialSkinName": "blue1",
          "animationName": "idle", "loop": true}]}]})", "templates/piece.json");
     ASSERT_NE(document, nullptr);
     SceneProblems problems;

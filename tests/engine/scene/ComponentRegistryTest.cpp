@@ -11,7 +11,7 @@ namespace engine::test {
 // A type whose declaration takes a name the file format reserves, and one with a private field.
 class Clashing : public Component {
 public:
-    int type = 0;
+    int component = 0;
     int fine = 0;
 };
 
@@ -26,7 +26,7 @@ private:
 
 }  // namespace engine::test
 
-YUT_COMPONENT(engine::test::Clashing, type, fine);
+YUT_COMPONENT(engine::test::Clashing, component, fine);
 YUT_COMPONENT(engine::test::Private, secret_);
 
 namespace engine::test {
@@ -66,7 +66,7 @@ TEST(ComponentRegistryTest, RegisteringAgainChangesNothingAndReservedFieldNamesA
     registry.Register<Clashing>();
     EXPECT_EQ(registry.Types().size(), 1u);
     EXPECT_EQ(Names(*registry.Find("Clashing")), (std::vector<std::string>{"fine: whole number"}));
-    EXPECT_EQ(log.Count("declares the field \"type\""), 1u);
+    EXPECT_EQ(log.Count("declares the field \"component\""), 1u);
 }
 
 TEST(ComponentRegistryTest, AClassCanOpenItsPrivateFieldsToItsDeclaration) {

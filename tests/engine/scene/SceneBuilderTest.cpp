@@ -100,13 +100,13 @@ TEST_F(SceneBuilderTest, BuildsTheTreeWithNamesTagsLayersActiveFlagsAndPlacement
 
 TEST_F(SceneBuilderTest, ReadsEveryKindOfFieldValue) {
     const auto problems = Build(R"({ "objects": [ { "name": "G", "components": [ {
-        "type": "Gadget", "flag": true, "count": -7, "small": 255, "big": 9007199254740993, "speed": 0.25,
+        "component": "Gadget", "flag": true, "count": -7, "small": 255, "big": 9007199254740993, "speed": 0.25,
         "precise": 0.1, "label": "안녕", "size": [3, 4], "offset": [1, 2, 3], "tint": "#FF800040",
         "turn": [0, 0, 90], "mood": "Angry", "numbers": [1, 2, 3], "switches": [true, false, true],
         "note": "kept", "pair": [5, 6], "live": true,
         "steps": [ { "name": "first", "count": 2, "weights": [0.5, 1.5] }, { "name": "second" } ],
         "icon": "dot", "frames": ["dot", "ui/frame", null] },
-      { "type": "SpecialGadget", "enabled": false, "count": 1, "extra": 9, "tint": [0.5, 0.25, 0, 1] } ] } ] })");
+      { "component": "SpecialGadget", "enabled": false, "count": 1, "extra": 9, "tint": [0.5, 0.25, 0, 1] } ] } ] })");
     EXPECT_TRUE(problems.empty()) << Describe(problems);
 
     auto* g = Find("G")->GetComponent<Gadget>();
@@ -136,11 +136,11 @@ TEST_F(SceneBuilderTest, ReadsEveryKindOfFieldValue) {
     EXPECT_EQ(g->steps[1].count, 0);
 
     ASSERT_NE(g->icon, nullptr);
-    EXPECT_EQ(g->icon->size(), glm::vec2(2, 1));
+    EXPECT_EQ(g->icon->rect().size(), glm::vec2(2, 1));
     EXPECT_EQ(g->icon->texture()->pixels().GetPixel(1, 0), (Bitmap::Rgba{0, 0, 255, 128}));
     ASSERT_EQ(g->frames.size(), 3u);
     EXPECT_EQ(g->frames[0], g->icon) << "one file, one shared sprite";
-    EXPECT_EQ(g->frames[1]->size(), glm::vec2(4, 4));
+    EXPECT_EQ(g->frames[1]->rect().size(), glm::vec2(4, 4));
     EXPECT_EQ(g->frames[2], nullptr);
 
     auto* special = Find("G")->GetComponent<SpecialGadget>();
@@ -153,14 +153,14 @@ TEST_F(SceneBuilderTest, ReadsEveryKindOfFieldValue) {
 
 TEST_F(SceneBuilderTest, ResolvesReferencesByPathOnceTheWholeFileIsBuiltBeforeAnythingAwakes) {
     const auto problems = Build(R"({ "objects": [
-      { "name": "Links", "components": [ { "type": "Linker",
+      { "name": "Links", "components": [ { "component": "Linker",
           "target": "Board/Places/40", "weakTarget": "Board", "gadget": "Board/Places/40",
           "weakGadget": { "ref": "Board/Places/40", "component": "SpecialGadget" },
           "any": { "ref": "Board", "component": "Marker" }, "where": "Board/Places",
           "panel": "Canvas", "chain": ["Board", "Board/Places/40", ""] } ] },
-      { "name": "Board", "components": [ { "type": "Marker", "id": 1 } ],
+      { "name": "Board", "components": [ { "component": "Marker", "id": 1 } ],
         "children": [ { "name": "Places", "children": [
-          { "name": "40", "components": [ { "type": "Gadget", "count": 40 }, { "type": "SpecialGadget", "count": 41 } ] } ] } ] },
+          { "name": "40", "components": [ { "component": "Gadget", "count": 40 }, { "component": "SpecialGadget", "count": 41 } ] } ] } ] },
       { "name": "Canvas", "rect": {} } ] })");
     EXPECT_TRUE(problems.empty()) << Describe(problems);
 
@@ -180,7 +180,7 @@ TEST_F(SceneBuilderTest, ResolvesReferencesByPathOnceTheWholeFileIsBuiltBeforeAn
 TEST_F(SceneBuilderTest, TemplateCopiesResolveTheirReferencesWithinThemselves) {
     assets.Write("templates/piece.json", R"({ "objects": [ { "name": "Piece",
         "transform": { "position": [9, 9, 9] },
-        "components": [ { "type": "Linker", "target": "Piece/Marker", "gadget": "Piece" }, { "type": "Gadget", "count": 3 } ],
+        "components": [ { "component": "Linker", "target": "Piece/Marker", "gadget": "Piece" }, { "component": "Gadget", "count": 3 } ],
         "children": [ { "name": "Marker", "active": false } ] } ] })");
     assets.Write("templates/label.json", R"({ "objects": [ { "name": "Label", "rect": { "sizeDelta": [50, 20] } } ] })");
     auto piece = Resources::Load<SceneTemplate>("templates/piece");
@@ -217,37 +217,37 @@ struct ProblemCase {
 
 TEST_F(SceneBuilderTest, ReportsEveryProblemWithFileObjectAndField) {
     const ProblemCase cases[] = {
-        {"unknown component type", R"([{"name": "A", "components": [{"type": "Gizmo"}]}])", "A", "",
+        {"unknown component type", R"([{"name": "A", "components": [{"component": "Gizmo"}]}])", "A", "",
          "unknown component type \"Gizmo\""},
-        {"unknown field", R"([{"name": "A", "components": [{"type": "Marker", "idd": 1}]}])", "A", "Marker.idd",
+        {"unknown field", R"([{"name": "A", "components": [{"component": "Marker", "idd": 1}]}])", "A", "Marker.idd",
          "unknown field (a Marker has id)"},
-        {"wrong type", R"([{"name": "A", "components": [{"type": "Gadget", "flag": "yes"}]}])", "A", "Gadget.flag",
+        {"wrong type", R"([{"name": "A", "components": [{"component": "Gadget", "flag": "yes"}]}])", "A", "Gadget.flag",
          "expected true/false, got \"yes\""},
-        {"out of range", R"([{"name": "A", "components": [{"type": "Gadget", "small": 256}]}])", "A", "Gadget.small",
+        {"out of range", R"([{"name": "A", "components": [{"component": "Gadget", "small": 256}]}])", "A", "Gadget.small",
          "256 is out of range (0 to 255)"},
-        {"not a whole number", R"([{"name": "A", "components": [{"type": "Gadget", "count": 1.5}]}])", "A", "Gadget.count",
+        {"not a whole number", R"([{"name": "A", "components": [{"component": "Gadget", "count": 1.5}]}])", "A", "Gadget.count",
          "expected whole number, got 1.5"},
-        {"bad colour", R"([{"name": "A", "components": [{"type": "Gadget", "tint": "#12"}]}])", "A", "Gadget.tint",
+        {"bad colour", R"([{"name": "A", "components": [{"component": "Gadget", "tint": "#12"}]}])", "A", "Gadget.tint",
          "expected a colour"},
-        {"enum name", R"([{"name": "A", "components": [{"type": "Gadget", "mood": "Happy"}]}])", "A", "Gadget.mood",
+        {"enum name", R"([{"name": "A", "components": [{"component": "Gadget", "mood": "Happy"}]}])", "A", "Gadget.mood",
          "expected one of Calm, Angry"},
-        {"list item", R"([{"name": "A", "components": [{"type": "Gadget", "numbers": [1, "x"]}]}])", "A", "Gadget.numbers[1]",
+        {"list item", R"([{"name": "A", "components": [{"component": "Gadget", "numbers": [1, "x"]}]}])", "A", "Gadget.numbers[1]",
          "expected whole number"},
-        {"struct member", R"([{"name": "A", "components": [{"type": "Gadget", "steps": [{"nme": "x"}]}]}])", "A",
+        {"struct member", R"([{"name": "A", "components": [{"component": "Gadget", "steps": [{"nme": "x"}]}]}])", "A",
          "Gadget.steps[0].nme", "Step has no field \"nme\""},
-        {"missing asset", R"([{"name": "A", "components": [{"type": "Gadget", "icon": "nowhere/none"}]}])", "A", "Gadget.icon",
+        {"missing asset", R"([{"name": "A", "components": [{"component": "Gadget", "icon": "nowhere/none"}]}])", "A", "Gadget.icon",
          "no sprite \"nowhere/none\""},
-        {"reference naming nothing", R"([{"name": "A", "components": [{"type": "Linker", "target": "B/C"}]}, {"name": "B"}])",
+        {"reference naming nothing", R"([{"name": "A", "components": [{"component": "Linker", "target": "B/C"}]}, {"name": "B"}])",
          "A", "Linker.target", "reference \"B/C\" names no object in this file; the field stays empty"},
         {"reference to an object without the component",
-         R"([{"name": "A", "components": [{"type": "Linker", "gadget": "B"}]}, {"name": "B"}])", "A", "Linker.gadget",
+         R"([{"name": "A", "components": [{"component": "Linker", "gadget": "B"}]}, {"name": "B"}])", "A", "Linker.gadget",
          "the object has no component of the field's type"},
         {"reference naming an unknown type",
-         R"([{"name": "A", "components": [{"type": "Linker", "any": {"ref": "A", "component": "Nope"}}]}])", "A", "Linker.any",
+         R"([{"name": "A", "components": [{"component": "Linker", "any": {"ref": "A", "component": "Nope"}}]}])", "A", "Linker.any",
          "unknown component type \"Nope\""},
-        {"reference to a plain object's rectangle", R"([{"name": "A", "components": [{"type": "Linker", "panel": "A"}]}])", "A",
+        {"reference to a plain object's rectangle", R"([{"name": "A", "components": [{"component": "Linker", "panel": "A"}]}])", "A",
          "Linker.panel", "not a UI object"},
-        {"malformed reference", R"([{"name": "A", "components": [{"type": "Linker", "target": {"path": "A"}}]}])", "A",
+        {"malformed reference", R"([{"name": "A", "components": [{"component": "Linker", "target": {"path": "A"}}]}])", "A",
          "Linker.target", "an object path, or {\"ref\": path"},
         {"unknown object key", R"([{"name": "A", "colour": 1}])", "A", "colour", "unknown key"},
         {"unknown transform key", R"([{"name": "A", "transform": {"pos": [0, 0, 0]}}])", "A", "transform.pos", "unknown key"},
@@ -256,8 +256,8 @@ TEST_F(SceneBuilderTest, ReportsEveryProblemWithFileObjectAndField) {
          "expected a list of 3 numbers"},
         {"object without a name", R"([{"tag": "x"}])", "", "objects[0]", "the object has no name"},
         {"component without a type", R"([{"name": "A", "components": [{"id": 1}]}])", "A", "components[0]",
-         "names its \"type\""},
-        {"abstract type", R"([{"name": "A", "components": [{"type": "Component"}]}])", "A", "", "unknown component type"},
+         "names its type in \"component\""},
+        {"abstract type", R"([{"name": "A", "components": [{"component": "Component"}]}])", "A", "", "unknown component type"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +274,7 @@ TEST_F(SceneBuilderTest, ReportsEveryProblemWithFileObjectAndField) {
 
 TEST_F(SceneBuilderTest, AWrongValueLeavesTheDefaultAndTheRestIsBuilt) {
     const auto problems = Build(R"({"objects": [
-      {"name": "A", "components": [{"type": "Gadget", "count": "many", "label": "kept"}, {"type": "Gizmo"}, {"type": "Marker", "id": 2}],
+      {"name": "A", "components": [{"component": "Gadget", "count": "many", "label": "kept"}, {"component": "Gizmo"}, {"component": "Marker", "id": 2}],
        "children": [{"name": "Child"}]}]})");
     EXPECT_EQ(problems.size(), 2u) << Describe(problems);
     auto* g = Find("A")->GetComponent<Gadget>();
@@ -285,7 +285,7 @@ TEST_F(SceneBuilderTest, AWrongValueLeavesTheDefaultAndTheRestIsBuilt) {
 }
 
 TEST_F(SceneBuilderTest, ABrokenReferenceIsLoggedOnceHoweverOftenTheSceneIsLoaded) {
-    assets.Write("scenes/broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "target": "Gone"}]}]})");
+    assets.Write("scenes/broken.json", R"({"objects": [{"name": "A", "components": [{"component": "Linker", "target": "Gone"}]}]})");
     RegisterSceneFile(runtime, 3, "scenes/broken");
     for (int i = 0; i < 3; ++i) {
         runtime.LoadScene(3);

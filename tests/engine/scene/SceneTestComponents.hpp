@@ -15,7 +15,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/image/Sprite.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/scene/EnumNames.hpp"
 #include "engine/scene/FieldsFwd.hpp"
 

@@ -20,15 +20,15 @@ constexpr const char* kRichScene = R"({ "objects": [
   { "name": "Board", "tag": "Board", "layer": 2,
     "transform": { "position": [1, 2, 3], "rotation": [10, 60, -30], "scale": [0.5, 0.5, 0.5] },
     "components": [
-      { "type": "Gadget", "flag": true, "count": 3, "big": 9007199254740993, "speed": 0.1, "label": "말",
+      { "component": "Gadget", "flag": true, "count": 3, "big": 9007199254740993, "speed": 0.1, "label": "말",
         "tint": "#FF000080", "turn": [0, 45, 0], "mood": "Angry", "numbers": [1, 2], "switches": [false, true],
         "note": null, "steps": [{ "name": "s", "count": 1, "weights": [0.3] }], "icon": "dot", "frames": ["dot"] },
-      { "type": "Marker", "enabled": false, "id": 7 } ],
+      { "component": "Marker", "enabled": false, "id": 7 } ],
     "children": [ { "name": "Places", "children": [
-      { "name": "40", "active": false, "components": [ { "type": "Gadget" }, { "type": "SpecialGadget", "extra": 2 } ] } ] } ] },
+      { "name": "40", "active": false, "components": [ { "component": "Gadget" }, { "component": "SpecialGadget", "extra": 2 } ] } ] } ] },
   { "name": "Canvas", "rect": { "sizeDelta": [1280, 720] }, "children": [
     { "name": "Panel", "rect": { "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 120], "z": 2 },
-      "components": [ { "type": "Linker", "target": "Board/Places/40", "gadget": "Board",
+      "components": [ { "component": "Linker", "target": "Board/Places/40", "gadget": "Board",
                         "weakGadget": { "ref": "Board/Places/40", "component": "SpecialGadget" },
                         "any": { "ref": "Board", "component": "Marker" },
                         "where": "Board/Places", "panel": "Canvas/Panel", "chain": ["Board", "Canvas"] } ] } ] } ] })";

@@ -6,7 +6,7 @@
 
 #include "base/assets/AssetPath.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/image/Sprite.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/resources/Resources.hpp"
 
 namespace engine {
@@ -61,8 +61,8 @@ TEST(SdlImageDecoderTest, EveryShippedPictureLoadsAsASprite) {
         std::string error;
         auto sprite = Resources::TryLoad<Sprite>(path, error);
         ASSERT_NE(sprite, nullptr) << error;
-        EXPECT_GT(sprite->size().x, 0);
-        EXPECT_GT(sprite->size().y, 0);
+        EXPECT_GT(sprite->rect().width, 0);
+        EXPECT_GT(sprite->rect().height, 0);
         ++count;
     }
     EXPECT_GT(count, 0);

@@ -1,4 +1,4 @@
-#include "engine/image/Sprite.hpp"
+#include "engine/resources/PictureFiles.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/resources/Resources.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/image/ImageDecoder.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/scene/ValueJson.hpp"
 
 namespace engine {
@@ -15,11 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool ReadNumbers(const Value* value, std::size_t count, float* out) {
-    if (!value || !value->IsList() || value->AsList().size() != count) return false;
+bool ReadNumbers(const Value& value, std::size_t count, float* out) {
+    if (!value.IsList() || value.AsList().size() != count) return false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!value->AsList()[i].IsNumber()) return false;
-        out[i] = static_cast<float>(value->AsList()[i].AsNumber());
+        if (!value.AsList()[i].IsNumber()) return false;
+        out[i] = static_cast<float>(value.AsList()[i].AsNumber());
     }
     return true;
 }
@@ -39,13 +41,13 @@ bool ApplySidecar(const fs::path& picture, const Texture& texture, Rect& rect, g
     }
     for (const auto& [key, value] : doc->AsMap()) {
         float numbers[4];
-        if (key == "rect" && ReadNumbers(&value, 4, numbers)) {
+        if (key == "rect" && ReadNumbers(value, 4, numbers)) {
             rect = {numbers[0], numbers[1], numbers[2], numbers[3]};
-        } else if (key == "pivot" && ReadNumbers(&value, 2, numbers)) {
+        } else if (key == "pivot" && ReadNumbers(value, 2, numbers)) {
             pivot = {numbers[0], numbers[1]};
         } else if (key == "pixelsPerUnit" && value.IsNumber() && value.AsNumber() > 0) {
             ppu = static_cast<float>(value.AsNumber());
-        } else {
+        } else if (key != "comment") {
             error = fmt::format("{}: \"{}\" is unknown or malformed (rect: [x, y, width, height], pivot: [x, y], "
                                 "pixelsPerUnit: a positive number)", sidecar.filename().string(), key);
             return false;
@@ -62,25 +64,32 @@ bool ApplySidecar(const fs::path& picture, const Texture& texture, Rect& rect, g
 
 }  // namespace
 
-Sprite::Sprite(std::shared_ptr<const Texture> texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit, std::string name)
-    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit), name_(std::move(name)) {}
-
-std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit) {
-    std::string name = texture ? texture->name() : std::string();
-    return std::make_shared<const Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, std::move(name));
+TexturePtr DecodeTexture(std::span<const unsigned char> bytes, std::string_view format, std::string& error, std::string name) {
+    auto pixels = Service<ImageDecoder>().Decode(bytes, format, error);
+    if (!pixels) return nullptr;
+    return Texture::Create(std::move(name), std::move(*pixels));
 }
 
-ResourceType Sprite::ResourceDescription() {
-    return {"sprite", "sprites", {".png", ".svg", ".pam", ".ppm"}, [](const ResourceFile& file, std::string& error) {
+ResourceType SpriteResourceType() {
+    return {"sprite", "sprites", {".png", ".svg", ".pam", ".ppm"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
                 const std::string name = fs::path(file.path).stem().string();
-                auto texture = Texture::Decode(file.bytes, file.extension, error, name);
-                if (!texture) return std::shared_ptr<const void>();
+                auto texture = DecodeTexture(file.bytes, file.extension, error, name);
+                if (!texture) return nullptr;
                 Rect rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
                 glm::vec2 pivot{0.5f, 0.5f};
                 float ppu = 100.0f;
-                if (!ApplySidecar(file.path, *texture, rect, pivot, ppu, error)) return std::shared_ptr<const void>();
-                return std::static_pointer_cast<const void>(std::make_shared<const Sprite>(std::move(texture), rect, pivot, ppu, name));
+                if (!ApplySidecar(file.path, *texture, rect, pivot, ppu, error)) return nullptr;
+                return Sprite::Create(std::move(texture), rect, pivot, ppu, name);
             }};
+}
+
+ResourceType TextureResourceType() {
+    ResourceType type = SpriteResourceType();
+    type.name = "texture";
+    type.load = [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
+        return DecodeTexture(file.bytes, file.extension, error, fs::path(file.path).stem().string());
+    };
+    return type;
 }
 
 }  // namespace engine
