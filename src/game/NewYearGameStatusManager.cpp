@@ -130,12 +130,13 @@ void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<Move
 void NewYearGameStatusManager::ApplyMoveInfo(const std::shared_ptr<MoveInfoList>& moves) {
     const auto* me = MyMemberData();
     if (me == nullptr) {
+        auto* session = Kestrane::Network::SessionManager::Instance();
         if (roomDetailData == nullptr) {
             Skip(kMoveInfo, "the room is not known yet ({} moves)", moves->size());
+        } else if (session == nullptr || session->Session == nullptr) {
+            Skip(kMoveInfo, "the session is not linked yet, so the user is unknown ({} moves)", moves->size());
         } else {
-            auto* session = Kestrane::Network::SessionManager::Instance();
-            const long long user = session != nullptr && session->Session != nullptr ? session->Session->id : 0;
-            Skip(kMoveInfo, "user {} is not a member of the room ({} moves)", user, moves->size());
+            Skip(kMoveInfo, "user {} is not a member of the room ({} moves)", session->Session->id, moves->size());
         }
         return;
     }

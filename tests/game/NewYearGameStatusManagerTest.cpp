@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Settings.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/ModuleFixture.hpp"
 #include "network/DataNotificationManager.hpp"
@@ -396,6 +398,26 @@ TEST_F(NewYearGameStatusManagerTest, MovesThatCannotBeAppliedAreLoggedWithTheirC
     EXPECT_TRUE(Socket()->IsConnected());
 }
 
+// Before the login record there is no user to match against the room.
+class NewYearGameStatusManagerUnlinkedTest : public NewYearGameStatusManagerTest {
+protected:
+    void SetUp() override { BootAndLink(); }
+};
+
+TEST_F(NewYearGameStatusManagerUnlinkedTest, MovesBeforeTheSessionIsLinkedAreSkippedAndLaterOnesKept) {
+    ASSERT_NE(status(), nullptr);
+    Deliver(kRoomEnter, RoomWithUserAt(1));
+    Deliver(kMoveInfo, std::vector{Move(1, 0)});
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "(30145) skipped: the session is not linked yet, so the user is unknown (1 moves)"));
+    EXPECT_EQ(status()->availablePath, nullptr);
+
+    server.SendFrame(kLogin, 0, support::LoginBody(kUser));
+    ASSERT_TRUE(pump->Until([&] { return status()->MyMemberData() != nullptr; }));
+    Deliver(kMoveInfo, std::vector{Move(1, 0)});
+    EXPECT_NE(status()->availablePath, nullptr);
+}
+
 // -- Catches and the end -------------------------------------------------------------------------
 
 TEST_F(NewYearGameStatusManagerTest, CatchesWaitInArrivalOrderAndOneWithoutACaughtUnitIsSkipped) {
@@ -443,6 +465,10 @@ TEST(NewYearGameStatusManagerMatchTest, FollowsAWholeMatchAgainstTheReferenceSer
     auto config = support::TestServer::FastConfig();
     config.throwTime = 20ms;
     config.moveTime = 20ms;
+    // The room fills with bots a moment after the user has linked, so that the game's messages
+    // come after the login record has been taken in (messages that reach the client in the same
+    // frame as the login find no session yet).
+    config.fillWait = 100ms;
     support::TestServer server(config);
     engine::LogCapture log;
 
@@ -450,6 +476,9 @@ TEST(NewYearGameStatusManagerMatchTest, FollowsAWholeMatchAgainstTheReferenceSer
         scene.CreateObject("GameStatus").AddComponent<Status>();
         scene.CreateObject("Transcript").AddComponent<MatchTranscript>()->closeOnGameEnd = true;
     }}};
+    // The language choice is remembered in a settings file of this test's own.
+    const std::string settings = ::testing::TempDir() + "yut-status-match-settings.json";
+    engine::Settings::SetPath(settings);
     module.Boot();
     module.SendSessionEvent(server.Token(kUser, "mina") + "\n127.0.0.1\nTrue\nTrue\nen\n" + std::to_string(server.Port()));
 
@@ -490,7 +519,10 @@ TEST(NewYearGameStatusManagerMatchTest, FollowsAWholeMatchAgainstTheReferenceSer
         EXPECT_GE(turns[i], 0);
         EXPECT_LT(turns[i], 4);
     }
-    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "skipped"));
+    for (const auto& entry : log.Entries()) {
+        if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.text;
+    }
+    std::remove(settings.c_str());
 }
 
 }  // namespace
