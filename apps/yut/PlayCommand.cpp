@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <string>
@@ -34,6 +35,7 @@ struct PlayOptions {
     std::string name = "player";
     uint64_t seed = 0;
     std::string pace = "fast";
+    std::string language;  // empty: from the system locale
     double turnSeconds = 0.5;
     double maxSeconds = 900;
     std::string logFile;
@@ -47,6 +49,21 @@ std::string FreshSecret() {
     std::string secret;
     for (int i = 0; i < 8; ++i) secret += fmt::format("{:08x}", source());
     return secret;
+}
+
+// The language of the system locale (LC_ALL, LC_MESSAGES, LANG: "ko_KR.UTF-8" -> "ko") when it is
+// one the game speaks, else English.
+std::string SystemLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        const std::string code = std::string(value).substr(0, 2);
+        for (const char* known : {"ko", "en", "ar", "ja"}) {
+            if (code == known) return code;
+        }
+        return "en";
+    }
+    return "en";
 }
 
 server::ServerConfig::Duration Milliseconds(double seconds) {
@@ -82,7 +99,8 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     const std::string token = gameServer.IssueToken(1, options.name, std::chrono::hours(24));
-    const std::string sessionText = token + "\n127.0.0.1\nTrue\nTrue\nen\n" + std::to_string(gameServer.Port());
+    const std::string language = options.language.empty() ? SystemLanguage() : options.language;
+    const std::string sessionText = token + "\n127.0.0.1\nTrue\nTrue\n" + language + "\n" + std::to_string(gameServer.Port());
 
     engine::Ref<MatchTranscript> transcriptRef;
     ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
@@ -143,6 +161,8 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
         "The match is printed one line per event; your seat is played by the server's time-out moves.\n"
         "Exit status 0 when the match has ended, or when the window was closed (the room is left first).");
     cmd->add_option("--name", options->name, "Your player name")->capture_default_str();
+    cmd->add_option("--lang", options->language, "Language of the game: ko, en, ar or ja (default: the system locale's, else en)")
+        ->check(CLI::IsMember({"ko", "en", "ar", "ja"}));
     cmd->add_option("--seed", options->seed, "Seed of the sticks and the seating (0: random)")->capture_default_str();
     cmd->add_option("--pace", options->pace, "fast: phases follow at once; normal: phases wait for the animations")
         ->check(CLI::IsMember({"fast", "normal"}))

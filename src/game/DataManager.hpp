@@ -35,6 +35,10 @@ public:
     std::shared_ptr<const FrameSet> frameSet;
     std::shared_ptr<const TierDataSet> tierDataSet;
 
+    // Makes the six tables loadable as assets (Resources::Load, scene-file fields); done before
+    // scenes are built (RegisterGameComponents).
+    static void RegisterTableAssets();
+
     // Reads a table asset by its path under assets/; nullptr (and an error in the log naming the
     // file and the field) when it is missing or malformed.
     template <class Table>

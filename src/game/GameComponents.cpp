@@ -2,7 +2,9 @@
 
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/DataManager.hpp"
 #include "game/HostHandlingManager.hpp"
+#include "game/NewYearGameStatusManager.hpp"
 #include "game/SoundManager.hpp"
 #include "network/NetworkComponents.hpp"
 #include "web/WebComponents.hpp"
@@ -12,11 +14,13 @@ namespace yut {
 void RegisterMatchComponents(engine::ComponentRegistry& registry);
 }  // namespace yut
 
-YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager);
+YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager,
+                      yut::NewYearGameStatusManager, yut::DataManager);
 
 void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);
     Kestrane::Network::RegisterNetworkComponents(registry);
     Kestrane::Network::RegisterWebComponents(registry);
+    DataManager::RegisterTableAssets();
     RegisterMatchComponents(registry);
 }

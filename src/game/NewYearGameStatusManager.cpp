@@ -4,6 +4,8 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "engine/scene/SceneTemplate.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/wire/Codes.hpp"
@@ -187,3 +189,6 @@ void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<std:
 }
 
 }  // namespace yut
+
+// The panels and the board join the list once their types are part of the build.
+YUT_COMPONENT(yut::NewYearGameStatusManager, playerTemplate, unitUIs, places);

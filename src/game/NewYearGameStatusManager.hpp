@@ -26,7 +26,6 @@
 #include "base/collections/OrderedMap.hpp"
 #include "common/SingletonComponent.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Template.hpp"
 #include "engine/reactive/ReactiveProperty.hpp"
 #include "network/IDataObserver.hpp"
 #include "network/wire/CommonRecords.hpp"
@@ -34,7 +33,8 @@
 
 namespace engine {
 class Object;
-}
+class SceneTemplate;
+}  // namespace engine
 
 namespace yut {
 
@@ -79,7 +79,7 @@ public:
     // Editor: the board, whose spawn point and piece parent new pieces take.
     engine::Ref<BoardController> boardController;
     // Editor: the template a new piece is built from.
-    engine::Template playerTemplate;
+    std::shared_ptr<const engine::SceneTemplate> playerTemplate;
     // Editor: the user's unit buttons, by unit index.
     std::vector<engine::Ref<engine::Object>> unitUIs;
     // Editor: every place of the board; each object's name is its place number in decimal.

@@ -9,6 +9,9 @@
 #include "base/assets/AssetPath.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/pool/EffectPool.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -17,8 +20,10 @@
 #include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/ScenePath.hpp"
 #include "engine/scene/SceneTemplate.hpp"
+#include "game/DataManager.hpp"
 #include "game/GameComponents.hpp"
 #include "game/ModuleFixture.hpp"
+#include "game/NewYearGameStatusManager.hpp"
 #include "game/SoundManager.hpp"
 #include "network/SocketManager.hpp"
 #include "web/NetworkManager.hpp"
@@ -107,13 +112,57 @@ TEST_F(GameScenesTest, TheGameSceneHoldsTheServicesAsItsFileSetsThem) {
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(sound->GetComponent<SoundManager>()->SoundEnable);
     EXPECT_NE(sound->GetComponent<engine::AudioSource>(), nullptr);
+    // The two cameras look from one place; the main one draws only the sticks, over the board
+    // camera's picture, and ends where the intro leaves the board camera's zoom.
     auto* camera = engine::FindObjectByPath(scene, "Main Camera");
+    auto* boardCamera = engine::FindObjectByPath(scene, "Board Camera");
     ASSERT_NE(camera, nullptr);
+    ASSERT_NE(boardCamera, nullptr);
     EXPECT_EQ(camera->tag, "MainCamera");
     EXPECT_NE(camera->GetComponent<engine::AudioSource>(), nullptr);
-    ASSERT_NE(camera->GetComponent<engine::Camera>(), nullptr);
-    EXPECT_EQ(camera->GetComponent<engine::Camera>()->fieldOfView, 60.0f);
-    EXPECT_EQ(camera->transform().position(), glm::vec3(0, 7, -8));
+    auto* main = camera->GetComponent<engine::Camera>();
+    auto* board = boardCamera->GetComponent<engine::Camera>();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(camera->transform().position(), boardCamera->transform().position());
+    EXPECT_GT(main->depth, board->depth);
+    EXPECT_EQ(main->clearFlags, engine::CameraClearFlags::Nothing);
+    EXPECT_EQ(main->fieldOfView, 48.0f);
+    EXPECT_GT(board->fieldOfView, main->fieldOfView) << "the intro zooms the board camera in";
+    auto* yut = engine::FindObjectByPath(scene, "Yut");
+    ASSERT_NE(yut, nullptr);
+    EXPECT_TRUE(main->DrawsLayer(yut->layer));
+    EXPECT_FALSE(board->DrawsLayer(yut->layer));
+    EXPECT_FALSE(main->DrawsLayer(engine::FindObjectByPath(scene, "BoardRoot/Board")->layer));
+
+    // The sticks land on the ground the sticks test for, each with its body and front marker.
+    auto* ground = engine::FindObjectByPath(scene, "YutTable/Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->tag, "GameGround");
+    EXPECT_NE(ground->GetComponent<engine::BoxCollider>(), nullptr);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto* stick = engine::FindObjectByPath(scene, "Yut/Yut" + std::to_string(i));
+        ASSERT_NE(stick, nullptr);
+        EXPECT_NE(stick->GetComponent<engine::Rigidbody>(), nullptr);
+        EXPECT_NE(engine::FindObjectByPath(scene, "Yut/Yut" + std::to_string(i) + "/Up"), nullptr);
+    }
+
+    auto* status = NewYearGameStatusManager::Instance();
+    ASSERT_NE(status, nullptr);
+    EXPECT_NE(status->playerTemplate, nullptr);
+    ASSERT_EQ(status->unitUIs.size(), 2u);
+    EXPECT_EQ(status->unitUIs[1].get(), engine::FindObjectByPath(scene, "Canvas/UnitButtons/Unit1"));
+    auto* data = DataManager::Instance();
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data->jobDataSet, nullptr);
+    EXPECT_NE(data->jobSkillDataSet, nullptr);
+    EXPECT_NE(data->collectionSet, nullptr);
+    EXPECT_NE(data->nametagSet, nullptr);
+    EXPECT_NE(data->frameSet, nullptr);
+    EXPECT_NE(data->tierDataSet, nullptr);
+    EXPECT_TRUE(engine::EffectPool::Current().IsRegistered("YutDust"));
+
     auto* mat = engine::FindObjectByPath(scene, "Table/Mat");
     ASSERT_NE(mat, nullptr);
     const auto& mesh = mat->GetComponent<engine::MeshRenderer>()->mesh;

@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Settings.hpp"
+#include "engine/scene/ScenePath.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/ModuleFixture.hpp"
 #include "network/DataNotificationManager.hpp"
@@ -90,9 +91,11 @@ NewYear2020UnitData Unit(int playerIndex, int index) {
 class NewYearGameStatusManagerTest : public support::ModuleFixture {
 protected:
     NewYearGameStatusManagerTest() {
+        // The scene file's manager, with a few places of its own (the board brings the real ones).
         extendGameScene = [](engine::Scene& scene) {
             auto& board = scene.CreateObject("Places");
-            auto* status = scene.CreateObject("GameStatus").AddComponent<Status>();
+            auto* status = engine::FindObjectByPath(scene, "GameStatus")->GetComponent<Status>();
+            status->places.clear();
             for (const char* name : {"40", "1", "2", "20"}) status->places.push_back(&scene.CreateObject(name, &board));
         };
     }
@@ -473,7 +476,6 @@ TEST(NewYearGameStatusManagerMatchTest, FollowsAWholeMatchAgainstTheReferenceSer
     engine::LogCapture log;
 
     ModuleHost module{ModuleHost::Options{[](engine::Scene& scene) {
-        scene.CreateObject("GameStatus").AddComponent<Status>();
         scene.CreateObject("Transcript").AddComponent<MatchTranscript>()->closeOnGameEnd = true;
     }}};
     // The language choice is remembered in a settings file of this test's own.
