@@ -1,9 +1,10 @@
 // `yut play`: a whole match on this machine. An embedded game server on 127.0.0.1 (a fresh secret
 // kept in memory, bots in the other three seats) and the client module started with the session
 // text a host would give it, shown in a window when there is a display. The match is also printed
-// as the local client receives it, one line per event; until the match screens exist the local
-// seat is played by the server's time-out moves. Exit status 0 when the match has ended and the
-// module closed, or the window was closed (after leaving the room).
+// as the local client receives it, one line per event. In the window a person plays the local seat
+// through the game scene; unattended (headless or saving a screenshot) the server's time-outs play
+// it. Exit status 0 when the match has ended and the module closed, or the window was closed
+// (after leaving the room).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,9 +35,9 @@ namespace {
 struct PlayOptions {
     std::string name = "player";
     uint64_t seed = 0;
-    std::string pace = "fast";
+    std::string pace;          // empty: normal for a person in the window, else fast
     std::string language;  // empty: from the system locale
-    double turnSeconds = 0.5;
+    double turnSeconds = 0;    // 0: the server's limits for a person, else 0.5 s
     double maxSeconds = 900;
     std::string logFile;
     bool verbose = false;
@@ -79,15 +80,44 @@ int RunPlay(const PlayOptions& options) {
     if (!options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     server::ServerLog::SetConsoleEnabled(options.verbose);
 
+    bool personPlays = false;
+    engine::Ref<MatchTranscript> transcriptRef;
+    ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
+        if (!options.verbose) {
+            for (auto* object : scene.objects()) {
+                if (auto* socket = object->GetComponent<Kestrane::Network::SocketManager>()) socket->isDebug = false;
+            }
+        }
+        auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
+        transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+        // A person in the window closes the game from the result screen; unattended runs
+        // (headless, or saving a screenshot) end with the match.
+        transcript->closeOnGameEnd = !personPlays;
+        transcriptRef = transcript;
+    }}};
+    Presentation screen(module.runtime(), options.display, "yut play");
+    personPlays = screen.windowed() && options.display.screenshot.empty();
+
     server::ServerConfig config;
     config.host = "127.0.0.1";
     config.port = 0;
     config.secret = FreshSecret();
     config.fillWait = server::ServerConfig::Duration(0);
     config.botsEnabled = true;
-    config.pace = options.pace == "normal" ? server::Pace::Normal : server::Pace::Fast;
-    config.throwTime = Milliseconds(options.turnSeconds);
-    config.moveTime = Milliseconds(options.turnSeconds);
+    // A person in the window gets the server's own turn limits and phases that wait for the
+    // animations; unattended runs play fast, the local seat by time-outs.
+    if (!options.pace.empty()) {
+        config.pace = options.pace == "normal" ? server::Pace::Normal : server::Pace::Fast;
+    } else {
+        config.pace = personPlays ? server::Pace::Normal : server::Pace::Fast;
+    }
+    if (options.turnSeconds > 0) {
+        config.throwTime = Milliseconds(options.turnSeconds);
+        config.moveTime = Milliseconds(options.turnSeconds);
+    } else if (!personPlays) {
+        config.throwTime = Milliseconds(0.5);
+        config.moveTime = Milliseconds(0.5);
+    }
     config.seed = options.seed;
     config.threads = 1;
 
@@ -102,19 +132,6 @@ int RunPlay(const PlayOptions& options) {
     const std::string language = options.language.empty() ? SystemLanguage() : options.language;
     const std::string sessionText = token + "\n127.0.0.1\nTrue\nTrue\n" + language + "\n" + std::to_string(gameServer.Port());
 
-    engine::Ref<MatchTranscript> transcriptRef;
-    ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
-        if (!options.verbose) {
-            for (auto* object : scene.objects()) {
-                if (auto* socket = object->GetComponent<Kestrane::Network::SocketManager>()) socket->isDebug = false;
-            }
-        }
-        auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
-        transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
-        transcript->closeOnGameEnd = true;
-        transcriptRef = transcript;
-    }}};
-    Presentation screen(module.runtime(), options.display, "yut play");
     module.Boot();
     module.SendSessionEvent(sessionText);
 
@@ -158,18 +175,18 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
     cmd->footer(
         "Starts a game server on 127.0.0.1 with a fresh secret kept in memory, seats you with three bots and runs\n"
         "the client module as a host would, in a window when there is a display (else headless, with a notice).\n"
-        "The match is printed one line per event; your seat is played by the server's time-out moves.\n"
+        "The match is printed one line per event. In the window you play your seat: hold and release to throw,\n"
+        "tap a unit or a piece, tap a lit place to move, type a chat line and press Enter, and confirm the result\n"
+        "screen to close the game. Headless (or saving a screenshot) your seat is played by the server's time-outs.\n"
         "Exit status 0 when the match has ended, or when the window was closed (the room is left first).");
     cmd->add_option("--name", options->name, "Your player name")->capture_default_str();
     cmd->add_option("--lang", options->language, "Language of the game: ko, en, ar or ja (default: the system locale's, else en)")
         ->check(CLI::IsMember({"ko", "en", "ar", "ja"}));
     cmd->add_option("--seed", options->seed, "Seed of the sticks and the seating (0: random)")->capture_default_str();
-    cmd->add_option("--pace", options->pace, "fast: phases follow at once; normal: phases wait for the animations")
-        ->check(CLI::IsMember({"fast", "normal"}))
-        ->capture_default_str();
-    cmd->add_option("--turn-seconds", options->turnSeconds, "Time limit of your throw and move phases (the server then acts for you)")
-        ->check(CLI::Range(0.05, 60.0))
-        ->capture_default_str();
+    cmd->add_option("--pace", options->pace, "fast: phases follow at once; normal: phases wait for the animations (default: normal in the window, else fast)")
+        ->check(CLI::IsMember({"fast", "normal"}));
+    cmd->add_option("--turn-seconds", options->turnSeconds, "Time limit of your throw and move phases, after which the server acts for you (default: 10 s and 15 s in the window, else 0.5 s)")
+        ->check(CLI::Range(0.05, 60.0));
     cmd->add_option("--max-seconds", options->maxSeconds, "Give up when the match has not ended after this long")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
