@@ -94,7 +94,7 @@ int RunReplay(const ReplayOptions& options) {
             stopReason = "the recording ends before the match does";
             return false;
         }
-        if (replay->SentCount() == 0 && now - started > kStartLimit) {
+        if (!replay->HasBegun() && now - started > kStartLimit) {
             stopReason = replay->ConnectionCount() == 0 ? "the module did not connect to the replay server"
                                                         : "the module sent no request, so the replay never started";
             return false;

@@ -60,6 +60,8 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
     std::atomic<std::size_t> sent{0};
     std::atomic<int> connections{0};
     std::atomic<std::size_t> dropped{0};
+    std::atomic<std::size_t> received{0};
+    std::atomic<bool> begun{false};
 
     void Listen() {
         const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
@@ -109,6 +111,8 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
             }
             self->Drop(*c, std::span<const uint8_t>(c->readBuffer.data(), n));
             if (!c->started && (c->requests > 0 || !c->counting)) self->Begin(c);
+            // Counted once the bytes are handled, so a reader of the count sees their effect.
+            self->received += n;
             self->Read(c);
         });
     }
@@ -135,6 +139,7 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
 
     void Begin(const std::shared_ptr<Client>& c) {
         c->started = true;
+        begun = true;
         c->base = Clock::now();
         if (cursor < records.size()) c->firstTime = records[cursor].timeMicros;
         ScheduleNext(c);
@@ -198,6 +203,8 @@ uint16_t ReplayServer::Port() const { return impl_->port; }
 std::size_t ReplayServer::FrameCount() const { return impl_->records.size(); }
 std::size_t ReplayServer::SentCount() const { return impl_->sent; }
 int ReplayServer::ConnectionCount() const { return impl_->connections; }
+bool ReplayServer::HasBegun() const { return impl_->begun; }
 std::size_t ReplayServer::DroppedRequestCount() const { return impl_->dropped; }
+std::size_t ReplayServer::ReceivedByteCount() const { return impl_->received; }
 
 }  // namespace Kestrane::Network

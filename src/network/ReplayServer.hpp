@@ -45,8 +45,11 @@ public:
     std::size_t SentCount() const;
     bool AllSent() const { return SentCount() == FrameCount(); }
     int ConnectionCount() const;
-    // Whole requests read from clients and dropped.
+    // Whether a client has sent its first whole request, so the frames have begun to go out.
+    bool HasBegun() const;
+    // Whole requests read from clients and dropped, and every byte read from them.
     std::size_t DroppedRequestCount() const;
+    std::size_t ReceivedByteCount() const;
 
 private:
     struct Impl;
