@@ -1,8 +1,8 @@
 // `yut replay FILE`: a recorded match played again, with no game server. A loopback replay
 // server sends the module the recorded frames at their recorded pace (times the speed) and drops
 // whatever the module sends; the module connects to it as to any game server, so what it shows is
-// what it showed live. Headless, the match is printed one line per event, as `yut play` and
-// `yut client` print it.
+// what it showed live: in a window when there is a display, and always as the transcript on
+// standard output, one line per event, as `yut play` and `yut client` print it.
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -12,6 +12,7 @@
 
 #include "Commands.hpp"
 #include "ModuleLoop.hpp"
+#include "Presentation.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
@@ -32,7 +33,7 @@ struct ReplayOptions {
     double speed = 1.0;
     std::string logFile;
     bool verbose = false;
-    bool headless = false;
+    DisplayOptions display;
 };
 
 // After the last frame has gone out the module gets this long to finish the match.
@@ -79,6 +80,7 @@ int RunReplay(const ReplayOptions& options) {
         transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
         transcript->closeOnGameEnd = true;
     }}};
+    Presentation screen(module.runtime(), options.display, "yut replay");
     module.Boot();
     module.SendSessionEvent(sessionText);
 
@@ -86,6 +88,9 @@ int RunReplay(const ReplayOptions& options) {
     std::optional<Clock::time_point> allSentAt;
     std::string stopReason;
     LoopOptions loop;
+    loop.beforeFrame = [&] { screen.BeforeFrame(); };
+    loop.afterFrame = [&] { screen.AfterFrame(); };
+    loop.closeRequested = [&] { return screen.closeRequested(); };
     loop.keepRunning = [&] {
         const auto now = Clock::now();
         if (replay->AllSent()) {
@@ -112,6 +117,7 @@ int RunReplay(const ReplayOptions& options) {
     switch (result.end) {
         case LoopEnd::Finished: return 0;
         case LoopEnd::Signalled: std::cerr << "yut replay: interrupted\n"; return result.ExitStatus();
+        case LoopEnd::Closed: std::cerr << "yut replay: the window was closed\n"; return result.ExitStatus();
         case LoopEnd::Stopped: std::cerr << "yut replay: " << stopReason << "\n"; return 1;
     }
     return 1;
@@ -125,16 +131,18 @@ void AddReplayCommand(CLI::App& root, int& exitCode) {
     cmd->footer(
         "The module connects to a replay server on 127.0.0.1 that sends it the recorded frames at their recorded\n"
         "pace (divided by --speed) and drops the requests the module sends, so the match plays again exactly as\n"
-        "it was seen. Headless for now: the match is printed one line per event, as `yut play` prints it.\n"
-        "Exit status: 0 when the module finished the activity (the match was played to its end), 1 when the\n"
-        "recording ends before the match does or holds no frames, 2 on an unreadable or damaged file or a bad\n"
-        "option, 130/143 after SIGINT/SIGTERM. A cut-short last record is reported and left out.\n"
+        "it was seen: in a window when there is a display (else headless, with a notice), and always printed one\n"
+        "line per event on standard output, as `yut play` prints it.\n"
+        "Exit status: 0 when the module finished the activity (the match was played to its end) or the window\n"
+        "was closed, 1 when the recording ends before the match does or holds no frames, 2 on an unreadable or\n"
+        "damaged file or a bad option, 130/143 after SIGINT/SIGTERM. A cut-short last record is reported and\n"
+        "left out.\n"
         "The file format is described in docs/replay-format.md.");
     cmd->add_option("FILE", options->file, "The replay file")->required()->type_name("FILE");
     cmd->add_option("--speed", options->speed, "Play this many times faster than recorded (0.5: half speed)")
         ->check(CLI::Range(0.001, 1000000.0))
         ->capture_default_str();
-    cmd->add_flag("--headless", options->headless, "Run without a window (the only mode of this build, and the default)");
+    AddDisplayOptions(*cmd, options->display);
     cmd->add_option("--log-file", options->logFile, "Also write the full log to this file")->type_name("PATH");
     cmd->add_flag("--verbose", options->verbose, "Show the module's traffic log on the console");
     cmd->callback([options, &exitCode] { exitCode = RunReplay(*options); });

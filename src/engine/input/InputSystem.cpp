@@ -29,7 +29,9 @@ void InputSystem::Update() {
     }
     for (auto& b : buttons_) b.down = b.up = false;
 
-    std::deque<RawEvent> waiting;
+    // Events that must wait for the next frame; a member, so a steady frame allocates nothing.
+    std::deque<RawEvent>& waiting = waiting_;
+    waiting.clear();
     while (!raw_.empty()) {
         RawEvent e = raw_.front();
         raw_.pop_front();
@@ -41,7 +43,7 @@ void InputSystem::Update() {
         });
         if (blocked || !Apply(e)) waiting.push_back(e);
     }
-    raw_ = std::move(waiting);
+    raw_.swap(waiting);
     keyboard_.Update();
 }
 

@@ -67,6 +67,7 @@ private:
     void MouseEvent(Kind kind, int button, glm::vec2 position);
 
     std::deque<RawEvent> raw_;
+    std::deque<RawEvent> waiting_;
     std::vector<Touch> touches_;
     std::array<ButtonState, kMouseButtons> buttons_{};
     glm::vec2 mousePosition_{0.0f};

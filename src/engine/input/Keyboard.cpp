@@ -12,7 +12,8 @@ const Keyboard::State& Keyboard::Find(Key key) const {
 
 void Keyboard::Update() {
     for (auto& [key, state] : keys_) state.down = state.up = false;
-    std::deque<RawKey> waiting;
+    std::deque<RawKey>& waiting = waiting_;  // a member: a steady frame allocates nothing
+    waiting.clear();
     while (!raw_.empty()) {
         const RawKey e = raw_.front();
         raw_.pop_front();
@@ -31,8 +32,8 @@ void Keyboard::Update() {
             state.up = true;
         }
     }
-    raw_ = std::move(waiting);
-    inputString_ = std::move(pendingText_);
+    raw_.swap(waiting);
+    inputString_.swap(pendingText_);
     pendingText_.clear();
     composition_ = pendingComposition_;
 }

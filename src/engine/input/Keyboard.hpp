@@ -64,6 +64,7 @@ private:
     const State& Find(Key key) const;
 
     std::deque<RawKey> raw_;
+    std::deque<RawKey> waiting_;
     std::unordered_map<Key, State> keys_;
     std::string pendingText_;
     std::string inputString_;

@@ -1,0 +1,104 @@
+#include "engine/pool/EffectPool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/pool/PooledEffects.hpp"
+
+namespace engine {
+namespace {
+
+struct Puff : Component {
+    void OnEnable() override { ++enables; }
+    int enables = 0;
+};
+
+class EffectPoolTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 0.125;
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Step(kFrame);
+    }
+    static void Dust(Object& o) {
+        o.name = "YutDust";
+        o.AddComponent<Puff>();
+    }
+
+    Runtime runtime;
+    EffectPool& pool = EffectPool::Current();
+};
+
+TEST_F(EffectPoolTest, SpawnReusesTheIdleInstanceOnceItsLifetimeIsOver) {
+    pool.Register("YutDust", Dust, 0.5);
+    Object* first = pool.Spawn("YutDust", {1, 2, 3});
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_EQ(first->transform().position(), glm::vec3(1, 2, 3));
+    Object* second = pool.Spawn("YutDust", {0, 0, 0});
+    EXPECT_NE(second, first) << "the first is still out";
+
+    Frames(1 + 3);
+    EXPECT_TRUE(first->activeSelf());
+    Frames(1);  // 0.5 s after the spawn frame
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(pool.CountIdle("YutDust"), 2);
+
+    Object& parent = runtime.CreateObject("stick");
+    parent.transform().SetPosition({10, 0, 0});
+    Object* again = pool.Spawn("YutDust", {4, 0, 0}, glm::quat(1, 0, 0, 0), &parent);
+    EXPECT_TRUE(again == first || again == second);
+    EXPECT_TRUE(again->activeSelf());
+    EXPECT_EQ(again->parent(), &parent);
+    EXPECT_EQ(again->transform().position(), glm::vec3(4, 0, 0));
+    EXPECT_EQ(again->GetComponent<Puff>()->enables, 2) << "shown again, not made again";
+    EXPECT_EQ(pool.CountActive("YutDust"), 1);
+
+    // An early return, and the idle instance no longer hangs under the stick.
+    pool.Despawn(*again);
+    EXPECT_FALSE(again->activeSelf());
+    EXPECT_EQ(again->parent(), nullptr);
+}
+
+TEST_F(EffectPoolTest, DestroyedInstancesAreReplacedAndUnknownNamesAreNamedInTheError) {
+    pool.Register("teleport", Dust, 0);  // out until despawned
+    Object& piece = runtime.CreateObject("piece");
+    Object* effect = pool.Spawn("teleport", {0, 0, 0}, glm::quat(1, 0, 0, 0), &piece);
+    runtime.Destroy(piece);
+    Frames(10);
+    EXPECT_EQ(pool.CountActive("teleport"), 0);
+    Object* fresh = pool.Spawn("teleport", {1, 0, 0});
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->activeSelf());
+    (void)effect;
+
+    LogCapture capture;
+    EXPECT_EQ(pool.Spawn("witch", {0, 0, 0}), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "no effect named \"witch\""));
+}
+
+TEST_F(EffectPoolTest, PooledEffectsRegisterFromTheSceneFileAndPreload) {
+    PooledEffects* effects = nullptr;
+    std::vector<std::string> problems;
+    runtime.RunBuilder([&] {
+        effects = runtime.CreateObject("Effects").AddComponent<PooledEffects>();
+        problems = effects->FromJson(nlohmann::json::parse(R"({"effects": [
+            {"name": "YutDust", "template": "templates/yut_dust.json", "lifetime": 1.5, "preload": 2},
+            {"name": "finished", "template": "templates/finished.json", "lifetime": "long"}]})"));
+        effects->effects[0].effect = Dust;  // as the loader resolves the template asset
+    });
+    EXPECT_EQ(problems, std::vector<std::string>{"effects[1].lifetime: expected seconds, got \"long\""});
+    EXPECT_EQ(pool.CountIdle("YutDust"), 2);
+    EXPECT_FALSE(pool.IsRegistered("finished")) << "its template was never loaded";
+
+    runtime.Destroy(*effects);
+    Frames(1);
+    EXPECT_FALSE(pool.IsRegistered("YutDust"));
+}
+
+}  // namespace
+}  // namespace engine
