@@ -12,11 +12,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$yut" replay --help > "$work/help.txt" || fail "replay --help exited $?"
 grep -q "Exit status" "$work/help.txt" || fail "replay --help lists no exit status"
 
-"$yut" play --seed 11 --turn-seconds 0.05 --record "$work/match.yutreplay" > "$work/live.txt" 2> "$work/live.err" ||
+"$yut" play --headless --seed 11 --turn-seconds 0.05 --record "$work/match.yutreplay" > "$work/live.txt" 2> "$work/live.err" ||
   fail "yut play exited $? ($(cat "$work/live.err"))"
 grep -q "recorded [0-9]* frames to $work/match.yutreplay" "$work/live.err" || fail "yut play did not report the recording"
 
-"$yut" replay "$work/match.yutreplay" --speed 1000 > "$work/replay.txt" 2> "$work/replay.err" ||
+"$yut" replay "$work/match.yutreplay" --headless --speed 1000 > "$work/replay.txt" 2> "$work/replay.err" ||
   fail "yut replay exited $? ($(cat "$work/replay.err"))"
 # The live run's last line is its wall-clock summary ("Match over in 0.4 s (22 frames)").
 grep -v '^Match over in ' "$work/live.txt" > "$work/live-events.txt"
@@ -27,7 +27,7 @@ diff -u "$work/live-events.txt" "$work/replay.txt" || fail "the replay's transcr
 size=$(stat -c %s "$work/match.yutreplay")
 head -c $((size - 5)) "$work/match.yutreplay" > "$work/cut.yutreplay"
 status=0
-"$yut" replay "$work/cut.yutreplay" --speed 1000 > "$work/cut.txt" 2> "$work/cut.err" || status=$?
+"$yut" replay "$work/cut.yutreplay" --headless --speed 1000 > "$work/cut.txt" 2> "$work/cut.err" || status=$?
 [ "$status" = 1 ] || fail "a recording without its end exited $status, not 1"
 grep -q "cut.yutreplay: the last record .* is cut short .*; it is ignored" "$work/cut.err" || fail "the cut record was not reported"
 grep -q "the recording ends before the match does" "$work/cut.err" || fail "the early end was not reported"
