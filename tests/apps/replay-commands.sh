@@ -7,6 +7,8 @@ set -euo pipefail
 yut=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
+# The module keeps its settings here, not in the user's configuration.
+export XDG_CONFIG_HOME=$work/config
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$yut" replay --help > "$work/help.txt" || fail "replay --help exited $?"

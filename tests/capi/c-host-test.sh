@@ -12,6 +12,8 @@ work=$4
 cflags=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$work" && mkdir -p "$work"
+# The module keeps its settings here, not in the user's configuration.
+export XDG_CONFIG_HOME=$work/config
 prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" || fail "cmake --install failed: $(cat "$work/install.log")"
