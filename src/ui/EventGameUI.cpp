@@ -1,6 +1,7 @@
 #include "ui/EventGameUI.hpp"
 
 #include "engine/core/Object.hpp"
+#include "engine/locale/LocalizationParams.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -9,7 +10,6 @@
 #include "ui/LiveObjects.hpp"
 #include "ui/ProfileInfo.hpp"
 #include "ui/ResultUI.hpp"
-#include "ui/UiPlatform.hpp"
 
 namespace yut {
 

@@ -26,6 +26,7 @@
 
 namespace engine {
 class Camera;
+class LocalizationParams;
 class Object;
 }  // namespace engine
 
@@ -33,7 +34,6 @@ namespace yut {
 
 class IGameStatus;
 class ResultUI;
-class TextParameters;
 
 class EventGameUI : public engine::Component {
 public:
@@ -46,7 +46,7 @@ public:
     engine::Ref<engine::Object> nickNameBox;
     engine::Ref<engine::Object> num3, num2, num1;
     engine::Ref<engine::Object> start;
-    engine::Ref<TextParameters> localizationParams;  // "param1" of the nickname box's text
+    engine::Ref<engine::LocalizationParams> localizationParams;  // "param1" of the nickname box's text
 
     void SetActiveLoading(bool value);
     // Builds and starts the countdown timeline (again from the start when called again).

@@ -1,6 +1,7 @@
 #include "ui/LocalizeImage.hpp"
 
 #include "engine/locale/Localization.hpp"
+#include "engine/scene/EnumNames.hpp"
 #include "network/SessionManager.hpp"
 
 namespace yut {
@@ -17,7 +18,7 @@ void LocalizeImage::Awake() {
 
 void LocalizeImage::OnEnable() {
     Image::OnEnable();
-    if (LanguageCodeName(currentLanguageCode) != engine::Localization::CurrentLanguageCode()) OnLanguageChanged();
+    if (engine::EnumName(currentLanguageCode) != engine::Localization::CurrentLanguageCode()) OnLanguageChanged();
 }
 
 void LocalizeImage::OnSessionConnected() {

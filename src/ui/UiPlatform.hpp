@@ -10,21 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.hpp"
 #include "engine/image/Bitmap.hpp"
 #include "engine/render/Sprite.hpp"
 
 namespace yut {
-
-// The holder of translation parameters ("param1") for the localized texts on its object and below.
-class TextParameters : public engine::Component {
-public:
-    void SetParameterValue(const std::string& name, const std::string& value) {
-        lastName = name;
-        lastValue = value;
-    }
-    std::string lastName, lastValue;
-};
 
 class UiPlatform {
 public:

@@ -1,9 +1,10 @@
 #include "ui/EventGameUI.hpp"
 
 #include "PanelBuilder.hpp"
+#include "engine/locale/LocalizationParams.hpp"
+#include "engine/locale/LocalizedText.hpp"
 #include "engine/render/Camera.hpp"
 #include "ui/ResultUI.hpp"
-#include "ui/UiPlatform.hpp"
 
 namespace yut::test {
 namespace {
@@ -29,7 +30,10 @@ protected:
 
         countdown = &MakeRect(*canvas, "Countdown", {440, 260, 400, 200});
         nickName = &MakeRect(*countdown, "NickName", {0, 120, 400, 60});
-        params = nickName->AddComponent<TextParameters>();
+        params = nickName->AddComponent<engine::LocalizationParams>();
+        Object& line = MakeRect(*nickName, "Line", {0, 0, 400, 60});
+        nameText = line.AddComponent<engine::Text>();
+        line.AddComponent<engine::LocalizedText>()->SetTerm("윷놀이/start_player_text");
         for (const char* name : {"Num3", "Num2", "Num1", "Start"}) marks.push_back(&MakeRect(*countdown, name, {100, 0, 200, 100}));
         for (Object* o : {nickName, marks[0], marks[1], marks[2], marks[3]}) o->transform().SetLocalScale(glm::vec3(0));
 
@@ -62,7 +66,9 @@ protected:
     ResultUI* result = nullptr;
     Object* countdown = nullptr;
     Object* nickName = nullptr;
-    TextParameters* params = nullptr;
+    engine::LocalizationParams* params = nullptr;
+    engine::Text* nameText = nullptr;
+    std::string param1() const { return params->GetParameterValue("param1").value_or(""); }
     std::vector<Object*> marks;
     EventGameUI* screen = nullptr;
 };
@@ -103,20 +109,21 @@ TEST_F(EventGameUITest, StartDataBeforeTheStartPlayerRunsTheIntroThenTheCountdow
 
     status->startPlayer.SetValue(1);
     EXPECT_TRUE(countdown->activeSelf());
-    EXPECT_EQ(params->lastName, "param1");
-    EXPECT_EQ(params->lastValue, "P1");
+    EXPECT_EQ(param1(), "P1");
+    EXPECT_EQ(nameText->text(), engine::Localization::GetTranslation("윷놀이/start_player_text", {{"param1", "P1"}}));
+    EXPECT_NE(nameText->text().find("P1"), std::string::npos);
     EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1, 0, 1));
 }
 
 TEST_F(EventGameUITest, StartPlayerFirstRunsIntroAndCountdownWhenTheStartDataArrives) {
     Frame();
     status->startPlayer.SetValue(3);
-    EXPECT_EQ(params->lastValue, "");
+    EXPECT_EQ(param1(), "");
     countdown->SetActive(false);
     status->gameStart.SetValue(LineUps());
     // The intro switched the countdown off; the countdown after it switched it on again.
     EXPECT_TRUE(countdown->activeSelf());
-    EXPECT_EQ(params->lastValue, "P3");
+    EXPECT_EQ(param1(), "P3");
     const double t0 = runtime.time();
     RunUntil(t0, 1.0);
     EXPECT_GT(PanelX(0), -500);
@@ -187,7 +194,7 @@ TEST_F(EventGameUITest, NewStartDataRunsTheIntroAgainAndTheCountdownOnlyWithANew
 
     status->startPlayer.SetValue(2);
     EXPECT_TRUE(countdown->activeSelf());
-    EXPECT_EQ(params->lastValue, "P2");
+    EXPECT_EQ(param1(), "P2");
 }
 
 TEST_F(EventGameUITest, StartPlayerOutsideTheRoomIsLoggedAndTheCountdownStillRuns) {
@@ -196,7 +203,7 @@ TEST_F(EventGameUITest, StartPlayerOutsideTheRoomIsLoggedAndTheCountdownStillRun
     status->startPlayer.SetValue(7);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "start player 7 is not in the room of 4 members"));
     EXPECT_TRUE(countdown->activeSelf());
-    EXPECT_EQ(params->lastValue, "");
+    EXPECT_EQ(param1(), "");
     RunUntil(runtime.time(), 1.65);
     EXPECT_FLOAT_EQ(ScaleY(countdown), 1);
 }
