@@ -1,5 +1,6 @@
 #include "ui/InputChat.hpp"
 
+#include "engine/locale/RightToLeftText.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
@@ -101,6 +102,25 @@ TEST_F(InputChatTest, BlankLineSendsNothingAndKeepsItsText) {
     EXPECT_TRUE(ChatBodies().empty());
     EXPECT_FALSE(InputChat::IsBlank(" a "));
     EXPECT_FALSE(InputChat::IsBlank("\x85"));  // a stray byte is no space
+}
+
+}  // namespace
+}  // namespace yut::test
+
+namespace yut::test {
+namespace {
+
+TEST_F(InputChatTest, ArabicLineIsShownAndSentInItsDisplayForm) {
+    engine::Localization::SetLanguage("ar");
+    const std::string typedLine = "مرحبا يا صديقي";
+    TypeLine(typedLine);
+    const std::string shownLine = engine::RightToLeftText::DisplayForm(typedLine);
+    ASSERT_NE(shownLine, typedLine);
+    EXPECT_EQ(field->text(), typedLine);
+    EXPECT_EQ(shown->text(), shownLine);
+    Tap({1100, 40});
+    ASSERT_TRUE(Sync());
+    EXPECT_EQ(ChatBodies(), (std::vector<std::string>{shownLine}));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "ui/SceneObjectExtensions.hpp"
 
+#include "engine/http/HttpClient.hpp"
+#include "engine/image/PortablePixmapDecoder.hpp"
 #include "engine/tween/Ease.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RawImage.hpp"
 #include "ScreenFixture.hpp"
+#include "support/FramePump.hpp"
+#include "support/HttpPump.hpp"
+#include "support/WebTestServer.hpp"
 
 namespace yut::test {
 namespace {
@@ -82,6 +87,66 @@ TEST_F(SceneObjectExtensionsTest, FadeStartsAtFromAndEasesOutCubicToTo) {
     EXPECT_EQ(image->color, glm::vec4(1, 1, 1, 1));
     EXPECT_EQ(raw->color, glm::vec4(0, 0, 0, 0));
     EXPECT_EQ(completed, 1);
+}
+
+}  // namespace
+}  // namespace yut::test
+
+namespace yut::test {
+namespace {
+
+// Pictures from a real HTTP server on loopback, decoded by the runtime's picture decoder.
+class PictureDownloadTest : public ScreenFixture {
+protected:
+    PictureDownloadTest() {
+        image = Make<engine::Image>(*canvas, "Avatar", {0, 0, 64, 64});
+        image->sprite = NamedSprite("before");
+        pump.betweenFrames = support::WaitForHttp;
+    }
+    bool Served(std::size_t count) { return pump.Until([&] { return server.RequestCount() >= count && engine::HttpClient::Shared().InFlight() == 0; }); }
+
+    support::WebTestServer server;
+    support::FramePump pump{runtime};
+    engine::Image* image = nullptr;
+};
+
+TEST_F(PictureDownloadTest, DownloadedPictureBecomesTheImagesSprite) {
+    engine::Bitmap picture(3, 2);
+    picture.SetPixel(2, 1, {255, 0, 0, 255});
+    const auto bytes = engine::PortablePixmapDecoder::EncodePam(picture);
+    server.Respond("/face.pam", {200, std::string(bytes.begin(), bytes.end()), {}, "image/x-portable-arbitrarymap"});
+
+    SceneObjectExtensions::Load(*image, server.BaseUrl() + "/face.pam");
+    EXPECT_EQ(SpriteName(image->sprite), "before");  // nothing waits for the answer
+    ASSERT_TRUE(pump.Until([&] { return image->sprite && image->sprite->name() != "before"; }));
+    const auto& sprite = *image->sprite;
+    EXPECT_EQ(sprite.rect(), (engine::Rect{0, 0, 3, 2}));
+    EXPECT_EQ(sprite.pivot(), glm::vec2(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(sprite.pixelsPerUnit(), 100);
+    EXPECT_EQ(sprite.texture()->pixels().GetPixel(2, 1), (engine::Bitmap::Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(PictureDownloadTest, FailedOrUnreadableDownloadLeavesTheImageAndLogsTheAddress) {
+    server.Respond("/missing.png", {404, "gone", {}, "text/plain"});
+    server.Respond("/notes.txt", {200, "not a picture", {}, "text/plain"});
+    SceneObjectExtensions::DownloadImage(*image, server.BaseUrl() + "/missing.png");
+    SceneObjectExtensions::DownloadImage(*image, server.BaseUrl() + "/notes.txt");
+    ASSERT_TRUE(Served(2));
+    pump.Step();
+    EXPECT_EQ(SpriteName(image->sprite), "before");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, server.BaseUrl() + "/missing.png failed: "));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "404"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, server.BaseUrl() + "/notes.txt gave no picture"));
+}
+
+TEST_F(PictureDownloadTest, ImageGoneBeforeThePictureArrivesIsLeftAlone) {
+    engine::Bitmap picture(1, 1);
+    const auto bytes = engine::PortablePixmapDecoder::EncodePam(picture);
+    server.Respond("/late.pam", {200, std::string(bytes.begin(), bytes.end()), {}, "image/x-portable-arbitrarymap"});
+    SceneObjectExtensions::DownloadImage(*image, server.BaseUrl() + "/late.pam");
+    runtime.Destroy(image->gameObject());
+    ASSERT_TRUE(Served(1));
+    pump.Step();
 }
 
 }  // namespace
