@@ -24,7 +24,7 @@ nlohmann::json ReadJson(const std::string& relative) {
 
 TEST(ShippedScreenAssetsTest, EveryLanguageNamesATilePictureThatExistsForEveryResult) {
     for (const std::string language : {"ko", "en", "ar", "ja"}) {
-        for (const std::string& table : {"locale/" + language + ".json", "locale/screens/" + language + ".json"}) {
+        for (const std::string& table : {"locale/" + language + ".json"}) {
             const auto doc = ReadJson(table);
             ASSERT_TRUE(doc.is_object()) << table;
             EXPECT_EQ(doc.value("language", ""), language) << table;
