@@ -17,6 +17,7 @@
 
 #include "Commands.hpp"
 #include "ModuleLoop.hpp"
+#include "Recording.hpp"
 #include "Presentation.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
@@ -40,6 +41,7 @@ struct PlayOptions {
     double turnSeconds = 0;    // 0: the server's limits for a person, else 0.5 s
     double maxSeconds = 900;
     std::string logFile;
+    std::string record;
     bool verbose = false;
     DisplayOptions display;
 };
@@ -71,7 +73,7 @@ server::ServerConfig::Duration Milliseconds(double seconds) {
     return server::ServerConfig::Duration(static_cast<int64_t>(std::llround(seconds * 1000.0)));
 }
 
-int RunPlay(const PlayOptions& options) {
+int RunPlay(const PlayOptions& options, const Recording& recording) {
     if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile)) {
         std::cerr << "yut play: cannot write the log file " << options.logFile << "\n";
         return 2;
@@ -83,6 +85,7 @@ int RunPlay(const PlayOptions& options) {
     bool personPlays = false;
     engine::Ref<MatchTranscript> transcriptRef;
     ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
+        recording.Attach(scene);
         if (!options.verbose) {
             for (auto* object : scene.objects()) {
                 if (auto* socket = object->GetComponent<Kestrane::Network::SocketManager>()) socket->isDebug = false;
@@ -129,8 +132,7 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     const std::string token = gameServer.IssueToken(1, options.name, std::chrono::hours(24));
-    const std::string language = options.language.empty() ? SystemLanguage() : options.language;
-    const std::string sessionText = token + "\n127.0.0.1\nTrue\nTrue\n" + language + "\n" + std::to_string(gameServer.Port());
+    const std::string sessionText = token + "\n127.0.0.1\nTrue\nTrue\n" + options.language + "\n" + std::to_string(gameServer.Port());
 
     module.Boot();
     module.SendSessionEvent(sessionText);
@@ -193,7 +195,12 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
     cmd->add_option("--log-file", options->logFile, "Also write the full log to this file")->type_name("PATH");
     cmd->add_flag("--verbose", options->verbose, "Show the module's traffic log and the server's log on the console");
     AddDisplayOptions(*cmd, options->display);
-    cmd->callback([options, &exitCode] { exitCode = RunPlay(*options); });
+    AddRecordOption(*cmd, options->record);
+    cmd->callback([options, &exitCode] {
+        if (options->language.empty()) options->language = SystemLanguage();
+        auto recording = OpenRecording("yut play", options->record, options->language);
+        exitCode = recording.ok ? recording.Finish(RunPlay(*options, recording)) : 2;
+    });
 }
 
 }  // namespace yut::app

@@ -5,6 +5,7 @@
 #include "game/DataManager.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/NewYearGameStatusManager.hpp"
+#include "game/ScreenComponents.hpp"
 #include "game/SoundManager.hpp"
 #include "network/NetworkComponents.hpp"
 #include "web/WebComponents.hpp"
@@ -22,5 +23,6 @@ void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
     Kestrane::Network::RegisterNetworkComponents(registry);
     Kestrane::Network::RegisterWebComponents(registry);
     DataManager::RegisterTableAssets();
+    RegisterScreenComponents(registry);
     RegisterMatchComponents(registry);
 }

@@ -1,0 +1,44 @@
+// The screens' component types for scene files: their editor fields, as the game scene lays the
+// screens out. What a screen keeps while it plays is not part of a layout and stays out.
+#include "game/ScreenComponents.hpp"
+
+#include "engine/locale/LocalizationParams.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/Text.hpp"
+#include "ui/CharacterUI.hpp"
+#include "ui/ChatBalloon.hpp"
+#include "ui/CollectionUI.hpp"
+#include "ui/DiceResult.hpp"
+#include "ui/EventGameUI.hpp"
+#include "ui/FrameUI.hpp"
+#include "ui/InputChat.hpp"
+#include "ui/NametagUI.hpp"
+#include "ui/ProfileInfo.hpp"
+#include "ui/ResultCell.hpp"
+#include "ui/ResultUI.hpp"
+#include "ui/TimeBar.hpp"
+
+YUT_COMPONENT(yut::EventGameUI, placeCamera, loadingPanel, gameResult, countdown, nickNameBox, num3, num2, num1, start,
+              localizationParams);
+YUT_COMPONENT(yut::ProfileInfo, insideGlow, outsideGlow, character1, character2, collectionUI, frameUI, nametagUI, rpText,
+              timeBar, diceResult, backgroundImage, chatBalloon, ratBackground, ratInsideGlow, ratOutsideGlow, cowBackground,
+              cowInsideGlow, cowOutsideGlow);
+YUT_COMPONENT(yut::CharacterUI, characterImage, tierImage);
+YUT_COMPONENT(yut::CollectionUI, image);
+YUT_COMPONENT(yut::FrameUI, image);
+YUT_COMPONENT(yut::NametagUI, image, nicknameText);
+YUT_COMPONENT(yut::TimeBar, bar);
+YUT_COMPONENT(yut::DiceResult, slots);
+YUT_COMPONENT(yut::ChatBalloon, image, balloon);
+YUT_COMPONENT(yut::ResultUI, loseBackground, winResult, loseResult, resultCells, confirmButton);
+YUT_COMPONENT(yut::ResultCell, cowBackground, ratBackground, collectionUI, frameUI, nametagUI, rpText, catchScoreText, rpScoreText,
+              rewardText, character1, character2);
+YUT_COMPONENT(yut::InputChat, inputField, modifiedText, sendButton);
+
+YUT_COMPONENT_LIBRARY(yut::RegisterScreenComponents, yut::EventGameUI, yut::ProfileInfo, yut::CharacterUI, yut::CollectionUI,
+                      yut::FrameUI, yut::NametagUI, yut::TimeBar, yut::DiceResult, yut::ChatBalloon, yut::ResultUI,
+                      yut::ResultCell, yut::InputChat);
