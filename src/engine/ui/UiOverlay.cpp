@@ -32,6 +32,8 @@ void UiOverlay::Draw(RenderFrame& frame) {
 
 void UiOverlay::Append(const UiDrawList& list, RenderFrame& frame, std::vector<DrawVertex>& scratch) {
     for (const UiDrawItem& item : list.items()) {
+        // A text the renderer gave no picture (the recording text renderer) shows nothing.
+        if (item.kind == UiDrawKind::Text && !item.texture) continue;
         scratch.clear();
         for (const UiVertex& v : list.VerticesOf(item)) scratch.push_back({v.position, Color32::From(v.color), v.uv});
         const std::string_view source = item.graphic ? std::string_view(item.graphic->gameObject().name) : std::string_view("UI");

@@ -35,7 +35,7 @@ public:
 
     // Collects the UI and appends it to the frame.
     void Draw(RenderFrame& frame);
-    // Appends a collected list (in window pixels) to a frame.
+    // Appends a collected list (in window pixels) to a frame; a text without a picture is left out.
     static void Append(const UiDrawList& list, RenderFrame& frame, std::vector<DrawVertex>& scratch);
 
 private:
