@@ -15,8 +15,8 @@ SkeletonRenderer::SkeletonRenderer() { material = std::make_shared<Material>(std
 
 const TexturePtr& SkeletonRenderer::TextureOf(const SkeletonData& data, int imageIndex) {
     const auto index = static_cast<std::size_t>(imageIndex);
-    if (!looked_[index]) {
-        looked_[index] = true;
+    if (!textures_[index]) {
+        // The loader remembers files that failed, so asking again costs a lookup.
         const SkeletonImage& image = data.images[index];
         TextureLoader& loader = Service<TextureLoader>();
         textures_[index] = image.kind == SkeletonImage::Kind::Sprite ? loader.Load(image.name) : loader.Named(image.name);
@@ -31,7 +31,6 @@ void SkeletonRenderer::Render(RenderContext& context) {
     if (data != texturesOf_) {
         texturesOf_ = data;
         textures_.assign(data->images.size(), nullptr);
-        looked_.assign(data->images.size(), false);
     }
     for (const SkeletonQuad& quad : animation->Quads()) {
         if (quad.imageIndex < 0 || static_cast<std::size_t>(quad.imageIndex) >= textures_.size()) continue;

@@ -32,12 +32,12 @@ public:
     void AppendWorldCorners(std::vector<glm::vec3>& out) override;
 
 private:
-    // The pictures of the skeleton's images, by image index, loaded on first use.
+    // The pictures of the skeleton's images, by image index, kept once loaded (a texture added
+    // by name later is found then).
     const TexturePtr& TextureOf(const SkeletonData& data, int imageIndex);
 
     std::shared_ptr<const SkeletonData> texturesOf_;
     std::vector<TexturePtr> textures_;
-    std::vector<bool> looked_;  // by image index: loading was tried
 };
 
 }  // namespace engine

@@ -22,8 +22,7 @@ TexturePtr TextureLoader::Load(const std::string& assetPath) {
 
 TexturePtr TextureLoader::Named(const std::string& name) {
     if (auto it = named_.find(name); it != named_.end()) return it->second;
-    Log::Error("No texture named \"{}\" has been added", name);
-    named_.emplace(name, nullptr);
+    if (reportedNames_.insert(name).second) Log::Error("No texture named \"{}\" has been added", name);
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/image/Bitmap.hpp"
@@ -25,7 +26,7 @@ public:
 
     // The picture of a file under assets/; nullptr when it cannot be read.
     TexturePtr Load(const std::string& assetPath);
-    // A texture added by name, or nullptr (reported once).
+    // A texture added by name, or nullptr (reported once per name) until one is added.
     TexturePtr Named(const std::string& name);
     void Add(const std::string& name, TexturePtr texture);
 
@@ -38,6 +39,7 @@ protected:
 private:
     std::map<std::string, TexturePtr, std::less<>> loaded_;  // nullptr: known to fail
     std::map<std::string, TexturePtr, std::less<>> named_;
+    std::set<std::string, std::less<>> reportedNames_;
 };
 
 // One white pixel per path: headless runs, where frames are recorded rather than drawn.
