@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/IHostBridge.hpp"
 #include "network/SocketManager.hpp"
@@ -22,6 +23,9 @@ void SessionManager::Start() {
     auto& empties = DataNotificationManager<EmptyResponseData>::GetInstance();
     Observe(empties, GameStartFail, this).AddTo(*this);
     Observe(empties, Ban, this).AddTo(*this);
+    // The login record is also taken where it is delivered, so the messages that follow it in the
+    // same read already see the session; the awaiting link routine resumes only later in the frame.
+    Observe(DataNotificationManager<QuillmoorLoginData>::GetInstance(), LoginSuccess, this).AddTo(*this);
 }
 
 void SessionManager::OnDestroy() {
@@ -86,6 +90,11 @@ void SessionManager::OnMessageReceieved(int code, std::shared_ptr<EmptyResponseD
     }
 }
 
+void SessionManager::OnMessageReceieved(int code, std::shared_ptr<QuillmoorLoginData> data) {
+    if (code != CodeValue(LoginSuccess) || data == nullptr) return;
+    Session = std::move(data);
+}
+
 void SessionManager::ReJoin() {
     auto* socket = SocketManager::Instance();
     if (socket == nullptr) return;
@@ -102,3 +111,5 @@ void SessionManager::OnSessionReJoin() {
 }
 
 }  // namespace Kestrane::Network
+
+YUT_COMPONENT(Kestrane::Network::SessionManager);
