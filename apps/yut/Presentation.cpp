@@ -17,7 +17,6 @@
 #include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextRasterizer.hpp"
-#include "engine/sdl/SdlTextureLoader.hpp"
 #include "engine/sdl/SdlWindow.hpp"
 #include "engine/ui/FontTextRenderer.hpp"
 
@@ -29,11 +28,9 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
-// Real pictures and text where pictures are made: the pictures of files through SDL_image, and
-// the UI's texts through the fonts (the recording text renderer, sizes only, stays when the fonts
-// are missing).
+// Real text where pictures are made: the rasterizer, and the UI's texts through it (the recording
+// text renderer, sizes only, stays when the fonts are missing).
 void InstallPictureServices(engine::Runtime& runtime) {
-    runtime.services().Install<engine::TextureLoader>(std::shared_ptr<engine::TextureLoader>(std::make_shared<engine::SdlTextureLoader>()));
     std::string error;
     auto text = engine::SdlTextRasterizer::Create(error);
     if (!text) {

@@ -1,12 +1,12 @@
 #pragma once
-// What the inspector shows of one component: its debugging state (IDebugState), with references
-// as object paths. The one place the dump of a component's editor fields joins in.
+// What the inspector shows of one component: its registered editor fields (SceneWriter::DumpFields,
+// references as object paths), then its debugging state (IDebugState).
 #include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
 class Component;
 
-nlohmann::json ComponentFields(const Component& component);
+nlohmann::ordered_json ComponentFields(const Component& component);
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeName.hpp"
 #include "engine/inspect/ComponentFields.hpp"
-#include "engine/inspect/ObjectPath.hpp"
+#include "engine/scene/ScenePath.hpp"
 #include "engine/inspect/ScreenRect.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Screen.hpp"
@@ -38,10 +38,10 @@ void Inspector::SetWindowMapping(glm::vec2 offset, glm::vec2 scale, glm::ivec2 w
 }
 
 std::string Inspector::Snapshot() {
-    nlohmann::json objects = nlohmann::json::array();
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     const auto visit = [&](auto& self, const Object& object) -> void {
         if (object.isBeingDestroyed()) return;
-        nlohmann::json entry;
+        nlohmann::ordered_json entry;
         entry["path"] = ObjectPath(object);
         entry["name"] = object.name;
         entry["active"] = object.activeSelf();
@@ -55,7 +55,7 @@ std::string Inspector::Snapshot() {
         } else {
             entry["rect"] = nullptr;
         }
-        nlohmann::json components = nlohmann::json::array();
+        nlohmann::ordered_json components = nlohmann::ordered_json::array();
         for (const auto& component : object.components()) {
             if (component->IsDestroyed()) continue;
             components.push_back({{"type", ShortTypeName(typeid(*component))}, {"fields", ComponentFields(*component)}});
@@ -68,7 +68,7 @@ std::string Inspector::Snapshot() {
         for (const Object* root : scene->rootObjects()) visit(visit, *root);
     }
     const glm::ivec2 screen = mapped_ ? windowSize_ : glm::ivec2(Screen::width(), Screen::height());
-    nlohmann::json document;
+    nlohmann::ordered_json document;
     document["frame"] = runtime_.frameCount();
     document["time"] = runtime_.time();
     document["screen"] = {{"w", screen.x}, {"h", screen.y}};

@@ -7,7 +7,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/RenderContext.hpp"
-#include "engine/render/TextureLoader.hpp"
+#include "engine/resources/Resources.hpp"
 
 namespace engine {
 
@@ -15,11 +15,11 @@ SkeletonRenderer::SkeletonRenderer() { material = std::make_shared<Material>(std
 
 const TexturePtr& SkeletonRenderer::TextureOf(const SkeletonData& data, int imageIndex) {
     const auto index = static_cast<std::size_t>(imageIndex);
-    if (!textures_[index]) {
-        // The loader remembers files that failed, so asking again costs a lookup.
-        const SkeletonImage& image = data.images[index];
-        TextureLoader& loader = Service<TextureLoader>();
-        textures_[index] = image.kind == SkeletonImage::Kind::Sprite ? loader.Load(image.name) : loader.Named(image.name);
+    if (!tried_[index]) {
+        tried_[index] = true;
+        // A region's uv covers the whole picture, so the texture is taken as the file has it
+        // (not a sprite's rectangle of it).
+        textures_[index] = Resources::Load<Texture>(data.images[index].name);
     }
     return textures_[index];
 }
@@ -31,6 +31,7 @@ void SkeletonRenderer::Render(RenderContext& context) {
     if (data != texturesOf_) {
         texturesOf_ = data;
         textures_.assign(data->images.size(), nullptr);
+        tried_.assign(data->images.size(), false);
     }
     for (const SkeletonQuad& quad : animation->Quads()) {
         if (quad.imageIndex < 0 || static_cast<std::size_t>(quad.imageIndex) >= textures_.size()) continue;

@@ -3,9 +3,10 @@
 // back to front in the skeleton's draw order, both sides of each quad, through its material: by
 // default the skeleton fill shader, so "_FillPhase" and "_FillColor" lay a flat colour over the
 // whole skeleton's shape (the pieces' selection glow), and the tint shader ("Skeleton/Tint")
-// fades it by "_FillColor"'s alpha. Each region's image comes from the runtime's texture loader:
-// a sprite by its asset path, a texture by the name it was added under. A region whose image
-// cannot be loaded is left out (its file is reported once).
+// fades it by "_FillColor"'s alpha. Each region's image is loaded as a texture through Resources
+// (a sprite by its asset path, a texture by its name, found like sprites; SVG through the
+// installed image decoder), once per skeleton data. A region whose image cannot be loaded is left
+// out (reported once).
 //
 //   auto* anim = piece.AddComponent<engine::SkeletonAnimation>();
 //   anim->skeletonDataAsset = data;
@@ -32,12 +33,12 @@ public:
     void AppendWorldCorners(std::vector<glm::vec3>& out) override;
 
 private:
-    // The pictures of the skeleton's images, by image index, kept once loaded (a texture added
-    // by name later is found then).
+    // The pictures of the skeleton's images, by image index, loaded on first use.
     const TexturePtr& TextureOf(const SkeletonData& data, int imageIndex);
 
     std::shared_ptr<const SkeletonData> texturesOf_;
     std::vector<TexturePtr> textures_;
+    std::vector<bool> tried_;  // by image index: loading was tried
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void Selectable::OnDeselect(BaseEventData&) { hasSelection_ = false; }
 
 void Selectable::WriteDebugState(DebugStateWriter& out) const {
     static constexpr const char* kStates[] = {"Normal", "Highlighted", "Pressed", "Selected", "Disabled"};
-    out.Bool("interactable", IsInteractable());
+    out.Bool("isInteractable", IsInteractable());
     out.Text("state", kStates[static_cast<int>(currentSelectionState())]);
 }
 

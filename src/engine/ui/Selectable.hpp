@@ -61,7 +61,7 @@ public:
     void OnPointerExit(PointerEventData& eventData) override;
     void OnSelect(BaseEventData& eventData) override;
     void OnDeselect(BaseEventData& eventData) override;
-    // "interactable" (groups included) and "state" ("Normal", "Pressed", ...).
+    // "isInteractable" (its own flag and its groups') and "state" ("Normal", "Pressed", ...).
     void WriteDebugState(DebugStateWriter& out) const override;
 
 protected:

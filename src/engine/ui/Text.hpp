@@ -20,7 +20,6 @@
 // the stored text is kept as authored.
 #include <string>
 
-#include "engine/core/DebugState.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/ITextRenderer.hpp"
 #include "engine/ui/TextAnchor.hpp"
@@ -29,7 +28,7 @@ namespace engine {
 
 enum class HorizontalWrapMode { Wrap, Overflow };
 
-class Text : public Graphic, public IDebugState {
+class Text : public Graphic {
 public:
     std::string font;  // family name; empty: the default face
     int fontSize = 14;
@@ -51,8 +50,6 @@ public:
     std::size_t OffsetAt(std::string_view shown, float localX, float scaleFactor) const;
 
     void PopulateMesh(UiDrawList& list, const UiDrawContext& context) override;
-    // "text": what it shows.
-    void WriteDebugState(DebugStateWriter& out) const override { out.Text("text", text_); }
 
 protected:
     std::string text_;

@@ -113,7 +113,12 @@ TEST_F(InspectorTest, ListsEveryObjectWithItsPathFlagsScreenRectAndComponents) {
     ASSERT_EQ(unit0["components"].size(), 2u);
     EXPECT_EQ(unit0["components"][0]["type"], "Image");
     EXPECT_EQ(unit0["components"][1]["type"], "Button");
-    EXPECT_EQ(unit0["components"][1]["fields"], (json{{"interactable", false}, {"state", "Disabled"}}));
+    // The registered editor fields, references by object path, then the debugging state.
+    const json& button = unit0["components"][1]["fields"];
+    EXPECT_EQ(button["interactable"], false);
+    EXPECT_EQ(button["targetGraphic"], "Canvas/Panel/Unit0");
+    EXPECT_EQ(button["isInteractable"], false);
+    EXPECT_EQ(button["state"], "Disabled");
     EXPECT_EQ((*Find(scene, "Canvas/Panel/Unit0/Label"))["components"][0]["fields"]["text"], "모");
 
     // A world object: its sprite's projection, where the frame drew it.
@@ -126,7 +131,10 @@ TEST_F(InspectorTest, ListsEveryObjectWithItsPathFlagsScreenRectAndComponents) {
     const json& hidden = *Find(scene, "Canvas/Panel/Hidden");
     EXPECT_EQ(hidden["active"], false);
     EXPECT_TRUE(hidden["rect"].is_null());
-    EXPECT_EQ((*Find(scene, "Board/Piece"))["components"][0], (json{{"type", "SpriteRenderer"}, {"fields", json::object()}}));
+    const json& sprite = (*Find(scene, "Board/Piece"))["components"][0];
+    EXPECT_EQ(sprite["type"], "SpriteRenderer");
+    EXPECT_EQ(sprite["fields"]["sortingOrder"], 0);
+    EXPECT_TRUE(sprite["fields"]["sprite"].is_null()) << "made in code, not an asset";
 }
 
 TEST_F(InspectorTest, AWindowMapsScreenPixelsPastTheBarsAndBackFromDrawablePixels) {

@@ -9,12 +9,12 @@
 #include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/image/PortablePixmapDecoder.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
-#include "engine/render/TextureLoader.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
-#include "engine/sdl/SdlTextureLoader.hpp"
+#include "support/TempAssets.hpp"
 
 namespace engine {
 namespace {
@@ -28,7 +28,7 @@ constexpr const char* kOneQuad = R"({
 })";
 
 // A disc: orange in the middle fading to red at the rim, transparent outside.
-TexturePtr Disc(int size) {
+Bitmap Disc(int size) {
     Bitmap pixels(size, size);
     const float r = static_cast<float>(size) / 2;
     for (int y = 0; y < size; ++y) {
@@ -38,7 +38,7 @@ TexturePtr Disc(int size) {
             pixels.SetPixel(x, y, {230, static_cast<std::uint8_t>(160 * (1 - d)), 40, 255});
         }
     }
-    return Texture::Create("disc", std::move(pixels));
+    return pixels;
 }
 
 class SkeletonRendererPictureTest : public ::testing::Test {
@@ -50,8 +50,7 @@ protected:
         auto& render = runtime.services().Get<RenderSystem>();
         render.SetScreenSize(160, 80);
         if (offscreen) render.AddBackend(offscreen);
-        runtime.services().Install<TextureLoader>(std::make_shared<SdlTextureLoader>());
-        runtime.services().Get<TextureLoader>().Add("disc", Disc(48));
+        assets.Write("sprites/disc.pam", PortablePixmapDecoder::EncodePam(Disc(48)));
         EXPECT_TRUE(SkeletonData::Parse(kOneQuad, "one-quad.json", data, error)) << error;
         Object& eye = runtime.CreateObject("Camera");
         eye.transform().SetLocalPosition({0, 0, -10});
@@ -75,6 +74,7 @@ protected:
         return offscreen->ReadPixels();
     }
 
+    support::TempAssets assets;
     Runtime runtime;
     std::shared_ptr<SdlRenderBackend> offscreen;
     std::shared_ptr<const SkeletonData> data;
