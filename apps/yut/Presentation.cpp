@@ -72,8 +72,8 @@ void AddDisplayOptions(CLI::App& command, DisplayOptions& options) {
             const std::filesystem::path file(value);
             const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
             std::error_code error;
-            if (!std::filesystem::is_directory(folder, error)) return "--inspect " + value + ": the folder " + folder.string() + " does not exist";
-            if (std::filesystem::is_directory(file, error)) return "--inspect " + value + ": is a folder, not a file";
+            if (!std::filesystem::is_directory(folder, error)) return "the folder " + folder.string() + " of " + value + " does not exist";
+            if (std::filesystem::is_directory(file, error)) return value + " is a folder, not a file";
             return {};
         });
 }
