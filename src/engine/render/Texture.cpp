@@ -19,6 +19,16 @@ void Texture::SetPixels(Bitmap pixels) {
     ++version_;
 }
 
+bool Texture::opaque() const {
+    if (opaqueVersion_ != version_) {
+        const auto& bytes = pixels_.pixels();
+        opaque_ = true;
+        for (std::size_t i = 3; i < bytes.size() && opaque_; i += 4) opaque_ = bytes[i] == 255;
+        opaqueVersion_ = version_;
+    }
+    return opaque_;
+}
+
 std::shared_ptr<const Texture> Texture::Silhouette() const {
     if (silhouette_ && silhouetteVersion_ == version_) return silhouette_;
     std::vector<std::uint8_t> white = pixels_.pixels();

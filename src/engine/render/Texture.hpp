@@ -32,6 +32,8 @@ public:
     std::uint64_t version() const { return version_; }
 
     void SetPixels(Bitmap pixels);
+    // Every pixel fully opaque (backends skip blending such pictures); worked out once per version.
+    bool opaque() const;
 
     // The same picture in white with its alpha kept: what a fill shader tints to lay a flat colour
     // over the picture's shape. Made on first use and again after the pixels changed.
@@ -42,6 +44,8 @@ private:
     std::string name_;
     Bitmap pixels_;
     std::uint64_t version_ = 1;
+    mutable std::uint64_t opaqueVersion_ = 0;
+    mutable bool opaque_ = false;
     mutable std::shared_ptr<Texture> silhouette_;
     mutable std::uint64_t silhouetteVersion_ = 0;
 };
