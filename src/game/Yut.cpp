@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/pool/EffectPool.hpp"
+#include "engine/render/Renderer.hpp"
 
 namespace yut {
 

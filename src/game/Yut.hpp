@@ -28,6 +28,7 @@
 #include "network/wire/GameEnums.hpp"
 
 namespace engine {
+class Renderer;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -52,7 +53,7 @@ public:
     float verticalRangeMax = 2.8f;
     float rotationForce = 0.04f;
     // What draws the stick; Reset makes it visible again.
-    engine::Component* stickRenderer = nullptr;
+    engine::Renderer* stickRenderer = nullptr;
 
     // Taken when the stick is created.
     engine::Rigidbody* rigidbody = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Mesh.hpp"
+
 namespace yut {
 
 const YutStickShape& YutStickShape::Standard() {
@@ -25,16 +27,24 @@ std::vector<glm::vec2> YutStickShape::CrossSection() const {
     return points;
 }
 
-std::vector<YutStickShape::Face> YutStickShape::Faces(bool marked) const {
+std::shared_ptr<engine::Mesh> YutStickShape::MakeMesh(bool marked) const {
     const std::vector<glm::vec2> section = CrossSection();
     const float lo = -length * 0.5f;
     const float hi = length * 0.5f;
     auto at = [](glm::vec2 p, float y) { return glm::vec3(p.x, y, p.y); };
-    std::vector<Face> faces;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = marked ? "YutStickMarked" : "YutStick";
+    auto add = [&](std::vector<glm::vec3> corners, const glm::vec4& color, const char* name) {
+        engine::MeshFace face;
+        face.corners = std::move(corners);
+        face.color = color;
+        face.name = name;
+        mesh->faces.push_back(std::move(face));
+    };
 
     const glm::vec2 right = section.front();
     const glm::vec2 left = section.back();
-    faces.push_back({{at(right, lo), at(right, hi), at(left, hi), at(left, lo)}, frontColor});
+    add({at(right, lo), at(right, hi), at(left, hi), at(left, lo)}, frontColor, "front");
 
     std::vector<float> cuts{lo, hi};
     if (marked) cuts = {lo, lo + markFrom * length, lo + markTo * length, hi};
@@ -43,18 +53,18 @@ std::vector<YutStickShape::Face> YutStickShape::Faces(bool marked) const {
         const glm::vec2 b = section[i + 1];
         for (std::size_t band = 0; band + 1 < cuts.size(); ++band) {
             const bool isMark = marked && band == 1;
-            faces.push_back({{at(a, cuts[band]), at(b, cuts[band]), at(b, cuts[band + 1]), at(a, cuts[band + 1])},
-                             isMark ? markColor : backColor});
+            add({at(a, cuts[band]), at(b, cuts[band]), at(b, cuts[band + 1]), at(a, cuts[band + 1])},
+                isMark ? markColor : backColor, isMark ? "mark" : "back");
         }
     }
 
-    Face top{{}, endColor};
-    Face bottom{{}, endColor};
-    for (const glm::vec2& p : section) top.corners.push_back(at(p, hi));
-    for (auto it = section.rbegin(); it != section.rend(); ++it) bottom.corners.push_back(at(*it, lo));
-    faces.push_back(std::move(top));
-    faces.push_back(std::move(bottom));
-    return faces;
+    std::vector<glm::vec3> top;
+    std::vector<glm::vec3> bottom;
+    for (const glm::vec2& p : section) top.push_back(at(p, hi));
+    for (auto it = section.rbegin(); it != section.rend(); ++it) bottom.push_back(at(*it, lo));
+    add(std::move(top), endColor, "end");
+    add(std::move(bottom), endColor, "end");
+    return mesh;
 }
 
 }  // namespace yut

@@ -9,11 +9,15 @@
 //   const auto& shape = yut::YutStickShape::Standard();
 //   box->size = shape.ColliderSize();
 //   marker.transform().SetLocalPosition(shape.UpMarker());
-//   for (const auto& face : shape.Faces(isBackDo)) mesh.AddFace(face.corners, face.color);
-#include <array>
+//   renderer->mesh = shape.MakeMesh(index == YutStickShape::kBackDoStick);
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+namespace engine {
+class Mesh;
+}
 
 namespace yut {
 
@@ -44,13 +48,9 @@ struct YutStickShape {
     // lies at z = +thickness / 2 and the crown at −thickness / 2.
     std::vector<glm::vec2> CrossSection() const;
 
-    struct Face {
-        std::vector<glm::vec3> corners;  // in order around the face, outward normal by the right hand
-        glm::vec4 color;
-    };
-    // Every face of the drawn prism: the front, each facet of the back (split into three bands
-    // along the length when the stick is marked), and the two ends.
-    std::vector<Face> Faces(bool marked) const;
+    // The drawn prism: the front ("front"), each facet of the back ("back", split into three
+    // bands along the length on the marked stick, the middle one "mark"), and the two ends.
+    std::shared_ptr<engine::Mesh> MakeMesh(bool marked) const;
 };
 
 }  // namespace yut

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "game/Yut.hpp"
 #include "game/YutStickShape.hpp"
 
@@ -45,9 +46,13 @@ YutTable YutTable::Build(engine::Scene& scene, const YutStickShape& shape, engin
             stick.AddComponent<engine::BoxCollider>()->size = shape.ColliderSize();
             engine::Object& marker = scene.CreateObject("UpTransform", &stick);
             marker.transform().SetLocalPosition(shape.UpMarker());
+            auto* look = stick.AddComponent<engine::MeshRenderer>();
+            look->mesh = shape.MakeMesh(i == YutStickShape::kBackDoStick);
+            look->sortingOrder = kStickSortingOrder;
             auto* yut = stick.AddComponent<Yut>();
             yut->index = i;
             yut->upTransform = &marker.transform();
+            yut->stickRenderer = look;
             table.yuts[static_cast<std::size_t>(i)] = yut;
         }
     });

@@ -35,6 +35,8 @@ struct YutTable {
     static constexpr float kStickDrag = 0.05f;
     static constexpr float kStickAngularDrag = 0.3f;
     static constexpr float kStickMaxSpin = 14.0f;
+    // Drawn after the mat (renderers of one order draw far to near, with no depth test).
+    static constexpr int kStickSortingOrder = 2;
 
     engine::Object* root = nullptr;
     engine::Object* ground = nullptr;
