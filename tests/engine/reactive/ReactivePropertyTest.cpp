@@ -70,7 +70,9 @@ TEST(ReactivePropertyTest, NotifyingAllocatesNothingAndSkipsThoseDisposedMeanwhi
     {
         support::AllocationCounter counter;
         for (int i = 1; i <= 3; ++i) gauge.SetValue(static_cast<float>(i));
-        if (support::AllocationCounter::Available()) EXPECT_EQ(counter.Count(), 0u);
+        if (support::AllocationCounter::Available()) {
+            EXPECT_EQ(counter.Count(), 0u);
+        }
     }
     gauge.SetValue(4.0f);
     gauge.SetValue(5.0f);
