@@ -8,11 +8,16 @@
 // the last stick's rest, median and p99. The same run is repeated with the throw in the very frame
 // after the Reset (before the corrective roll may act), the worst case.
 //
-// Part two, Google Benchmark rows:
+// Part two, Google Benchmark rows, each frame one Step(0.02):
 //   EmptyFrame              a runtime with nothing in it (the baseline)
 //   SticksAtRest            the stick table alone, all four sticks lying still
-//   ... (controller rows follow in the file)
-// Each reports its heap allocations per steady frame.
+//   ThrowPhaseWaiting       the throw controller in the user's throw phase, screen not held
+//   GaugeCharging           the same with the screen held: the gauge moves and notifies every frame
+//   ResultShown             the five seconds after a result that came 1 s into the throw phase:
+//                           sticks flying, landing and resting,
+//                           the images' pop-in tweens, the countdown (the result's own frame and
+//                           the frame of its sound are left out of the allocation count)
+// Each reports its heap allocations per counted frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +27,14 @@
 #include <random>
 #include <vector>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/input/SimulatedInput.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/tween/TweenAnimation.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/SoundManager.hpp"
+#include "game/YutThrowController.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/pool/EffectPool.hpp"
@@ -151,6 +163,128 @@ void BM_SticksAtRest(benchmark::State& state) {
     ReportAllocations(state, allocations, state.iterations());
 }
 BENCHMARK(BM_SticksAtRest);
+
+// The throw controller over the stick table, with the throw interface, the two result images and
+// their pop-in tweens, the sound manager; the user is game index 0.
+struct ThrowScene {
+    ThrowScene() {
+        Random::InitState(11);
+        RegisterDust(runtime);
+        Object& sound = runtime.CreateObject("SoundManager");
+        sound.AddComponent<AudioSource>();
+        sound.AddComponent<yut::SoundManager>();
+        table = YutTable::Build(runtime.activeScene());
+        Object& ui = runtime.CreateObject("YutUI", nullptr, TransformKind::Rect);
+        auto* fill = runtime.CreateObject("Fill", &ui, TransformKind::Rect).AddComponent<Image>();
+        auto sprite = Sprite::Create(Texture::Create("result", Bitmap(4, 4)));
+        runtime.RunBuilder([&] {
+            Image* images[2];
+            for (int i = 0; i < 2; ++i) {
+                Object& o = runtime.CreateObject(i == 0 ? "ResultImage" : "ResultSpaceImage", nullptr, TransformKind::Rect);
+                auto* pop = o.AddComponent<TweenAnimation>();
+                pop->autoPlay = false;
+                TweenAnimation::Track grow;
+                grow.hasFrom = true;
+                grow.from = glm::vec4(0.0f);
+                grow.duration = 0.3;
+                pop->tweens.push_back(grow);
+                images[i] = o.AddComponent<Image>();
+            }
+            Object& o = runtime.CreateObject("YutThrowController");
+            controller = o.AddComponent<yut::YutThrowController>();
+            controller->yutObject = table.root;
+            controller->yutUI = &ui;
+            controller->yutResultImage = images[0];
+            controller->yutResultSpaceImage = images[1];
+            controller->barFillContent = fill;
+            controller->yuts = table.yuts;
+            controller->soundSources = {AudioClip::Named("throw_a"), AudioClip::Named("throw_b")};
+            for (auto& clip : controller->yutResultSounds) clip = AudioClip::Named("result");
+            controller->myGameIndex = [] { return std::optional<int32_t>(0); };
+            controller->termSprite = [sprite](const std::string&) { return sprite; };
+        });
+        runtime.Step(kStep);
+    }
+
+    void ThrowPhase() {
+        auto state = std::make_shared<yut::EventStateData>();
+        state->state = 300;
+        controller->OnMessageReceieved(30102, state);
+    }
+    void Result(int64_t value) {
+        auto list = std::make_shared<std::vector<yut::Int64ResponseData>>(2);
+        (*list)[1].value = value;
+        controller->OnMessageReceieved(30140, list);
+    }
+
+    Runtime runtime;
+    YutTable table;
+    yut::YutThrowController* controller = nullptr;
+};
+
+void CountFrames(benchmark::State& state, ThrowScene& scene) {
+    for (int i = 0; i < 20; ++i) scene.runtime.Step(kStep);
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        support::AllocationCounter counter;
+        scene.runtime.Step(kStep);
+        allocations += counter.Count();
+    }
+    ReportAllocations(state, allocations, state.iterations());
+}
+
+void BM_ThrowPhaseWaiting(benchmark::State& state) {
+    ThrowScene scene;
+    scene.ThrowPhase();
+    CountFrames(state, scene);
+}
+BENCHMARK(BM_ThrowPhaseWaiting);
+
+void BM_GaugeCharging(benchmark::State& state) {
+    ThrowScene scene;
+    SimulatedInput input(scene.runtime.input());
+    scene.ThrowPhase();
+    input.MouseDown({640, 360});
+    CountFrames(state, scene);
+    if (scene.controller->isReady.Value()) state.SkipWithError("the gauge was not charging");
+}
+BENCHMARK(BM_GaugeCharging);
+
+void BM_ResultShown(benchmark::State& state) {
+    ThrowScene scene;
+    constexpr int kFrames = 250;  // the five seconds of the countdown
+    constexpr int kSoundFrame = 100;
+    std::size_t allocations = 0;
+    std::int64_t counted = 0;
+    int results = 0;
+    for (int warm = 0; warm < 30; ++warm) {  // pools and queues grown by the first throws
+        scene.ThrowPhase();
+        scene.Result(results++ % 7 - 1);
+        for (int i = 0; i < kFrames + 5; ++i) scene.runtime.Step(kStep);
+    }
+    int settles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.ThrowPhase();
+        for (int i = 0; i < 50; ++i) scene.runtime.Step(kStep);  // the player holds and lets go
+        scene.Result(results++ % 7 - 1);
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) {
+            support::AllocationCounter counter;
+            scene.runtime.Step(kStep);
+            if (i == 0 || i == kSoundFrame) continue;
+            allocations += counter.Count();
+            ++counted;
+        }
+        for (const Yut* y : scene.table.yuts) settles += y->SettleCount();
+    }
+    // A settle turns its stick over as a kinematic body and back: the body is rebuilt twice.
+    state.counters["settles/throw"] = benchmark::Counter(static_cast<double>(settles) / static_cast<double>(state.iterations()));
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportAllocations(state, allocations, counted);
+}
+BENCHMARK(BM_ResultShown);
 
 }  // namespace
 
