@@ -33,7 +33,9 @@
 #include "engine/render/Texture.hpp"
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/NewYearGameStatusManager.hpp"
 #include "game/SoundManager.hpp"
+#include "network/SessionManager.hpp"
 #include "game/YutThrowController.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
@@ -165,7 +167,7 @@ void BM_SticksAtRest(benchmark::State& state) {
 BENCHMARK(BM_SticksAtRest);
 
 // The throw controller over the stick table, with the throw interface, the two result images and
-// their pop-in tweens, the sound manager; the user is game index 0.
+// their pop-in tweens, the sound manager, the game status with the user in seat 0.
 struct ThrowScene {
     ThrowScene() {
         Random::InitState(11);
@@ -173,6 +175,18 @@ struct ThrowScene {
         Object& sound = runtime.CreateObject("SoundManager");
         sound.AddComponent<AudioSource>();
         sound.AddComponent<yut::SoundManager>();
+        // The user (id 7) in seat 0 of the room.
+        auto* session = runtime.CreateObject("Session").AddComponent<Kestrane::Network::SessionManager>();
+        session->Session = std::make_shared<Kestrane::Network::QuillmoorLoginData>();
+        session->Session->id = 7;
+        auto* status = runtime.CreateObject("GameStatus").AddComponent<yut::NewYearGameStatusManager>();
+        status->roomDetailData = std::make_shared<yut::UserRoomDetailData>();
+        for (int seat = 0; seat < 4; ++seat) {
+            yut::UserRoomMemberData member;
+            member.gameIndex = seat;
+            member.userId = seat == 0 ? 7 : 100 + seat;
+            status->roomDetailData->userList.push_back(member);
+        }
         table = YutTable::Build(runtime.activeScene());
         Object& ui = runtime.CreateObject("YutUI", nullptr, TransformKind::Rect);
         auto* fill = runtime.CreateObject("Fill", &ui, TransformKind::Rect).AddComponent<Image>();
@@ -200,7 +214,6 @@ struct ThrowScene {
             controller->yuts = table.yuts;
             controller->soundSources = {AudioClip::Named("throw_a"), AudioClip::Named("throw_b")};
             for (auto& clip : controller->yutResultSounds) clip = AudioClip::Named("result");
-            controller->myGameIndex = [] { return std::optional<int32_t>(0); };
             controller->termSprite = [sprite](const std::string&) { return sprite; };
         });
         runtime.Step(kStep);

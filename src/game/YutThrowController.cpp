@@ -10,6 +10,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/NewYearGameStatusManager.hpp"
 #include "game/SoundManager.hpp"
 #include "game/Yut.hpp"
 #include "game/YutFaces.hpp"
@@ -148,8 +149,9 @@ void YutThrowController::ShowYut(const EventStateData& data) {
     for (Yut* y : yuts) {
         if (y) y->Reset();
     }
-    const std::optional<int32_t> me = myGameIndex ? myGameIndex() : std::nullopt;
-    userEnabled.SetValue(me && *me == data.turnData.turnIndex);
+    auto* status = NewYearGameStatusManager::Instance();
+    const UserRoomMemberData* me = status ? status->MyMemberData() : nullptr;
+    userEnabled.SetValue(me && me->gameIndex == data.turnData.turnIndex);
 }
 
 void YutThrowController::ThrowYut() {

@@ -71,8 +71,6 @@ public:
     engine::ReactiveProperty<bool> userEnabled{false};
     engine::ReactiveProperty<bool> yutEnabled{false};
 
-    // The local user's game index (the game status's MyMemberData), none before the room is known.
-    std::function<std::optional<int32_t>()> myGameIndex;
     // The sprite named by a localization term: "DiceText/" + the current language's translation.
     std::function<engine::SpritePtr(const std::string& term)> termSprite;
 

@@ -1,121 +1,150 @@
-// The throw controller in a scene of the game's parts (the socket client on a scripted server on
-// loopback, the sound manager, the stick table, the throw interface and the result images with
-// their pop-in tweens), driven by the server's messages, simulated pointer input and stepped frames.
+// The throw controller in the game scene as the module builds it (the socket client linked to a
+// scripted server on loopback, the sound manager), with the game status, the stick table, the
+// throw interface and the result images with their pop-in tweens added; driven by the server's
+// messages, simulated pointer input and stepped frames.
 #include "game/YutThrowController.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioOutput.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/input/SimulatedInput.hpp"
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/SoundManager.hpp"
+#include "game/ModuleFixture.hpp"
+#include "game/NewYearGameStatusManager.hpp"
 #include "game/Yut.hpp"
 #include "game/YutTable.hpp"
-#include "support/NetworkTest.hpp"
+#include "network/SessionManager.hpp"
+#include "network/wire/ByteConverter.hpp"
 #include "support/WireBody.hpp"
 
 namespace yut {
 namespace {
 
-using support::FakeGameServer;
 using support::WireBody;
 
+constexpr int kLogin = 10003;
+constexpr int kRoomEnter = 10001;
 constexpr int kState = 30102;
 constexpr int kThrow = 30140;
 constexpr int kAction = 310;
 constexpr double kStep = 0.02;
-constexpr int kMe = 1;
+constexpr int64_t kUser = 7;
+constexpr int kMe = 1;  // the user's seat
 
-class YutThrowControllerTest : public support::NetworkTest {
+UserRoomDetailData Room(std::vector<int64_t> userIds) {
+    UserRoomDetailData room;
+    for (std::size_t i = 0; i < userIds.size(); ++i) {
+        UserRoomMemberData member;
+        member.gameIndex = static_cast<int32_t>(i);
+        member.userId = userIds[i];
+        room.userList.push_back(member);
+    }
+    return room;
+}
+
+class YutThrowControllerTest : public support::ModuleFixture {
 protected:
+    YutThrowControllerTest() {
+        extendGameScene = [this](engine::Scene& scene) { BuildThrowScene(scene); };
+    }
+
     void SetUp() override {
-        NetworkTest::SetUp();
-        engine::AudioOutput::Install(audio);
+        BootAndLink();
+        server.SendFrame(kLogin, 0, support::LoginBody(kUser));
+        ASSERT_TRUE(pump->Until([] {
+            auto* session = Kestrane::Network::SessionManager::Instance();
+            return session != nullptr && session->Session != nullptr;
+        }));
+        Sound()->SoundEnable = true;
         engine::Random::InitState(5);
-        auto& pool = runtime.services().Get<engine::EffectPool>();
-        pool.Register(Yut::kDustEffect, [](engine::Object&) {}, 0.5);
+        EnterRoom(Room({101, kUser, 103, 104}));
+        ASSERT_NE(NewYearGameStatusManager::Instance()->MyMemberData(), nullptr);
+        audio->Clear();
+    }
 
-        engine::Object& sound = runtime.CreateObject("SoundManager");
-        sound.AddComponent<engine::AudioSource>();
-        sound.AddComponent<SoundManager>();
+    void BuildThrowScene(engine::Scene& scene) {
+        engine::Runtime& runtime = scene.runtime();
+        runtime.services().Get<engine::EffectPool>().Register(Yut::kDustEffect, [](engine::Object&) {}, 0.5);
+        scene.CreateObject("GameStatus").AddComponent<NewYearGameStatusManager>();
 
-        const YutTable table = YutTable::Build(runtime.activeScene());
+        const YutTable table = YutTable::Build(scene);
         sticks = table.yuts;
+        engine::Object& ui = scene.CreateObject("YutUI", nullptr, engine::TransformKind::Rect);
+        fill = scene.CreateObject("Fill", &ui, engine::TransformKind::Rect).AddComponent<engine::Image>();
+        image = MakeResultImage(scene, "ResultImage");
+        spaceImage = MakeResultImage(scene, "ResultSpaceImage");
 
-        engine::Object& ui = runtime.CreateObject("YutUI", nullptr, engine::TransformKind::Rect);
-        fill = runtime.CreateObject("Fill", &ui, engine::TransformKind::Rect).AddComponent<engine::Image>();
-        image = MakeResultImage("ResultImage");
-        spaceImage = MakeResultImage("ResultSpaceImage");
-
-        engine::Object& object = runtime.CreateObject("YutThrowController");
-        runtime.RunBuilder([&] {
-            controller = object.AddComponent<YutThrowController>();
-            controller->yutObject = table.root;
-            controller->yutUI = &ui;
-            controller->yutResultImage = image;
-            controller->yutResultSpaceImage = spaceImage;
-            controller->barFillContent = fill;
-            controller->yuts = table.yuts;
-            controller->soundSources = {engine::AudioClip::Named("yut_throw_1"), engine::AudioClip::Named("yut_throw_2")};
-            const char* results[6] = {"result_nak", "result_do", "result_gae", "result_geol", "result_yut", "result_mo"};
-            for (int i = 0; i < 6; ++i) controller->yutResultSounds[static_cast<std::size_t>(i)] = engine::AudioClip::Named(results[i]);
-            controller->myGameIndex = [this] { return me; };
-            controller->termSprite = [this](const std::string& term) {
-                terms.push_back(term);
-                return engine::Sprite::Create(texture, {0, 0, 1, 1}, {0.5f, 0.5f}, 100, "DiceText/" + term);
-            };
-        });
-        runtime.Step(0.0);  // everyone's first frame
-        ConnectSocket();
+        controller = scene.CreateObject("YutThrowController").AddComponent<YutThrowController>();
+        controller->yutObject = table.root;
+        controller->yutUI = &ui;
+        controller->yutResultImage = image;
+        controller->yutResultSpaceImage = spaceImage;
+        controller->barFillContent = fill;
+        controller->yuts = table.yuts;
+        controller->soundSources = {engine::AudioClip::Named("yut_throw_1"), engine::AudioClip::Named("yut_throw_2")};
+        const char* results[6] = {"result_nak", "result_do", "result_gae", "result_geol", "result_yut", "result_mo"};
+        for (int i = 0; i < 6; ++i) controller->yutResultSounds[static_cast<std::size_t>(i)] = engine::AudioClip::Named(results[i]);
+        controller->termSprite = [this](const std::string& term) {
+            terms.push_back(term);
+            return engine::Sprite::Create(texture, {0, 0, 1, 1}, {0.5f, 0.5f}, 100, "DiceText/" + term);
+        };
     }
 
     // An image that pops in: its authored tween grows it from nothing over 0.3 s.
-    engine::Image* MakeResultImage(const char* name) {
-        engine::Image* made = nullptr;
-        runtime.RunBuilder([&] {
-            engine::Object& o = runtime.CreateObject(name, nullptr, engine::TransformKind::Rect);
-            auto* pop = o.AddComponent<engine::TweenAnimation>();
-            pop->autoPlay = false;
-            engine::TweenAnimation::Track grow;
-            grow.type = engine::TweenAnimation::TweenType::Scale;
-            grow.hasFrom = true;
-            grow.from = glm::vec4(0.0f);
-            grow.to = glm::vec4(1.0f);
-            grow.duration = 0.3;
-            pop->tweens.push_back(grow);
-            made = o.AddComponent<engine::Image>();
-        });
-        return made;
+    static engine::Image* MakeResultImage(engine::Scene& scene, const char* name) {
+        engine::Object& o = scene.CreateObject(name, nullptr, engine::TransformKind::Rect);
+        auto* pop = o.AddComponent<engine::TweenAnimation>();
+        pop->autoPlay = false;
+        engine::TweenAnimation::Track grow;
+        grow.type = engine::TweenAnimation::TweenType::Scale;
+        grow.hasFrom = true;
+        grow.from = glm::vec4(0.0f);
+        grow.to = glm::vec4(1.0f);
+        grow.duration = 0.3;
+        pop->tweens.push_back(grow);
+        return o.AddComponent<engine::Image>();
     }
 
+    // Waits until the client has taken in every byte sent so far, then runs one frame (of no
+    // length): what they carried has reached its observers.
+    void Deliver() {
+        const auto sent = server.SentByteCount();
+        ASSERT_TRUE(pump->Until([&] { return Socket()->ReceivedByteCount() >= sent; }));
+        pump->Step(0.0);
+    }
+    void EnterRoom(const UserRoomDetailData& room) {
+        server.SendFrame(kRoomEnter, 0, Kestrane::Network::ByteConverter::ToByteArray(room));
+        Deliver();
+    }
     void SendState(int state, int turnIndex) {
-        const auto body = WireBody().Int(state).Long(20000).Int(turnIndex).Int(1).Bool(false).Bytes();
-        server.SendFrame(kState, 1, body);
-        ASSERT_TRUE(ReceiveAllSent());
+        server.SendFrame(kState, 0, WireBody().Int(state).Long(20000).Int(turnIndex).Int(1).Bool(false).Bytes());
+        Deliver();
     }
     void SendThrow(std::vector<int64_t> values) {
         WireBody body;
         for (int64_t v : values) body.Long(v);
         server.SendFrame(kThrow, static_cast<int32_t>(values.size()), body.Bytes());
-        ASSERT_TRUE(ReceiveAllSent());
+        Deliver();
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime.Step(kStep);
+        for (int i = 0; i < count; ++i) pump->Step(kStep);
     }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds / kStep + 0.5)); }
 
     // The throw requests the server has, as their text bodies.
     std::vector<std::string> Throws() {
-        EXPECT_TRUE(SyncRequests());
+        constexpr int32_t kMarker = 15;  // REQUEST_CODE_ALIVE, which nothing else sends
+        const auto markers = server.FrameCount(kMarker);
+        EXPECT_FALSE(Socket()->Request(kMarker));
+        EXPECT_TRUE(pump->Until([&] { return server.FrameCount(kMarker) > markers; }));
         std::vector<std::string> bodies;
         for (const auto& frame : server.FramesWithCode(kAction)) bodies.push_back(frame.BodyText());
         return bodies;
@@ -126,10 +155,8 @@ protected:
         return clips;
     }
 
-    std::shared_ptr<engine::RecordingAudioOutput> audio = std::make_shared<engine::RecordingAudioOutput>();
     engine::TexturePtr texture = engine::Texture::Create("white", engine::Bitmap(1, 1));
-    engine::SimulatedInput input{runtime.input()};
-    std::optional<int32_t> me = kMe;
+    engine::SimulatedInput input{module->runtime().input()};
     std::vector<std::string> terms;
     std::array<Yut*, 4> sticks{};
     engine::Image* fill = nullptr;
@@ -155,7 +182,7 @@ TEST_F(YutThrowControllerTest, ThrowPhaseShowsTheSticksToEveryoneAndTheGaugeToTh
     SendState(300, kMe);
     EXPECT_TRUE(controller->yutUI->activeSelf());
 
-    me.reset();  // before the room is known, nobody is the user
+    EnterRoom(Room({101, 102, 103, 104}));  // a room the user is not in: nobody is the user
     SendState(300, kMe);
     EXPECT_FALSE(controller->yutUI->activeSelf());
 }
