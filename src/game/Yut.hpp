@@ -16,7 +16,8 @@
 //   settling     the corrective roll stays on until the stick lies still (slow for 0.1 s); still
 //                with the wrong face up, it is picked up and turned over in a short visible settle
 //                (0.3 s, kinematic), then dropped flat, target face up
-//   at rest      IsAtRest(): the stick lies still showing its target face; a knock from another
+//   at rest      IsAtRest(): the stick lies still showing its target face (the flight is over
+//                too, also for a stick that came to rest on another stick); a knock from another
 //                stick makes it watch again
 // A second ThrowYut throws again from where the stick lies; Reset puts it back at rest at its
 // starting pose.
