@@ -20,17 +20,22 @@
 // Each reports its heap allocations per counted frame.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <vector>
 
 #include "engine/audio/AudioSource.hpp"
+#include "base/assets/AssetPath.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/image/PortablePixmapDecoder.hpp"
 #include "engine/input/SimulatedInput.hpp"
-#include "engine/render/Texture.hpp"
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/NewYearGameStatusManager.hpp"
@@ -168,6 +173,39 @@ BENCHMARK(BM_SticksAtRest);
 
 // The throw controller over the stick table, with the throw interface, the two result images and
 // their pop-in tweens, the sound manager, the game status with the user in seat 0.
+// The module's assets with a picture for each result image: a temporary folder linking the real
+// locale/ and holding sprites/DiceText/ of its own, which YUT_ASSETS_DIR points at for the run.
+class ResultPictures {
+public:
+    ResultPictures() {
+        namespace fs = std::filesystem;
+        const fs::path real = base::AssetsDirectory();
+        root_ = fs::temp_directory_path() / ("yut-throw-bench-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "sprites" / "DiceText");
+        fs::create_directory_symlink(real / "locale", root_ / "locale");
+        const auto picture = PortablePixmapDecoder::EncodePam(Bitmap(8, 4));
+        for (const char* name : {"back_do", "nak", "do", "gae", "geol", "yut", "mo"}) {
+            for (const char* language : {"ko", "en", "ar", "ja"}) {
+                for (const char* kind : {"dice_result_", "dice_result_space_"}) {
+                    std::ofstream out(root_ / "sprites" / "DiceText" / (std::string(kind) + name + "_" + language + ".pam"),
+                                      std::ios::binary);
+                    out.write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+                }
+            }
+        }
+        ::setenv("YUT_ASSETS_DIR", root_.c_str(), 1);
+    }
+    ~ResultPictures() {
+        ::unsetenv("YUT_ASSETS_DIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
 struct ThrowScene {
     ThrowScene() {
         Random::InitState(11);
@@ -190,7 +228,6 @@ struct ThrowScene {
         table = YutTable::Build(runtime.activeScene());
         Object& ui = runtime.CreateObject("YutUI", nullptr, TransformKind::Rect);
         auto* fill = runtime.CreateObject("Fill", &ui, TransformKind::Rect).AddComponent<Image>();
-        auto sprite = Sprite::Create(Texture::Create("result", Bitmap(4, 4)));
         runtime.RunBuilder([&] {
             Image* images[2];
             for (int i = 0; i < 2; ++i) {
@@ -214,7 +251,6 @@ struct ThrowScene {
             controller->yuts = table.yuts;
             controller->soundSources = {AudioClip::Named("throw_a"), AudioClip::Named("throw_b")};
             for (auto& clip : controller->yutResultSounds) clip = AudioClip::Named("result");
-            controller->termSprite = [sprite](const std::string&) { return sprite; };
         });
         runtime.Step(kStep);
     }
@@ -230,6 +266,7 @@ struct ThrowScene {
         controller->OnMessageReceieved(30140, list);
     }
 
+    ResultPictures pictures;
     Runtime runtime;
     YutTable table;
     yut::YutThrowController* controller = nullptr;

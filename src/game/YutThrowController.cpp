@@ -7,7 +7,10 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/locale/Localization.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/NewYearGameStatusManager.hpp"
@@ -53,6 +56,10 @@ std::string YutThrowController::ResultImageTerm(YutResult result) {
 
 std::string YutThrowController::ResultSpaceImageTerm(YutResult result) {
     return "윷놀이/dice_result_space_" + ResultName(result) + "_image";
+}
+
+std::string YutThrowController::SpritePath(const std::string& term) {
+    return "DiceText/" + engine::Localization::GetTranslation(term);
 }
 
 int YutThrowController::ResultSoundIndex(YutResult result) {
@@ -183,7 +190,7 @@ void YutThrowController::ApplyYut(YutResult result) {
 
 void YutThrowController::ShowImage(engine::Image* image, const std::string& term) {
     if (!image) return;
-    image->sprite = termSprite ? termSprite(term) : nullptr;
+    image->sprite = engine::Resources::Load<engine::Sprite>(SpritePath(term));
     engine::Object& object = image->gameObject();
     object.transform().SetLocalScale(glm::vec3(0.0f));
     object.SetActive(true);

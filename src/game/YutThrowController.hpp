@@ -16,7 +16,6 @@
 // lie. Each frame, in Update: the gauge moves while charging, the pointer is sampled (charging
 // follows the held state during the user's throw; a release during it throws), the countdown runs.
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +25,6 @@
 #include "engine/core/Component.hpp"
 #include "engine/reactive/ReactiveProperty.hpp"
 #include "engine/reactive/Subject.hpp"
-#include "engine/render/Sprite.hpp"
 #include "network/IDataObserver.hpp"
 #include "network/wire/CommonRecords.hpp"
 #include "network/wire/GameEnums.hpp"
@@ -71,8 +69,6 @@ public:
     engine::ReactiveProperty<bool> userEnabled{false};
     engine::ReactiveProperty<bool> yutEnabled{false};
 
-    // The sprite named by a localization term: "DiceText/" + the current language's translation.
-    std::function<engine::SpritePtr(const std::string& term)> termSprite;
 
     void ShowYut(const EventStateData& data);
     void ThrowYut();
@@ -81,9 +77,11 @@ public:
     void UpdateUI();
 
     // "윷놀이/dice_result_" + name + "_image" and "윷놀이/dice_result_space_" + name + "_image", the
-    // name being the result's lower-case name (the decimal value outside the enumeration).
+    // name being the result's lower-case name (the decimal value outside the enumeration). The
+    // image shown is the sprite "DiceText/" + the current language's translation of the term.
     static std::string ResultImageTerm(YutResult result);
     static std::string ResultSpaceImageTerm(YutResult result);
+    static std::string SpritePath(const std::string& term);
     // The result sound's element of yutResultSounds.
     static int ResultSoundIndex(YutResult result);
 

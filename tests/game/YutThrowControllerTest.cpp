@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/assets/AssetPath.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/image/PortablePixmapDecoder.hpp"
+#include "engine/locale/Localization.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/input/SimulatedInput.hpp"
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/Texture.hpp"
@@ -22,6 +27,7 @@
 #include "game/YutTable.hpp"
 #include "network/SessionManager.hpp"
 #include "network/wire/ByteConverter.hpp"
+#include "support/TempAssets.hpp"
 #include "support/WireBody.hpp"
 
 namespace yut {
@@ -48,6 +54,39 @@ UserRoomDetailData Room(std::vector<int64_t> userIds) {
     }
     return room;
 }
+
+// The module's assets with result pictures under sprites/DiceText/: a folder of the test's own that
+// links every entry of the real assets (and of their sprites/ but DiceText/) and holds a small
+// picture for each result image of each language.
+class AssetsWithResultPictures {
+public:
+    AssetsWithResultPictures() {
+        namespace fs = std::filesystem;
+        const fs::path root = temp_.root();
+        for (const auto& entry : fs::directory_iterator(real_)) {
+            if (entry.path().filename() != "sprites") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+        }
+        fs::create_directories(root / "sprites");
+        for (const auto& entry : fs::directory_iterator(fs::path(real_) / "sprites")) {
+            if (entry.path().filename() != "DiceText") fs::create_directory_symlink(entry.path(), root / "sprites" / entry.path().filename());
+        }
+        const auto picture = engine::PortablePixmapDecoder::EncodePam(engine::Bitmap(2, 2));
+        for (const char* name : {"back_do", "nak", "do", "gae", "geol", "yut", "mo"}) {
+            for (const char* language : {"ko", "en", "ar", "ja"}) {
+                for (const char* kind : {"dice_result_", "dice_result_space_"}) {
+                    temp_.Write(std::string("sprites/DiceText/") + kind + name + "_" + language + ".pam", picture);
+                }
+            }
+        }
+    }
+
+private:
+    std::string real_ = base::AssetsDirectory();  // taken before the folder of the test's own
+    support::TempAssets temp_;
+};
+
+// The request path the image's sprite was loaded by ("" for none).
+std::string SpriteOf(const engine::Image* image) { return engine::Resources::PathOf(image->sprite.get()); }
 
 class YutThrowControllerTest : public support::ModuleFixture {
 protected:
@@ -91,10 +130,6 @@ protected:
         controller->soundSources = {engine::AudioClip::Named("yut_throw_1"), engine::AudioClip::Named("yut_throw_2")};
         const char* results[6] = {"result_nak", "result_do", "result_gae", "result_geol", "result_yut", "result_mo"};
         for (int i = 0; i < 6; ++i) controller->yutResultSounds[static_cast<std::size_t>(i)] = engine::AudioClip::Named(results[i]);
-        controller->termSprite = [this](const std::string& term) {
-            terms.push_back(term);
-            return engine::Sprite::Create(texture, {0, 0, 1, 1}, {0.5f, 0.5f}, 100, "DiceText/" + term);
-        };
     }
 
     // An image that pops in: its authored tween grows it from nothing over 0.3 s.
@@ -155,9 +190,8 @@ protected:
         return clips;
     }
 
-    engine::TexturePtr texture = engine::Texture::Create("white", engine::Bitmap(1, 1));
+    AssetsWithResultPictures assets;
     engine::SimulatedInput input{module->runtime().input()};
-    std::vector<std::string> terms;
     std::array<Yut*, 4> sticks{};
     engine::Image* fill = nullptr;
     engine::Image* image = nullptr;
@@ -257,8 +291,8 @@ TEST_F(YutThrowControllerTest, ReleaseOutsideTheUsersTurnSendsNothingAndIsNotRep
     EXPECT_TRUE(controller->yutUI->activeSelf());
 }
 
-// The face table for every result, the images named through their terms, one of the throw clips at
-// once and the result sound two seconds later.
+// The face table for every result, the images named through their terms (the session's language is
+// English), one of the throw clips at once and the result sound two seconds later.
 TEST_F(YutThrowControllerTest, EachResultThrowsItsFacesShowsItsImagesAndPlaysItsSounds) {
     constexpr YutType F = YutType::Front;
     constexpr YutType B = YutType::Back;
@@ -278,17 +312,21 @@ TEST_F(YutThrowControllerTest, EachResultThrowsItsFacesShowsItsImagesAndPlaysIts
         SCOPED_TRACE(c.name);
         SendState(300, kMe + 1);
         Frames(30);
-        terms.clear();
         audio->Clear();
         SendThrow({kMe + 1, c.value});
         for (int i = 0; i < 4; ++i) EXPECT_EQ(sticks[static_cast<std::size_t>(i)]->targetFace, c.faces[static_cast<std::size_t>(i)]) << i;
 
-        const std::string large = std::string("윷놀이/dice_result_") + c.name + "_image";
-        const std::string space = std::string("윷놀이/dice_result_space_") + c.name + "_image";
         const bool nak = c.value == 0;
-        const std::vector<std::string> wanted = nak ? std::vector<std::string>{large} : std::vector<std::string>{large, space};
-        EXPECT_EQ(terms, wanted);
-        EXPECT_EQ(image->sprite->name(), "DiceText/" + large);
+        if (c.value <= 5) {
+            EXPECT_EQ(SpriteOf(image), std::string("DiceText/dice_result_") + c.name + "_en");
+            if (!nak) {
+                EXPECT_EQ(SpriteOf(spaceImage), std::string("DiceText/dice_result_space_") + c.name + "_en");
+            }
+        } else {
+            // No language has a term for a value outside the enumeration: the term is the name.
+            EXPECT_EQ(image->sprite, nullptr);
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "DiceText/윷놀이/dice_result_9_image"));
+        }
         EXPECT_TRUE(image->gameObject().activeSelf());
         EXPECT_EQ(spaceImage->gameObject().activeSelf(), !nak);
         EXPECT_EQ(image->gameObject().transform().localScale(), glm::vec3(0.0f)) << "pops in from nothing";
@@ -334,10 +372,10 @@ TEST_F(YutThrowControllerTest, SecondResultDuringTheCountdownRestartsItAndThrows
     Seconds(3.0);
     ASSERT_EQ(OneShots().size(), 2u);
     const glm::vec3 lying = sticks[1]->transform().position();
-    terms.clear();
     SendThrow({kMe + 1, 2});  // another throw of the same turn
     EXPECT_EQ(controller->lifetime, YutThrowController::kHideAfter);
-    EXPECT_EQ(terms.size(), 2u) << "both images reloaded";
+    EXPECT_EQ(SpriteOf(image), "DiceText/dice_result_gae_en") << "both images reloaded";
+    EXPECT_EQ(SpriteOf(spaceImage), "DiceText/dice_result_space_gae_en");
     EXPECT_NEAR(sticks[1]->transform().position().x, lying.x, 1e-4f) << "thrown from where it lay";
     EXPECT_EQ(sticks[1]->targetFace, YutType::Back);
     Seconds(2.1);
@@ -371,7 +409,18 @@ TEST_F(YutThrowControllerTest, ThrowResultWithoutItsResultIsLoggedAndSkippedAndT
     EXPECT_TRUE(OneShots().empty());
     SendThrow({kMe + 1, 5});
     EXPECT_TRUE(controller->hideOn);
-    EXPECT_EQ(image->sprite->name(), "DiceText/윷놀이/dice_result_mo_image");
+    EXPECT_EQ(SpriteOf(image), "DiceText/dice_result_mo_en");
+}
+
+TEST_F(YutThrowControllerTest, ResultImagesAreTheCurrentLanguagesPictures) {
+    for (const char* language : {"ko", "ar", "ja", "en"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(engine::Localization::SetLanguage(language));
+        SendState(300, kMe + 1);
+        SendThrow({kMe + 1, -1});
+        EXPECT_EQ(SpriteOf(image), std::string("DiceText/dice_result_back_do_") + language);
+        EXPECT_EQ(SpriteOf(spaceImage), std::string("DiceText/dice_result_space_back_do_") + language);
+    }
 }
 
 }  // namespace
