@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 
 namespace yut {
 
@@ -209,3 +210,6 @@ void Yut::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 }  // namespace yut
+
+YUT_COMPONENT(yut::Yut, index, upTransform, horizontalRangeMin, horizontalRangeMax, verticalRangeMin, verticalRangeMax,
+              rotationForce, stickRenderer);

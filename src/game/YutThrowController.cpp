@@ -11,6 +11,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/resources/Resources.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/NewYearGameStatusManager.hpp"
@@ -215,3 +216,6 @@ void YutThrowController::PlayResultSound(YutResult result) {
 }
 
 }  // namespace yut
+
+YUT_COMPONENT(yut::YutThrowController, yutObject, yutUI, yutResultImage, yutResultSpaceImage, barFillContent, yuts,
+              soundSources, yutResultSounds, direction, hideOn, lifetime, maxGauge);

@@ -11,6 +11,12 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "engine/scene/SceneBuilder.hpp"
+#include "engine/scene/SceneDocument.hpp"
+#include "game/GameComponents.hpp"
+#include "game/YutThrowController.hpp"
 #include "game/YutFaces.hpp"
 #include "game/YutStickShape.hpp"
 
@@ -255,6 +261,50 @@ TEST(YutTest, SecondThrowStartsFromWhereTheStickLies) {
     EXPECT_NEAR(y.transform().position().z, lying.z, 1e-5f);
     ASSERT_TRUE(t.StepUntilAllRest());
     EXPECT_TRUE(y.IsFront());
+}
+
+// A scene file describes a stick and the controller that throws it with their editor values and
+// the references between them.
+TEST(YutSceneFileTest, StickAndThrowControllerTakeTheirEditorFieldsAndReferences) {
+    RegisterGameComponents(engine::ComponentRegistry::Shared());
+    constexpr const char* kScene = R"({"objects": [
+        {"name": "YutObject", "children": [
+            {"name": "Yut3", "transform": {"rotation": [-90, 0, 0]}, "components": [
+                {"component": "Rigidbody", "mass": 0.8},
+                {"component": "BoxCollider", "size": [0.05, 0.24, 0.022]},
+                {"component": "MeshRenderer"},
+                {"component": "Yut", "index": 3, "upTransform": "YutObject/Yut3/UpTransform",
+                 "horizontalRangeMin": 0.1, "horizontalRangeMax": 0.3, "verticalRangeMin": 2, "verticalRangeMax": 2.5,
+                 "rotationForce": 0.05, "stickRenderer": "YutObject/Yut3"}],
+             "children": [{"name": "UpTransform", "transform": {"position": [0, 0, 0.011]}}]}]},
+        {"name": "Thrower", "components": [
+            {"component": "YutThrowController", "yutObject": "YutObject", "yuts": [null, null, null, "YutObject/Yut3"],
+             "maxGauge": 80}]}]})";
+    engine::Runtime runtime;
+    std::string error;
+    const auto document = engine::SceneDocument::Parse(kScene, "sticks.json", &error);
+    ASSERT_NE(document, nullptr) << error;
+    engine::SceneProblems problems;
+    runtime.RunBuilder([&] { problems = engine::SceneBuilder::Build(*document, runtime.activeScene()); });
+    for (const auto& p : problems) ADD_FAILURE() << p.ToString();
+
+    engine::Object* stick = runtime.activeScene().rootObjects()[0]->FindChild("Yut3");
+    ASSERT_NE(stick, nullptr);
+    const Yut* y = stick->GetComponent<Yut>();
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->index, 3);
+    EXPECT_EQ(y->upTransform, &stick->FindChild("UpTransform")->transform());
+    EXPECT_EQ(y->stickRenderer, stick->GetComponent<engine::MeshRenderer>());
+    EXPECT_FLOAT_EQ(y->verticalRangeMax, 2.5f);
+    EXPECT_EQ(y->rigidbody, stick->GetComponent<engine::Rigidbody>());
+    EXPECT_TRUE(y->IsFront()) << "lying front up";
+
+    const auto* thrower = runtime.activeScene().rootObjects()[1]->GetComponent<YutThrowController>();
+    ASSERT_NE(thrower, nullptr);
+    EXPECT_EQ(thrower->yutObject, runtime.activeScene().rootObjects()[0]);
+    EXPECT_EQ(thrower->yuts[3], y);
+    EXPECT_EQ(thrower->yuts[0], nullptr);
+    EXPECT_EQ(thrower->maxGauge, 80.0f);
 }
 
 }  // namespace
