@@ -4,6 +4,8 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/SoundManager.hpp"
+#include "game/Yut.hpp"
+#include "game/YutThrowController.hpp"
 #include "network/NetworkComponents.hpp"
 #include "web/WebComponents.hpp"
 
@@ -12,7 +14,8 @@ namespace yut {
 void RegisterMatchComponents(engine::ComponentRegistry& registry);
 }  // namespace yut
 
-YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager);
+YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager, yut::Yut,
+                      yut::YutThrowController);
 
 void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);
