@@ -7,6 +7,8 @@
 #include "game/NewYearGameStatusManager.hpp"
 #include "game/ScreenComponents.hpp"
 #include "game/SoundManager.hpp"
+#include "game/Yut.hpp"
+#include "game/YutThrowController.hpp"
 #include "network/NetworkComponents.hpp"
 #include "web/WebComponents.hpp"
 
@@ -16,7 +18,7 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry);
 }  // namespace yut
 
 YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager,
-                      yut::NewYearGameStatusManager, yut::DataManager);
+                      yut::NewYearGameStatusManager, yut::DataManager, yut::Yut, yut::YutThrowController);
 
 void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);

@@ -129,23 +129,23 @@ TEST_F(GameScenesTest, TheGameSceneHoldsTheServicesAsItsFileSetsThem) {
     EXPECT_EQ(main->clearFlags, engine::CameraClearFlags::Nothing);
     EXPECT_EQ(main->fieldOfView, 48.0f);
     EXPECT_GT(board->fieldOfView, main->fieldOfView) << "the intro zooms the board camera in";
-    auto* yut = engine::FindObjectByPath(scene, "Yut");
+    auto* yut = engine::FindObjectByPath(scene, "YutObject");
     ASSERT_NE(yut, nullptr);
     EXPECT_TRUE(main->DrawsLayer(yut->layer));
     EXPECT_FALSE(board->DrawsLayer(yut->layer));
     EXPECT_FALSE(main->DrawsLayer(engine::FindObjectByPath(scene, "BoardRoot/Board")->layer));
 
     // The sticks land on the ground the sticks test for, each with its body and front marker.
-    auto* ground = engine::FindObjectByPath(scene, "YutTable/Ground");
+    auto* ground = engine::FindObjectByPath(scene, "YutObject/GameGround");
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->tag, "GameGround");
     EXPECT_NE(ground->GetComponent<engine::BoxCollider>(), nullptr);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        auto* stick = engine::FindObjectByPath(scene, "Yut/Yut" + std::to_string(i));
+        auto* stick = engine::FindObjectByPath(scene, "YutObject/Yut" + std::to_string(i));
         ASSERT_NE(stick, nullptr);
         EXPECT_NE(stick->GetComponent<engine::Rigidbody>(), nullptr);
-        EXPECT_NE(engine::FindObjectByPath(scene, "Yut/Yut" + std::to_string(i) + "/Up"), nullptr);
+        EXPECT_NE(engine::FindObjectByPath(scene, "YutObject/Yut" + std::to_string(i) + "/UpTransform"), nullptr);
     }
 
     auto* status = NewYearGameStatusManager::Instance();

@@ -521,8 +521,12 @@ TEST(NewYearGameStatusManagerMatchTest, FollowsAWholeMatchAgainstTheReferenceSer
         EXPECT_GE(turns[i], 0);
         EXPECT_LT(turns[i], 4);
     }
+    // This test runs without the SDL backend, so the scene's SVG pictures cannot be decoded; that
+    // is the only complaint allowed.
     for (const auto& entry : log.Entries()) {
-        if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.text;
+        if (entry.level != engine::LogLevel::Error) continue;
+        if (entry.text.find("no decoder for .svg images is installed") != std::string::npos) continue;
+        ADD_FAILURE() << entry.text;
     }
     std::remove(settings.c_str());
 }
