@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
+#include "game/HostHandlingManager.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneTemplate.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/wire/Codes.hpp"
+#include "ui/ProfileInfo.hpp"
 
 namespace yut {
 
@@ -173,22 +176,66 @@ void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<Even
     eventEndDatas.SetValue(std::move(data));
 }
 
-// Game start, a unit's first move and the teleport of a unit without a piece bring panels and
-// pieces on screen. The manager hears them ahead of the pieces; their handling belongs with the
-// panels and pieces it creates.
-void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<GameStartList> /*data*/) {
-    if (code != kGameStart) return;
+// Game start: every member's panel takes the member and its line-up (the record at the member's
+// list position), the line-ups are published and the music starts. A list that does not cover the
+// room would pair members with the wrong line-ups, so it is left out as a whole.
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<GameStartList> data) {
+    if (code != kGameStart || data == nullptr) return;
+    if (roomDetailData == nullptr) {
+        Skip(kGameStart, "the room is not known yet ({} line-ups)", data->size());
+        return;
+    }
+    const auto& members = roomDetailData->userList;
+    if (data->size() < members.size()) {
+        Skip(kGameStart, "{} line-ups for a room of {} members", data->size(), members.size());
+        return;
+    }
+    for (std::size_t i = 0; i < members.size(); ++i) InitPanel(members[i], (*data)[i]);
+    newYear2020GameStartDatas.SetValue(std::move(data));
+    if (auto* music = HostHandlingManager::MainCameraAudio()) music->Play();
 }
 
-void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> /*data*/) {
-    if (code != kMoveUnit) return;
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> data) {
+    if (code != kMoveUnit || data == nullptr) return;
+    MoveApply(*data);
 }
 
-void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> /*data*/) {
-    if (code != kTeleportUnit) return;
+// The user's own move ends the selection. Pieces are made on a unit's first move once the board
+// is part of the build.
+void NewYearGameStatusManager::MoveApply(const NewYear2020MoveData& move) {
+    const auto* me = MyMemberData();
+    if (me == nullptr) {
+        Skip(kMoveUnit, "the user is not known yet (unit {})", UnitKey(move.unit.playerIndex, move.unit.index));
+        return;
+    }
+    if (move.unit.playerIndex == me->gameIndex) selectedUnit.SetValue(std::nullopt);
+}
+
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
+    if (code != kTeleportUnit || data == nullptr) return;
+    if (data->size() < 3) {
+        Skip(kTeleportUnit, "a teleport names the player, the unit and the place; this one has {} values", data->size());
+    }
+}
+
+engine::Object* NewYearGameStatusManager::UnitButton(int unitIndex) const {
+    if (unitIndex < 0 || static_cast<std::size_t>(unitIndex) >= unitUIs.size()) {
+        engine::Log::Error("NewYearGameStatusManager: no unit button for unit {} (the scene has {})", unitIndex, unitUIs.size());
+        return nullptr;
+    }
+    return unitUIs[static_cast<std::size_t>(unitIndex)].get();
+}
+
+void NewYearGameStatusManager::InitPanel(const UserRoomMemberData& member, const NewYear2020GameStartData& lineUp) {
+    ProfileInfo* panel = PanelOf(member);
+    if (panel == nullptr) {
+        engine::Log::Error("NewYearGameStatusManager: no panel in slot {} for seat {}", PanelSlot(member), member.gameIndex);
+        return;
+    }
+    panel->InitProfile(member, lineUp);
 }
 
 }  // namespace yut
 
-// The panels and the board join the list once their types are part of the build.
-YUT_COMPONENT(yut::NewYearGameStatusManager, playerTemplate, unitUIs, places);
+// The board joins the list once its type is part of the build.
+YUT_COMPONENT(yut::NewYearGameStatusManager, profilePanels, playerTemplate, unitUIs, places);

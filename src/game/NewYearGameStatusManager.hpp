@@ -116,6 +116,10 @@ public:
     // The panel in the member's slot; none without a room or when the slot is empty.
     ProfileInfo* PanelOf(const UserRoomMemberData& member) const;
 
+    // A unit's move: clears the user's selection when it is the user's unit, and makes the unit's
+    // piece on its first move (the piece walks the move itself).
+    void MoveApply(const NewYear2020MoveData& move);
+
     void OnMessageReceieved(int code, std::shared_ptr<MoveInfoList> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) override;
@@ -130,6 +134,8 @@ protected:
 
 private:
     void Register();
+    void InitPanel(const UserRoomMemberData& member, const NewYear2020GameStartData& lineUp);
+    engine::Object* UnitButton(int unitIndex) const;
     void FillPlaceMap();
     void ApplyMoveInfo(const std::shared_ptr<MoveInfoList>& moves);
 };

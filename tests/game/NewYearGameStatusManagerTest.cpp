@@ -12,16 +12,20 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/scene/ScenePath.hpp"
+#include "game/HostHandlingManager.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/ModuleFixture.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/wire/ByteConverter.hpp"
+#include "ui/ProfileInfo.hpp"
 #include "support/FramePump.hpp"
 #include "support/TestServer.hpp"
 #include "support/WireBody.hpp"
@@ -265,7 +269,12 @@ TEST_F(NewYearGameStatusManagerTest, PanelSlotsPutTheUserInSlotTwoAndThePartnerI
     std::vector<int> slots;
     for (const auto& member : members) slots.push_back(status()->PanelSlot(member));
     EXPECT_EQ(slots, (std::vector<int>{1, 2, 3, 0}));
-    EXPECT_EQ(status()->PanelOf(members[1]), nullptr) << "no panel in the slot: none, not a crash";
+    // The scene's panel in the user's corner is the user's; an empty slot gives none, not a crash.
+    auto* own = engine::FindObjectByPath(module->runtime().activeScene(), "Canvas/ProfilePanels/ProfilePanel2");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(status()->PanelOf(members[1]), own->GetComponent<ProfileInfo>());
+    status()->profilePanels[2] = nullptr;
+    EXPECT_EQ(status()->PanelOf(members[1]), nullptr);
 
     struct Case {
         int myIndex;
@@ -275,6 +284,47 @@ TEST_F(NewYearGameStatusManagerTest, PanelSlotsPutTheUserInSlotTwoAndThePartnerI
         SCOPED_TRACE(c.myIndex);
         for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(Status::PanelSlot(seat, c.myIndex), c.slots[static_cast<std::size_t>(seat)]);
     }
+}
+
+// -- Game start -----------------------------------------------------------------------------------
+
+std::vector<NewYear2020GameStartData> LineUps(std::size_t count) {
+    std::vector<NewYear2020GameStartData> lineUps(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        lineUps[i].index = static_cast<int32_t>(i);
+        lineUps[i].units = {Unit(static_cast<int>(i), 0), Unit(static_cast<int>(i), 1)};
+    }
+    return lineUps;
+}
+
+// Each member's panel (by the slot rule) takes that member, the line-ups are published and the
+// music starts; a list that does not cover the room is logged and changes nothing.
+TEST_F(NewYearGameStatusManagerTest, GameStartFillsEachMembersPanelPublishesTheLineUpsAndStartsTheMusic) {
+    EnterRoomAt(1);
+    auto* music = HostHandlingManager::MainCameraAudio();
+    ASSERT_NE(music, nullptr);
+    music->clip = engine::AudioClip::Named("bgm_newyear");  // the scene ships no music yet
+    ASSERT_FALSE(music->isPlaying());
+
+    Deliver(kGameStart, LineUps(3));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "3 line-ups for a room of 4 members"));
+    EXPECT_EQ(status()->newYear2020GameStartDatas.Value(), nullptr);
+    EXPECT_FALSE(music->isPlaying());
+
+    Deliver(kGameStart, LineUps(4));
+    ASSERT_NE(status()->newYear2020GameStartDatas.Value(), nullptr);
+    EXPECT_EQ(status()->newYear2020GameStartDatas.Value()->size(), 4u);
+    EXPECT_TRUE(music->isPlaying());
+    for (const auto& member : status()->roomDetailData->userList) {
+        SCOPED_TRACE(member.gameIndex);
+        ProfileInfo* panel = status()->PanelOf(member);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->memberData.has_value());
+        EXPECT_EQ(panel->memberData->userId, member.userId);
+    }
+    // The user sits at game index 1: own panel in slot 2, the partner (3) in slot 0.
+    EXPECT_EQ(status()->profilePanels[2]->memberData->gameIndex, 1);
+    EXPECT_EQ(status()->profilePanels[0]->memberData->gameIndex, 3);
 }
 
 TEST_F(NewYearGameStatusManagerTest, MyMemberDataIsTheFirstMemberWithTheSessionUserAndFollowsTheLatestRoom) {
