@@ -128,7 +128,7 @@ TEST_F(GameScenesTest, TheGameSceneHoldsTheServicesAsItsFileSetsThem) {
     EXPECT_GT(main->depth, board->depth);
     EXPECT_EQ(main->clearFlags, engine::CameraClearFlags::Nothing);
     EXPECT_EQ(main->fieldOfView, 48.0f);
-    EXPECT_GT(board->fieldOfView, main->fieldOfView) << "the intro zooms the board camera in";
+    EXPECT_EQ(board->fieldOfView, main->fieldOfView) << "the sticks are drawn over the board from the same view";
     auto* yut = engine::FindObjectByPath(scene, "YutObject");
     ASSERT_NE(yut, nullptr);
     EXPECT_TRUE(main->DrawsLayer(yut->layer));
