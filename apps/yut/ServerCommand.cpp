@@ -96,6 +96,8 @@ int RunServer(const ServerOptions& options) {
 
 void AddServerCommand(CLI::App& root, int& exitCode) {
     auto* cmd = root.add_subcommand("server", "Run the reference game server (or simulate bot matches)");
+    cmd->footer("Exit status: 0 stopped by SIGINT/SIGTERM (or --simulate done); 1 the server could not start (the\n"
+                "address cannot be listened on); 2 a bad option, secret or ban file.");
     auto options = std::make_shared<ServerOptions>();
     cmd->add_option("--port", options->port, "TCP port to listen on (0 picks a free one)");
     cmd->add_option("--host", options->host, "address to listen on")->capture_default_str();

@@ -10,6 +10,12 @@ int main(int argc, char** argv) {
     yut::app::AddClientCommand(app, exitCode);
     yut::app::AddServerCommand(app, exitCode);
     yut::app::AddTokenCommand(app, exitCode);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end with 0; every usage error ends with 2, as each --help says.
+        const int status = app.exit(e);
+        return status == 0 ? 0 : 2;
+    }
     return exitCode;
 }

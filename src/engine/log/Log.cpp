@@ -1,6 +1,6 @@
 #include "engine/log/Log.hpp"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -51,11 +51,11 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (auto* capture : state.captures) capture->Record(level, text);
 }
 
-bool Log::AddFileSink(const std::string& path) {
+bool Log::AddFileSink(const std::string& path, std::size_t maxBytes, std::size_t keptFiles) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, keptFiles);
         Logger(state).sinks().push_back(std::move(sink));
         return true;
     } catch (const spdlog::spdlog_ex&) {

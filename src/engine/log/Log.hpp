@@ -38,8 +38,15 @@ public:
         Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 
-    // Also writes every line to this file (the app's --log-file). Returns false if it cannot be opened.
-    static bool AddFileSink(const std::string& path);
+    static constexpr std::size_t DefaultFileBytes = 10u * 1024u * 1024u;
+    static constexpr std::size_t DefaultKeptFiles = 3;
+
+    // Also writes every line to this file (the app's --log-file), appending to what it holds. When
+    // the next line would take it past maxBytes the file is rotated: it becomes the first of
+    // `keptFiles` numbered older copies (app.log -> app.1.log -> app.2.log ...; the oldest goes), so
+    // the log never takes more than (keptFiles + 1) * maxBytes. Returns false if it cannot be opened.
+    static bool AddFileSink(const std::string& path, std::size_t maxBytes = DefaultFileBytes,
+                            std::size_t keptFiles = DefaultKeptFiles);
     // Silences the console (tests keep their output readable; captures still see everything).
     static void SetConsoleEnabled(bool enabled);
     // Shows only lines of this level and above on the console (files and captures see everything).
