@@ -30,6 +30,8 @@ const int32_t ROOM_ENTER = Code(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOME
 const int32_t BAN = Code(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN);
 const int32_t GAME_START_FAIL = Code(QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL);
 const int32_t SESSION_TOKEN = Code(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN);
+const int32_t EXIT_ROOM = Code(KestraneRequestCode::REQUEST_CODE_EXITROOM);
+const int32_t GAME_END = Code(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GAME_END);
 
 ServerConfig WaitingConfig() {
     auto config = TestServer::FastConfig();
@@ -209,6 +211,41 @@ TEST(GameServerTest, FourLinkedUsersMakeARoomWithoutBotsInSeatOrder) {
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3})) << "each user has a seat of their own";
+}
+
+// The module leaves at the end of a match by sending the exit and closing at once, and the close is
+// usually seen before the lobby gets to the exit. Here the exit comes with a broken frame behind it
+// in one write, so that the connection is always closed before the lobby (on the one server thread)
+// handles the exit: the exit must still count, and the next link start a new match instead of
+// replaying the finished one.
+TEST(GameServerTest, ALeaveFollowedAtOnceByACloseIsHandledBeforeTheClose) {
+    auto config = TestServer::FastConfig();
+    config.threads = 1;
+    config.throwTime = 10ms;  // The server's time-outs play the seat.
+    config.moveTime = 10ms;
+    TestServer server(config);
+    ServerLogCapture log;
+    const auto token = server.Token(31, "leaver");
+
+    ScriptedClient first(server.Port());
+    ASSERT_TRUE(support::Link(first, token));
+    auto enter = first.WaitFor(ROOM_ENTER);
+    ASSERT_TRUE(enter);
+    const auto finishedRoom = enter->As<yut::UserRoomDetailData>().roodId;
+    ASSERT_TRUE(first.WaitFor(GAME_END, 60s));
+    auto bytes = Kestrane::Network::BuildRequestFrame(EXIT_ROOM, {});
+    bytes.insert(bytes.end(), 8, 0);  // A frame length of 0: the server closes the connection.
+    first.SendRaw(bytes);
+    EXPECT_TRUE(first.WaitClosed());
+    EXPECT_TRUE(log.WaitFor("left the room", 5s));
+    EXPECT_FALSE(log.Contains("dropped; a bot plays the seat"));
+
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(second, token));
+    auto next = second.Next();
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->code, ROOM_ENTER);
+    EXPECT_NE(next->As<yut::UserRoomDetailData>().roodId, finishedRoom) << "a new match, not the finished one again";
 }
 
 }  // namespace

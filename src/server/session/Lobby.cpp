@@ -113,10 +113,12 @@ Lobby::User* Lobby::LinkedUser(const std::shared_ptr<Connection>& connection) {
     return &it->second;
 }
 
+// Frames and the close arrive here in the order the connection read them, so a frame is handled
+// even when the connection has closed since: a leave sent just before a close still counts.
 void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFrame& frame) {
-    if (connection->IsClosed()) return;
     if (frame.code == LINK) {
-        HandleLink(connection, AsText(frame.body));
+        // Nothing could be answered; linking would only replace a live connection of the user.
+        if (!connection->IsClosed()) HandleLink(connection, AsText(frame.body));
         return;
     }
     if (!linked_.contains(connection->Id())) {
