@@ -151,7 +151,10 @@ void Room::OnPhaseAnnounced(const PhaseChanged& phase) {
 
 void Room::ScheduleBot() {
     const uint64_t generation = phaseGeneration_;
-    if (config_->pace == Pace::Fast) {
+    // A seat held for a dropped player keeps a person's pace even at fast pace: acting at once,
+    // the bots would finish the match before the player could come back to it.
+    const bool held = seats_[static_cast<std::size_t>(game_.SeatOnTurn())].held;
+    if (config_->pace == Pace::Fast && !held) {
         asio::post(strand_, [self = shared_from_this(), generation] { self->OnBotTurn(generation); });
         return;
     }

@@ -10,6 +10,9 @@
 //                                              └─► timers: pacing, phase time-out, bot think,
 //                                                  resume window per dropped seat
 //
+// A bot thinks before it acts (botThinkTime) at normal pace, and at fast pace for a seat held for a
+// dropped player; otherwise it acts at once.
+//
 // Every message a human seat is sent is kept in that seat's log, numbered; a connection
 // remembers how far the client surely got, and a resumed seat gets the rest of the log again.
 #include "server/ServerConfig.hpp"

@@ -339,6 +339,7 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
     auto config = TestServer::FastConfig();
     config.throwTime = 1h;  // Until it drops, the match waits for the player.
     config.moveTime = 1h;
+    config.botThinkTime = 5ms;
     TestServer server(config);
     ServerLogCapture log;
     const auto token = server.Token(300, "returner");
@@ -358,6 +359,8 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
     first->Send(HEARTBEAT);
     first->Close();
     ASSERT_TRUE(log.WaitFor("dropped; a bot plays the seat", 5s));
+    // The stand-in plays the seat to the end while the player is away.
+    ASSERT_TRUE(log.WaitFor("finished:", 30s));
 
     // Back with the resume token: the same seat, then the rest of the match.
     ScriptedClient second(server.Port());
@@ -402,6 +405,38 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
     EXPECT_TRUE(std::equal(afterResume.begin(), afterResume.end(), whole.end() - static_cast<std::ptrdiff_t>(afterResume.size()), same));
     EXPECT_GE(beforeDrop.size() + afterResume.size(), whole.size()) << "no message was lost";
     EXPECT_TRUE(second.WaitClosed()) << "the newer link replaced the resumed one";
+}
+
+// At fast pace bots act at once; a bot standing in for a dropped player must not, or the match is
+// over before the player can come back. It takes the bots' think time for each of the seat's turns.
+TEST(RoomTest, AtFastPaceADroppedSeatIsPlayedAtThinkingPaceWhileItIsHeld) {
+    auto config = TestServer::FastConfig();
+    config.throwTime = 1h;  // Until it drops, the match waits for the player.
+    config.moveTime = 1h;
+    config.botThinkTime = 2s;
+    TestServer server(config);
+    ServerLogCapture log;
+    auto first = std::make_unique<ScriptedClient>(server.Port());
+    const auto resumeToken = LinkLikeTheModule(*first, server.Token(600, "dropper"));
+    auto enter = first->WaitFor(ROOM_ENTER);
+    ASSERT_TRUE(enter);
+    const int seat = enter->As<yut::UserRoomDetailData>().myIndex;
+    ASSERT_TRUE(first->WaitUntil([&](const Response& r) { return IsState(r, 300, seat); }));
+    first->Close();
+    ASSERT_TRUE(log.WaitFor("dropped; a bot plays the seat", 5s));
+    EXPECT_FALSE(log.WaitFor("finished:", 300ms)) << "the three bots and the stand-in raced to the end";
+
+    // Back in time: the player plays the rest of the match.
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(second, resumeToken));
+    SeatScript script(second);
+    script.seat = seat;
+    for (;;) {
+        auto r = second.Next();
+        ASSERT_TRUE(r) << "the resumed match stalled";
+        if (!script.Handle(*r)) break;
+    }
+    EXPECT_TRUE(log.WaitFor("finished:", 5s));
 }
 
 TEST(RoomTest, AfterTheResumeWindowTheSeatStaysABotAndALinkStartsANewMatch) {
