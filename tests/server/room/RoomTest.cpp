@@ -422,13 +422,15 @@ TEST(RoomTest, AtFastPaceADroppedSeatIsPlayedAtThinkingPaceWhileItIsHeld) {
     ASSERT_TRUE(enter);
     const int seat = enter->As<yut::UserRoomDetailData>().myIndex;
     ASSERT_TRUE(first->WaitUntil([&](const Response& r) { return IsState(r, 300, seat); }));
+    first->Send(HEARTBEAT);  // The throw phase is confirmed as seen: a resume does not send it again.
     first->Close();
     ASSERT_TRUE(log.WaitFor("dropped; a bot plays the seat", 5s));
     EXPECT_FALSE(log.WaitFor("finished:", 300ms)) << "the three bots and the stand-in raced to the end";
 
-    // Back in time: the player plays the rest of the match.
+    // Back in time, still in its throw phase: the player throws and plays the rest of the match.
     ScriptedClient second(server.Port());
     ASSERT_TRUE(support::Link(second, resumeToken));
+    second.SendLines(ACTION, {"0", "50"});
     SeatScript script(second);
     script.seat = seat;
     for (;;) {
