@@ -4,10 +4,14 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace yut::server {
 namespace {
+
+std::atomic<bool> debugConsole{false};
+std::atomic<int> liveCaptures{0};
 
 struct LogState {
     std::mutex mutex;
@@ -33,6 +37,7 @@ spdlog::logger& Logger(LogState& state) {
 
 spdlog::level::level_enum ToSpd(ServerLogLevel level) {
     switch (level) {
+        case ServerLogLevel::Debug: return spdlog::level::debug;
         case ServerLogLevel::Info: return spdlog::level::info;
         case ServerLogLevel::Warning: return spdlog::level::warn;
         case ServerLogLevel::Error: return spdlog::level::err;
@@ -52,19 +57,30 @@ void ServerLog::Write(ServerLogLevel level, std::string_view text) {
 void ServerLog::SetConsoleEnabled(bool enabled) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    Logger(state).set_level(enabled ? spdlog::level::info : spdlog::level::off);
+    Logger(state).set_level(enabled ? (debugConsole ? spdlog::level::debug : spdlog::level::info) : spdlog::level::off);
 }
+
+void ServerLog::SetConsoleLevel(ServerLogLevel level) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    debugConsole = level == ServerLogLevel::Debug;
+    Logger(state).set_level(ToSpd(level));
+}
+
+bool ServerLog::DebugWanted() { return debugConsole.load(std::memory_order_relaxed) || liveCaptures.load(std::memory_order_relaxed) > 0; }
 
 ServerLogCapture::ServerLogCapture() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.captures.push_back(this);
+    ++liveCaptures;
 }
 
 ServerLogCapture::~ServerLogCapture() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     std::erase(state.captures, this);
+    --liveCaptures;
 }
 
 void ServerLogCapture::Record(ServerLogLevel level, std::string_view text) {

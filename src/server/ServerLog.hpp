@@ -18,13 +18,22 @@
 
 namespace yut::server {
 
-enum class ServerLogLevel { Info, Warning, Error };
+enum class ServerLogLevel { Debug, Info, Warning, Error };
 
 class ServerLog {
 public:
     static void Write(ServerLogLevel level, std::string_view text);
     static void SetConsoleEnabled(bool enabled);
+    // The lowest level shown on the console (Info unless set).
+    static void SetConsoleLevel(ServerLogLevel level);
+    // Whether a debug line would go anywhere (the console shows debug, or a capture is alive).
+    static bool DebugWanted();
 
+    // Lines of the hot path (per connection, per frame): not even formatted unless wanted.
+    template <typename... Args>
+    static void Debug(fmt::format_string<Args...> format, Args&&... args) {
+        if (DebugWanted()) Write(ServerLogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+    }
     template <typename... Args>
     static void Info(fmt::format_string<Args...> format, Args&&... args) {
         Write(ServerLogLevel::Info, fmt::format(format, std::forward<Args>(args)...));

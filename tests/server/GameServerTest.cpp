@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <asio.hpp>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+
 namespace yut::server {
 namespace {
 
@@ -32,6 +38,8 @@ const int32_t GAME_START_FAIL = Code(QuillmoorResponseCode::RESPONSE_CODE_ERROR_
 const int32_t SESSION_TOKEN = Code(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN);
 const int32_t EXIT_ROOM = Code(KestraneRequestCode::REQUEST_CODE_EXITROOM);
 const int32_t GAME_END = Code(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GAME_END);
+const int32_t ACTION = Code(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
+const int32_t STATE = Code(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE);
 
 ServerConfig WaitingConfig() {
     auto config = TestServer::FastConfig();
@@ -157,6 +165,34 @@ TEST(GameServerTest, MoreRequestsThanTheBurstCloseTheConnection) {
     EXPECT_TRUE(log.WaitFor("more requests than the limit of 5 per second", 2s));
 }
 
+// The action the server asks for is free, but only that one: a client that floods actions is closed
+// like any other flood.
+TEST(GameServerTest, ActionsBeyondTheOneAskedForCountAgainstTheLimit) {
+    auto config = TestServer::FastConfig();
+    config.requestBurst = 5;
+    config.throwTime = 1h;
+    TestServer server(config);
+    ServerLogCapture log;
+    ScriptedClient client(server.Port());
+    ASSERT_TRUE(support::Link(client, server.Token(9, "flooder")));
+    auto enter = client.WaitFor(ROOM_ENTER);
+    ASSERT_TRUE(enter);
+    const int seat = enter->As<yut::UserRoomDetailData>().myIndex;
+    ASSERT_TRUE(client.WaitUntil([&](const ScriptedClient::Response& r) {
+        if (r.code != STATE) return false;
+        const auto state = r.As<yut::EventStateData>();
+        return state.state == 300 && state.turnData.turnIndex == seat;
+    }));
+    std::vector<uint8_t> flood;
+    for (int i = 0; i < 10; ++i) {
+        const auto action = Kestrane::Network::BuildRequestFrame(ACTION, Kestrane::Network::JoinLines({"0", "50"}));
+        flood.insert(flood.end(), action.begin(), action.end());
+    }
+    client.SendRaw(flood);
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(log.WaitFor("more requests than the limit of 5 per second", 2s));
+}
+
 TEST(GameServerTest, ABannedUserGetsTheBanAndIsClosed) {
     auto config = WaitingConfig();
     config.bannedUsers = {666};
@@ -246,6 +282,73 @@ TEST(GameServerTest, ALeaveFollowedAtOnceByACloseIsHandledBeforeTheClose) {
     ASSERT_TRUE(next);
     ASSERT_EQ(next->code, ROOM_ENTER);
     EXPECT_NE(next->As<yut::UserRoomDetailData>().roodId, finishedRoom) << "a new match, not the finished one again";
+}
+
+// Out of file descriptors, accepting fails until some are free again. The server backs off instead
+// of retrying at once, logs the failures once per interval with a count, and takes the waiting
+// connection once it can.
+TEST(GameServerTest, AtTheOpenFileLimitAcceptingBacksOffAndLogsOncePerInterval) {
+    TestServer server(WaitingConfig());
+    ServerLogCapture log;
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.open(asio::ip::tcp::v4());  // Its descriptor is taken before the limit comes down.
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    const auto open = static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                        std::filesystem::directory_iterator{}));
+    rlimit lowered = before;
+    lowered.rlim_cur = open - 1;  // The directory listing itself held one more.
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
+    const bool failed = log.WaitFor("accept failed", 2s);
+    const bool quiet = !log.WaitFor("accept failed", 500ms, 3);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(quiet) << log.Count("accept failed") << " lines in half a second";
+    EXPECT_LE(log.Count("accept failed"), 2u);
+
+    const auto link = Kestrane::Network::BuildRequestFrame(LINK, Kestrane::Network::TextBody(server.Token(77, "late")));
+    asio::write(socket, asio::buffer(link));
+    EXPECT_TRUE(log.WaitFor("linked as user 77", 2s)) << "the waiting connection is taken once descriptors are free";
+}
+
+TEST(GameServerTest, StartingRaisesTheSoftOpenFileLimitToTheHardOne) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max < 2048) GTEST_SKIP() << "the hard limit leaves nothing to raise";
+    rlimit lowered = limit;
+    lowered.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    TestServer server(WaitingConfig());
+    rlimit after{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &after), 0);
+    EXPECT_EQ(after.rlim_cur, limit.rlim_max);
+}
+
+TEST(GameServerTest, ConnectionsOverTheLimitAreToldNoGameCanStartAndClosed) {
+    auto config = WaitingConfig();
+    config.maxConnections = 2;
+    TestServer server(config);
+    ServerLogCapture log;
+    ScriptedClient first(server.Port());
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(first, server.Token(41, "a")));
+    ASSERT_TRUE(support::Link(second, server.Token(42, "b")));
+    for (int i = 0; i < 3; ++i) {
+        ScriptedClient over(server.Port());
+        auto refusal = over.Next();
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->code, GAME_START_FAIL);
+        EXPECT_TRUE(over.WaitClosed());
+    }
+    EXPECT_EQ(log.Count("refused"), 1u) << "logged once per interval";
+    // A place that frees up is taken again.
+    second.Close();
+    ASSERT_TRUE(log.WaitFor("closed by the client", 2s));
+    ScriptedClient third(server.Port());
+    EXPECT_TRUE(support::Link(third, server.Token(43, "c")));
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 #include "server/net/Connection.hpp"
 
+#include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 
 namespace yut::server {
 namespace {
 
 std::atomic<uint64_t> nextConnectionId{1};
+
+const int32_t HEARTBEAT = Kestrane::Network::CodeValue(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_TELLTIME);
+// Clients beat every 5 s; one a second (two at once) is far above that and costs nothing.
+constexpr double HEARTBEAT_BURST = 2;
+constexpr double HEARTBEATS_PER_SECOND = 1;
+constexpr int MAX_EXPECTED = 2;
 
 std::string PeerOf(const asio::ip::tcp::socket& socket) {
     asio::error_code error;
@@ -17,14 +24,16 @@ std::string PeerOf(const asio::ip::tcp::socket& socket) {
 }  // namespace
 
 Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config,
-                       std::weak_ptr<ConnectionHandler> handler)
+                       std::weak_ptr<ConnectionHandler> handler, std::function<void()> onClosed)
     : socket_(std::move(socket)),
       linkTimeout_(config.linkTimeout),
       silenceTimeout_(config.silenceTimeout),
       watchdog_(socket_.get_executor()),
       handler_(std::move(handler)),
+      onClosed_(std::move(onClosed)),
       parser_(config.maxFrameBytes),
       limiter_(config.requestBurst, std::chrono::steady_clock::now()),
+      heartbeats_(HEARTBEAT_BURST, HEARTBEATS_PER_SECOND, std::chrono::steady_clock::now()),
       id_(nextConnectionId++),
       peer_(PeerOf(socket_)) {}
 
@@ -39,22 +48,33 @@ void Connection::Start() {
 }
 
 void Connection::Send(Frame frame, int64_t sequence) {
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this(), frame = std::move(frame), sequence] {
-        if (self->closed_ || self->closeAfterWrites_) return;
-        self->queue_.push_back({frame, sequence});
-        if (!self->writing_) self->WriteNext();
-    });
+    if (closed_) return;
+    bool schedule = false;
+    {
+        std::lock_guard lock(sendMutex_);
+        if (closeAfterWrites_) return;
+        pending_.push_back({std::move(frame), sequence});
+        schedule = !std::exchange(writeScheduled_, true);
+    }
+    if (schedule) ScheduleWrite();
 }
 
 void Connection::SendThenClose(Frame frame, std::string reason) {
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this(), frame = std::move(frame),
-                                            reason = std::move(reason)] {
-        if (self->closed_ || self->closeAfterWrites_) return;
-        self->queue_.push_back({frame, NO_SEQUENCE});
-        self->closeAfterWrites_ = true;
-        self->closeReason_ = reason;
-        if (!self->writing_) self->WriteNext();
-    });
+    if (closed_) return;
+    bool schedule = false;
+    {
+        std::lock_guard lock(sendMutex_);
+        if (closeAfterWrites_) return;
+        pending_.push_back({std::move(frame), NO_SEQUENCE});
+        closeAfterWrites_ = true;
+        closeReason_ = std::move(reason);
+        schedule = !std::exchange(writeScheduled_, true);
+    }
+    if (schedule) ScheduleWrite();
+}
+
+void Connection::ScheduleWrite() {
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
 }
 
 void Connection::Close(std::string reason) {
@@ -67,6 +87,7 @@ void Connection::CloseNow() {
     asio::error_code ignored;
     watchdog_.cancel();
     socket_.close(ignored);
+    MarkClosed();
 }
 
 void Connection::MarkLinked() {
@@ -76,11 +97,29 @@ void Connection::MarkLinked() {
     });
 }
 
+void Connection::ExpectRequest(int32_t code) {
+    expectedCode_.store(code);
+    int count = expected_.load();
+    while (count < MAX_EXPECTED && !expected_.compare_exchange_weak(count, count + 1)) {
+    }
+}
+
 void Connection::ReadMore() {
     socket_.async_read_some(asio::buffer(readBuffer_),
                             [self = shared_from_this()](const asio::error_code& error, std::size_t bytes) {
                                 self->OnRead(error, bytes);
                             });
+}
+
+bool Connection::WithinLimit(int32_t code, std::chrono::steady_clock::time_point now) {
+    if (code == expectedCode_.load()) {
+        int count = expected_.load();
+        while (count > 0 && !expected_.compare_exchange_weak(count, count - 1)) {
+        }
+        if (count > 0) return true;
+    }
+    if (code == HEARTBEAT && heartbeats_.Allow(now)) return true;
+    return limiter_.Allow(now);
 }
 
 void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
@@ -99,7 +138,7 @@ void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
             return;
         }
         const auto now = std::chrono::steady_clock::now();
-        if (!limiter_.Allow(now)) {
+        if (!WithinLimit(frame.code, now)) {
             DoClose("more requests than the limit of " + std::to_string(static_cast<int>(limiter_.Burst())) +
                     " per second");
             return;
@@ -112,17 +151,30 @@ void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
     ReadMore();
 }
 
+// Takes every pending frame into one gathered write.
 void Connection::WriteNext() {
-    if (queue_.empty()) {
-        writing_ = false;
-        if (closeAfterWrites_) DoClose(closeReason_);
+    if (closed_) return;
+    bool closeNow = false;
+    std::string reason;
+    {
+        std::lock_guard lock(sendMutex_);
+        writing_.clear();
+        writing_.swap(pending_);
+        if (writing_.empty()) {
+            writeScheduled_ = false;
+            closeNow = closeAfterWrites_;
+            reason = closeReason_;
+        }
+    }
+    if (writing_.empty()) {
+        if (closeNow) DoClose(reason);
         return;
     }
-    writing_ = true;
-    asio::async_write(socket_, asio::buffer(*queue_.front().frame),
-                      [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-                          self->OnWritten(error);
-                      });
+    buffers_.clear();
+    for (const auto& out : writing_) buffers_.push_back(asio::buffer(*out.frame));
+    asio::async_write(socket_, buffers_, [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+        self->OnWritten(error);
+    });
 }
 
 void Connection::OnWritten(const asio::error_code& error) {
@@ -131,8 +183,9 @@ void Connection::OnWritten(const asio::error_code& error) {
         DoClose("write failed: " + error.message());
         return;
     }
-    if (queue_.front().sequence != NO_SEQUENCE) writtenSequence_ = queue_.front().sequence;
-    queue_.pop_front();
+    for (const auto& out : writing_) {
+        if (out.sequence != NO_SEQUENCE) writtenSequence_ = out.sequence;
+    }
     WriteNext();
 }
 
@@ -161,13 +214,23 @@ void Connection::OnWatchdog() {
 
 void Connection::DoClose(const std::string& reason) {
     if (closed_.exchange(true)) return;
-    ServerLog::Info("connection {} ({}) closed: {}", id_, peer_, reason);
+    ServerLog::Debug("connection {} ({}) closed: {}", id_, peer_, reason);
     asio::error_code ignored;
     watchdog_.cancel();
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
-    queue_.clear();
+    // Closing cancelled the write in flight, so its buffers may go.
+    writing_.clear();
+    {
+        std::lock_guard lock(sendMutex_);
+        pending_.clear();
+    }
+    MarkClosed();
     if (auto handler = handler_.lock()) handler->OnClosed(shared_from_this());
+}
+
+void Connection::MarkClosed() {
+    if (!closedReported_.exchange(true) && onClosed_) onClosed_();
 }
 
 }  // namespace yut::server

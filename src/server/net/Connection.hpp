@@ -3,9 +3,14 @@
 // transport rules (frame size, request rate, link deadline, silence). It knows nothing of the
 // game: complete frames go to its handler, which also hears once when the connection ends.
 //
-//   socket read ──► RequestParser ──► RateLimiter ──► handler.OnFrame      (connection strand)
-//   Send() from any thread ──► outgoing queue ──► one async_write at a time
+//   socket read ──► RequestParser ──► request limit ──► handler.OnFrame        (connection strand)
+//   Send() from any thread ──► pending frames ──► one gathered async_write at a time
 //   watchdog timer: unlinked too long, or silent too long ──► Close()
+//
+// Frames sent while a write is in flight wait in the pending list and leave together in the next
+// write, so a burst of broadcasts costs one system call per connection. A request the server has
+// just asked for (ExpectRequest: the action of the client's turn) and a heartbeat a second are not
+// counted against the request limit; everything else is.
 //
 // Lifetime: the connection owns itself through the handlers it has pending (shared_from_this).
 #include "server/ServerConfig.hpp"
@@ -17,8 +22,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,7 +39,8 @@ public:
     virtual ~ConnectionHandler() = default;
     // Called on the connection's strand, in arrival order.
     virtual void OnFrame(const std::shared_ptr<Connection>& connection, RequestFrame frame) = 0;
-    // Called once, on the connection's strand, after the socket closed.
+    // Called once, on the connection's strand, after the socket closed and after every frame
+    // read before the close.
     virtual void OnClosed(const std::shared_ptr<Connection>& connection) = 0;
 };
 
@@ -41,7 +48,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     static constexpr int64_t NO_SEQUENCE = -1;
 
-    Connection(asio::ip::tcp::socket socket, const ServerConfig& config, std::weak_ptr<ConnectionHandler> handler);
+    // `onClosed` runs once when the socket closes, on whichever thread closes it.
+    Connection(asio::ip::tcp::socket socket, const ServerConfig& config, std::weak_ptr<ConnectionHandler> handler,
+               std::function<void()> onClosed = {});
 
     void Start();
 
@@ -57,6 +66,10 @@ public:
 
     // The link was accepted: the link deadline no longer applies. Callable from any thread.
     void MarkLinked();
+    // The server has just asked the client for a request with this code (the action of its turn):
+    // the next such request is not counted against the limit. Two at most are kept, so a client
+    // cannot save them up. Callable from any thread, before the frame that asks is sent.
+    void ExpectRequest(int32_t code);
 
     // The highest sequence the client has surely seen: the last frame fully written before the
     // client's latest request arrived. The client had the link working in both directions then.
@@ -74,25 +87,38 @@ private:
 
     void ReadMore();
     void OnRead(const asio::error_code& error, std::size_t bytes);
+    bool WithinLimit(int32_t code, std::chrono::steady_clock::time_point now);
+    void ScheduleWrite();
     void WriteNext();
     void OnWritten(const asio::error_code& error);
     void ArmWatchdog();
     void OnWatchdog();
     void DoClose(const std::string& reason);
+    void MarkClosed();
 
     asio::ip::tcp::socket socket_;
     ServerConfig::Duration linkTimeout_;
     ServerConfig::Duration silenceTimeout_;
     asio::steady_timer watchdog_;
     std::weak_ptr<ConnectionHandler> handler_;
+    std::function<void()> onClosed_;
     RequestParser parser_;
     RateLimiter limiter_;
+    RateLimiter heartbeats_;
+    std::atomic<int32_t> expectedCode_{0};
+    std::atomic<int> expected_{0};
     std::array<uint8_t, 4096> readBuffer_{};
-    std::deque<Outgoing> queue_;
-    bool writing_ = false;
-    bool closeAfterWrites_ = false;
-    std::string closeReason_;
+
+    std::mutex sendMutex_;
+    std::vector<Outgoing> pending_;     // Guarded by sendMutex_.
+    bool writeScheduled_ = false;       // Guarded: a WriteNext is posted or a write is in flight.
+    bool closeAfterWrites_ = false;     // Guarded.
+    std::string closeReason_;           // Guarded.
+    std::vector<Outgoing> writing_;     // Strand: the frames of the write in flight.
+    std::vector<asio::const_buffer> buffers_;  // Strand: their bytes.
+
     std::atomic<bool> closed_{false};
+    std::atomic<bool> closedReported_{false};
     bool linked_ = false;
     std::chrono::steady_clock::time_point opened_;
     std::chrono::steady_clock::time_point lastHeard_;

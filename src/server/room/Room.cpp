@@ -1,5 +1,6 @@
 #include "server/room/Room.hpp"
 
+#include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
@@ -10,6 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Duration = ServerConfig::Duration;
+
+const int32_t ACTION = Kestrane::Network::CodeValue(Kestrane::Network::QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
 
 GameConfig MakeGameConfig(const ServerConfig& config) {
     GameConfig game;
@@ -127,6 +130,7 @@ void Room::Flush() {
         }
         const GameEvent event = std::move(pending_.front());
         pending_.pop_front();
+        if (const auto* phase = std::get_if<PhaseChanged>(&event)) ExpectAction(*phase);
         if (auto frame = EventFrame(event)) SendToAll(*frame);
         pacer_.Sent(event);
         if (const auto* phase = std::get_if<PhaseChanged>(&event)) OnPhaseAnnounced(*phase);
@@ -136,6 +140,14 @@ void Room::Flush() {
         }
     }
     if (over_) CheckClosed();
+}
+
+// The seat's action is what the phase frame asks for: it must not count against the request limit.
+// Told before the frame is sent, so the answer can never arrive first.
+void Room::ExpectAction(const PhaseChanged& phase) {
+    if (phase.state != GamePhase::Throw && phase.state != GamePhase::Move) return;
+    const Seat& seat = seats_[static_cast<std::size_t>(phase.turnIndex)];
+    if (seat.connection) seat.connection->ExpectRequest(ACTION);
 }
 
 void Room::OnPhaseAnnounced(const PhaseChanged& phase) {
@@ -177,7 +189,7 @@ void Room::OnBotTurn(uint64_t generation) {
 
 void Room::OnPhaseTimeout(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
-    ServerLog::Info("room {} seat {}: the {} phase ran out", id_, game_.SeatOnTurn(), NameOf(game_.Phase()));
+    ServerLog::Debug("room {} seat {}: the {} phase ran out", id_, game_.SeatOnTurn(), NameOf(game_.Phase()));
     Apply(game_.Timeout(), "time-out");
 }
 
@@ -236,7 +248,7 @@ void Room::DoChat(int seat, const std::string& text) {
 void Room::DoLeave(int seat) {
     Seat& s = seats_[static_cast<std::size_t>(seat)];
     if (s.player.IsBot()) return;
-    ServerLog::Info("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
+    ServerLog::Debug("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
     s.connection.reset();
     s.held = false;
     ++s.holdGeneration;

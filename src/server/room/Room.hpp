@@ -76,6 +76,7 @@ private:
 
     void Apply(ActionResult result, const char* who);
     void Flush();
+    void ExpectAction(const PhaseChanged& phase);
     void OnPhaseAnnounced(const PhaseChanged& phase);
     void ScheduleBot();
     void OnPhaseTimeout(uint64_t generation);

@@ -219,7 +219,7 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
     user.connection = connection;
     linked_[connection->Id()] = user.userId;
     connection->MarkLinked();
-    ServerLog::Info("connection {} ({}) linked as user {} '{}'", connection->Id(), connection->Peer(), user.userId,
+    ServerLog::Debug("connection {} ({}) linked as user {} '{}'", connection->Id(), connection->Peer(), user.userId,
                     user.name);
 
     TokenClaims resume;
