@@ -284,6 +284,30 @@ TEST(GameServerTest, ALeaveFollowedAtOnceByACloseIsHandledBeforeTheClose) {
     EXPECT_NE(next->As<yut::UserRoomDetailData>().roodId, finishedRoom) << "a new match, not the finished one again";
 }
 
+// A client that starts afresh (the session token) after its match ended gets a new match, whether
+// or not its leave reached the server first: here it never left.
+TEST(GameServerTest, AFreshLinkAfterTheResultsStartsANewMatch) {
+    auto config = TestServer::FastConfig();
+    config.throwTime = 10ms;
+    config.moveTime = 10ms;
+    TestServer server(config);
+    const auto token = server.Token(32, "again");
+    ScriptedClient first(server.Port());
+    ASSERT_TRUE(support::Link(first, token));
+    auto enter = first.WaitFor(ROOM_ENTER);
+    ASSERT_TRUE(enter);
+    const auto finishedRoom = enter->As<yut::UserRoomDetailData>().roodId;
+    ASSERT_TRUE(first.WaitFor(GAME_END, 60s));
+
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(second, token));
+    auto next = second.Next();
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->code, ROOM_ENTER);
+    EXPECT_NE(next->As<yut::UserRoomDetailData>().roodId, finishedRoom);
+    EXPECT_TRUE(first.WaitClosed()) << "the newer link replaced the older one";
+}
+
 // Out of file descriptors, accepting fails until some are free again. The server backs off instead
 // of retrying at once, logs the failures once per interval with a count, and takes the waiting
 // connection once it can.

@@ -136,6 +136,7 @@ void Room::Flush() {
         if (const auto* phase = std::get_if<PhaseChanged>(&event)) OnPhaseAnnounced(*phase);
         if (const auto* ended = std::get_if<GameEnded>(&event)) {
             over_ = true;
+            finished_ = true;
             LogResult(*ended);
         }
     }
@@ -178,7 +179,9 @@ void Room::ScheduleBot() {
 
 void Room::OnBotTurn(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
-    if (!seats_[static_cast<std::size_t>(game_.SeatOnTurn())].botPlays) return;  // The player came back.
+    const Seat& seat = seats_[static_cast<std::size_t>(game_.SeatOnTurn())];
+    if (!seat.botPlays) return;  // The player came back.
+    if (seat.held) ServerLog::Debug("room {} seat {}: a bot acts for the dropped user {}", id_, game_.SeatOnTurn(), seat.player.userId);
     auto result = bot_.Act(game_);
     if (!result.Accepted()) {
         ServerLog::Error("room {}: the bot's action was refused ({}); acting as on a time-out", id_, *result.rejection);

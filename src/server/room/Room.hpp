@@ -25,6 +25,7 @@
 #include <asio.hpp>
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ public:
          std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer);
 
     int64_t Id() const { return id_; }
+    // The results have been sent. Callable from any thread.
+    bool IsOver() const { return finished_.load(); }
 
     // All of these may be called from any thread; they run on the room's strand.
     void Start();
@@ -102,6 +105,7 @@ private:
     uint64_t phaseGeneration_ = 0;
     bool awaitingAction_ = false;  // A throw or move phase has been announced and is open.
     bool over_ = false;
+    std::atomic<bool> finished_{false};  // over_, for other threads.
     bool closed_ = false;
     int64_t nextChatId_ = 1;
     std::chrono::steady_clock::time_point startedAt_;

@@ -231,9 +231,16 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
     connection->Send(LoginSuccessFrame(user.userId, user.name));
     connection->Send(SessionTokenFrame(signer_.Issue(resume)));
 
+    if (user.room && !resumeToken && user.room->IsOver()) {
+        // A fresh start after the results wants a new match, not the finished one again.
+        user.room->Leave(user.seat);
+        user.room.reset();
+        user.seat = -1;
+    }
     if (user.room) {
-        // A resume token comes from a client that kept its state: it needs only what it missed.
-        // The session token comes from a fresh start, which needs the whole match again.
+        // A resume token comes from a client that kept its state: it needs only what it missed
+        // (the results too, when the match ended meanwhile). The session token comes from a fresh
+        // start, which needs the whole match again.
         user.room->Resume(user.seat, connection, /*fromStart=*/!resumeToken);
         return;
     }
