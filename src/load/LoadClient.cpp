@@ -124,8 +124,10 @@ void LoadClient::WriteNext() {
                           if (!self->writes_.empty()) {
                               self->WriteNext();
                           } else if (self->phase_ == Phase::Leaving) {
-                              self->CloseSocket();
-                              self->MatchOver();
+                              // Half-close and wait for the server's close: by then it has handled
+                              // the leave, so the next link cannot overtake it.
+                              asio::error_code ignored;
+                              self->socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
                           }
                       });
 }
@@ -138,7 +140,16 @@ void LoadClient::ReadMore() {
 }
 
 void LoadClient::OnRead(const asio::error_code& error, std::size_t bytes) {
-    if (phase_ == Phase::Done || phase_ == Phase::Leaving || phase_ == Phase::Idle) return;
+    if (phase_ == Phase::Done || phase_ == Phase::Idle) return;
+    if (phase_ == Phase::Leaving) {
+        if (!error) {
+            ReadMore();  // What still comes after the results is of no interest.
+            return;
+        }
+        CloseSocket();
+        MatchOver();
+        return;
+    }
     if (error) {
         Fail("read", true);
         return;
@@ -159,8 +170,9 @@ void LoadClient::OnRead(const asio::error_code& error, std::size_t bytes) {
                 Fail("a frame that does not decode", false);
                 return;
             }
-            // The frame may have ended this connection (results, a refusal).
-            if (generation != generation_ || phase_ == Phase::Leaving || phase_ == Phase::Done) return;
+            // The frame may have ended this connection (a refusal), or begun leaving it.
+            if (generation != generation_ || phase_ == Phase::Done) return;
+            if (phase_ == Phase::Leaving) break;
         }
     }
     ReadMore();
@@ -267,7 +279,7 @@ void LoadClient::Act(bool isThrow) {
     actionSentAt_ = Clock::now();
 }
 
-// As the module leaves after the results: the exit request, then the close once it is written.
+// As the module leaves after the results: the exit request, then the close once the server closed.
 void LoadClient::LeaveAndClose() {
     phase_ = Phase::Leaving;
     thinkTimer_.cancel();

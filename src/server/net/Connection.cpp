@@ -13,6 +13,8 @@ const int32_t HEARTBEAT = Kestrane::Network::CodeValue(Kestrane::Network::Kestra
 constexpr double HEARTBEAT_BURST = 2;
 constexpr double HEARTBEATS_PER_SECOND = 1;
 constexpr int MAX_EXPECTED = 2;
+// Frames gathered into one write (the system's vectors take more, Asio's writes take this many).
+constexpr std::size_t MAX_GATHER = 64;
 
 std::string PeerOf(const asio::ip::tcp::socket& socket) {
     asio::error_code error;
@@ -38,43 +40,77 @@ Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config,
       peer_(PeerOf(socket_)) {}
 
 void Connection::Start() {
+    // Before any asynchronous operation: writes on other threads then never wait, and Asio never
+    // changes the socket's state behind them.
+    asio::error_code ignored;
+    socket_.non_blocking(true, ignored);
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
         self->opened_ = self->lastHeard_ = std::chrono::steady_clock::now();
-        asio::error_code ignored;
-        self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
         self->ArmWatchdog();
         self->ReadMore();
     });
 }
 
 void Connection::Send(Frame frame, int64_t sequence) {
-    if (closed_) return;
-    bool schedule = false;
-    {
-        std::lock_guard lock(sendMutex_);
-        if (closeAfterWrites_) return;
-        pending_.push_back({std::move(frame), sequence});
-        schedule = !std::exchange(writeScheduled_, true);
-    }
-    if (schedule) ScheduleWrite();
+    const Outgoing one{std::move(frame), sequence};
+    Send(std::span<const Outgoing>(&one, 1));
+}
+
+void Connection::Send(std::span<const Outgoing> frames) {
+    if (frames.empty() || closed_) return;
+    std::unique_lock lock(sendMutex_);
+    if (closed_ || closeAfterWrites_) return;
+    pending_.insert(pending_.end(), frames.begin(), frames.end());
+    if (!asyncWriting_) WriteNow(lock);
 }
 
 void Connection::SendThenClose(Frame frame, std::string reason) {
     if (closed_) return;
-    bool schedule = false;
-    {
-        std::lock_guard lock(sendMutex_);
-        if (closeAfterWrites_) return;
-        pending_.push_back({std::move(frame), NO_SEQUENCE});
-        closeAfterWrites_ = true;
-        closeReason_ = std::move(reason);
-        schedule = !std::exchange(writeScheduled_, true);
+    std::lock_guard lock(sendMutex_);
+    if (closed_ || closeAfterWrites_) return;
+    pending_.push_back({std::move(frame), NO_SEQUENCE});
+    closeAfterWrites_ = true;
+    closeReason_ = std::move(reason);
+    if (!std::exchange(asyncWriting_, true)) {
+        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
     }
-    if (schedule) ScheduleWrite();
 }
 
-void Connection::ScheduleWrite() {
+// The send lock is held and no async write is in flight: writes what the socket takes now, on the
+// caller's thread, and leaves the rest to the strand.
+void Connection::WriteNow(std::unique_lock<std::mutex>& lock) {
+    directBuffers_.clear();
+    for (const auto& out : pending_) {
+        directBuffers_.push_back(asio::buffer(*out.frame) + (directBuffers_.empty() ? headWritten_ : 0));
+        if (directBuffers_.size() == MAX_GATHER) break;
+    }
+    asio::error_code error;
+    const std::size_t bytes = socket_.write_some(directBuffers_, error);
+    if (error && error != asio::error::would_block && error != asio::error::try_again) {
+        asyncWriting_ = true;  // Nothing more is written: the connection is closing.
+        lock.unlock();
+        Close("write failed: " + error.message());
+        return;
+    }
+    Written(bytes);
+    if (pending_.empty()) return;
+    asyncWriting_ = true;
+    lock.unlock();
     asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+}
+
+// The send lock is held: drops the frames that `bytes` more written bytes completed.
+void Connection::Written(std::size_t bytes) {
+    std::size_t done = 0;
+    bytes += headWritten_;
+    while (done < pending_.size() && bytes >= pending_[done].frame->size()) {
+        bytes -= pending_[done].frame->size();
+        if (pending_[done].sequence != NO_SEQUENCE) writtenSequence_ = pending_[done].sequence;
+        ++done;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+    headWritten_ = pending_.empty() ? 0 : bytes;
 }
 
 void Connection::Close(std::string reason) {
@@ -86,7 +122,11 @@ void Connection::CloseNow() {
     closed_ = true;
     asio::error_code ignored;
     watchdog_.cancel();
-    socket_.close(ignored);
+    {
+        std::lock_guard lock(sendMutex_);
+        socket_.close(ignored);
+        pending_.clear();
+    }
     MarkClosed();
 }
 
@@ -144,47 +184,48 @@ void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
             return;
         }
         lastHeard_ = now;
-        confirmedSequence_ = writtenSequence_;
+        confirmedSequence_ = writtenSequence_.load();
         if (auto handler = handler_.lock()) handler->OnFrame(shared_from_this(), std::move(frame));
         if (closed_) return;
     }
     ReadMore();
 }
 
-// Takes every pending frame into one gathered write.
+// The strand's write: what the socket did not take at once, in gathered async writes until
+// nothing is pending.
 void Connection::WriteNext() {
     if (closed_) return;
-    bool closeNow = false;
-    std::string reason;
-    {
-        std::lock_guard lock(sendMutex_);
-        writing_.clear();
-        writing_.swap(pending_);
-        if (writing_.empty()) {
-            writeScheduled_ = false;
-            closeNow = closeAfterWrites_;
-            reason = closeReason_;
+    std::unique_lock lock(sendMutex_);
+    if (pending_.empty()) {
+        asyncWriting_ = false;
+        if (closeAfterWrites_) {
+            const std::string reason = closeReason_;
+            lock.unlock();
+            DoClose(reason);
         }
-    }
-    if (writing_.empty()) {
-        if (closeNow) DoClose(reason);
         return;
     }
+    // The frames stay in pending_ until written; frames added meanwhile do not move their bytes.
     buffers_.clear();
-    for (const auto& out : writing_) buffers_.push_back(asio::buffer(*out.frame));
-    asio::async_write(socket_, buffers_, [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-        self->OnWritten(error);
+    for (const auto& out : pending_) {
+        buffers_.push_back(asio::buffer(*out.frame) + (buffers_.empty() ? headWritten_ : 0));
+        if (buffers_.size() == MAX_GATHER) break;
+    }
+    lock.unlock();
+    asio::async_write(socket_, buffers_, [self = shared_from_this()](const asio::error_code& error, std::size_t bytes) {
+        self->OnWritten(error, bytes);
     });
 }
 
-void Connection::OnWritten(const asio::error_code& error) {
+void Connection::OnWritten(const asio::error_code& error, std::size_t bytes) {
     if (closed_) return;
     if (error) {
         DoClose("write failed: " + error.message());
         return;
     }
-    for (const auto& out : writing_) {
-        if (out.sequence != NO_SEQUENCE) writtenSequence_ = out.sequence;
+    {
+        std::lock_guard lock(sendMutex_);
+        Written(bytes);
     }
     WriteNext();
 }
@@ -217,12 +258,12 @@ void Connection::DoClose(const std::string& reason) {
     ServerLog::Debug("connection {} ({}) closed: {}", id_, peer_, reason);
     asio::error_code ignored;
     watchdog_.cancel();
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
-    // Closing cancelled the write in flight, so its buffers may go.
-    writing_.clear();
     {
+        // No write on another thread holds the descriptor now; closing cancels the async write in
+        // flight, so its buffers may go.
         std::lock_guard lock(sendMutex_);
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
         pending_.clear();
     }
     MarkClosed();

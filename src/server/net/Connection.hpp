@@ -4,13 +4,17 @@
 // game: complete frames go to its handler, which also hears once when the connection ends.
 //
 //   socket read ──► RequestParser ──► request limit ──► handler.OnFrame        (connection strand)
-//   Send() from any thread ──► pending frames ──► one gathered async_write at a time
+//   Send(frames) from any thread ──► written at once on the caller's thread (non-blocking), or,
+//       when the socket is full or a write is in flight, pending ──► gathered async_write (strand)
 //   watchdog timer: unlinked too long, or silent too long ──► Close()
 //
-// Frames sent while a write is in flight wait in the pending list and leave together in the next
-// write, so a burst of broadcasts costs one system call per connection. A request the server has
-// just asked for (ExpectRequest: the action of the client's turn) and a heartbeat a second are not
-// counted against the request limit; everything else is.
+// A room hands each seat the frames of one burst together, so a burst costs one system call per
+// connection and, while the socket takes it all, no hop to another thread. Frames sent while a
+// write is in flight wait and leave together in the next write. The send lock also guards closing,
+// so a write on the caller's thread never meets a descriptor that was closed (and perhaps reused).
+//
+// A request the server has just asked for (ExpectRequest: the action of the client's turn) and a
+// heartbeat a second are not counted against the request limit; everything else is.
 //
 // Lifetime: the connection owns itself through the handlers it has pending (shared_from_this).
 #include "server/ServerConfig.hpp"
@@ -25,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,15 +53,22 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     static constexpr int64_t NO_SEQUENCE = -1;
 
+    struct Outgoing {
+        Frame frame;
+        int64_t sequence;
+    };
+
     // `onClosed` runs once when the socket closes, on whichever thread closes it.
     Connection(asio::ip::tcp::socket socket, const ServerConfig& config, std::weak_ptr<ConnectionHandler> handler,
                std::function<void()> onClosed = {});
 
     void Start();
 
-    // Queues a frame; callable from any thread. `sequence` numbers the frame in its seat's
+    // Sends a frame; callable from any thread. `sequence` numbers the frame in its seat's
     // message log (NO_SEQUENCE for frames outside it), see ConfirmedSequence.
     void Send(Frame frame, int64_t sequence = NO_SEQUENCE);
+    // Sends frames in this order, in as few writes as the socket allows.
+    void Send(std::span<const Outgoing> frames);
     // Queues a frame and closes once it has been written.
     void SendThenClose(Frame frame, std::string reason);
     // Closes the connection; callable from any thread, any number of times.
@@ -80,17 +92,13 @@ public:
     bool IsClosed() const { return closed_.load(); }
 
 private:
-    struct Outgoing {
-        Frame frame;
-        int64_t sequence;
-    };
-
     void ReadMore();
     void OnRead(const asio::error_code& error, std::size_t bytes);
     bool WithinLimit(int32_t code, std::chrono::steady_clock::time_point now);
-    void ScheduleWrite();
+    void WriteNow(std::unique_lock<std::mutex>& lock);
+    void Written(std::size_t bytes);
     void WriteNext();
-    void OnWritten(const asio::error_code& error);
+    void OnWritten(const asio::error_code& error, std::size_t bytes);
     void ArmWatchdog();
     void OnWatchdog();
     void DoClose(const std::string& reason);
@@ -109,20 +117,23 @@ private:
     std::atomic<int> expected_{0};
     std::array<uint8_t, 4096> readBuffer_{};
 
+    // Guarded by sendMutex_: what waits to be written, and closing the socket.
     std::mutex sendMutex_;
-    std::vector<Outgoing> pending_;     // Guarded by sendMutex_.
-    bool writeScheduled_ = false;       // Guarded: a WriteNext is posted or a write is in flight.
-    bool closeAfterWrites_ = false;     // Guarded.
-    std::string closeReason_;           // Guarded.
-    std::vector<Outgoing> writing_;     // Strand: the frames of the write in flight.
-    std::vector<asio::const_buffer> buffers_;  // Strand: their bytes.
+    std::vector<Outgoing> pending_;
+    std::size_t headWritten_ = 0;        // Bytes of pending_.front() already written.
+    bool asyncWriting_ = false;          // A WriteNext is posted or an async write is in flight.
+    bool closeAfterWrites_ = false;
+    std::string closeReason_;
+    std::vector<asio::const_buffer> directBuffers_;
+    // Strand: the bytes of the async write in flight.
+    std::vector<asio::const_buffer> buffers_;
 
     std::atomic<bool> closed_{false};
     std::atomic<bool> closedReported_{false};
     bool linked_ = false;
     std::chrono::steady_clock::time_point opened_;
     std::chrono::steady_clock::time_point lastHeard_;
-    int64_t writtenSequence_ = NO_SEQUENCE;
+    std::atomic<int64_t> writtenSequence_{NO_SEQUENCE};
     std::atomic<int64_t> confirmedSequence_{NO_SEQUENCE};
     uint64_t id_;
     std::string peer_;

@@ -103,6 +103,7 @@ void Room::DoStart() {
     auto result = game_.Start();
     ServerLog::Info("room {} started: seats {}; seat {} throws first", id_, lineUp, game_.FirstSeat());
     Apply(std::move(result), "start");
+    Deliver();
 }
 
 void Room::Apply(ActionResult result, const char* who) {
@@ -126,6 +127,7 @@ void Room::Flush() {
             paceTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
                 if (error != asio::error::operation_aborted) self->Flush();
             });
+            Deliver();
             return;
         }
         const GameEvent event = std::move(pending_.front());
@@ -140,6 +142,7 @@ void Room::Flush() {
             LogResult(*ended);
         }
     }
+    Deliver();
     if (over_) CheckClosed();
 }
 
@@ -246,6 +249,7 @@ void Room::DoChat(int seat, const std::string& text) {
     }
     const Seat& speaker = seats_[static_cast<std::size_t>(seat)];
     SendToAll(ChatFrame(nextChatId_++, seat, speaker.player.name, text, NowMs()));
+    Deliver();
 }
 
 void Room::DoLeave(int seat) {
@@ -311,7 +315,9 @@ void Room::DoResume(int seat, const std::shared_ptr<Connection>& connection, boo
     s.holdTimer->cancel();
     const auto total = static_cast<int64_t>(s.log.size());
     from = std::clamp<int64_t>(from, 0, total);
-    for (int64_t i = from; i < total; ++i) connection->Send(s.log[static_cast<std::size_t>(i)], i);
+    s.outbox.clear();
+    for (int64_t i = from; i < total; ++i) s.outbox.push_back({s.log[static_cast<std::size_t>(i)], i});
+    Deliver();
     ServerLog::Info("room {} seat {}: user {} is back; {} of {} messages sent again", id_, seat, s.player.userId,
                     total - from, total);
 }
@@ -325,7 +331,15 @@ void Room::SendTo(int seat, const Frame& frame) {
     if (s.player.IsBot()) return;
     const auto sequence = static_cast<int64_t>(s.log.size());
     s.log.push_back(frame);
-    if (s.connection) s.connection->Send(frame, sequence);
+    if (s.connection) s.outbox.push_back({frame, sequence});
+}
+
+void Room::Deliver() {
+    for (auto& seat : seats_) {
+        if (seat.outbox.empty()) continue;
+        if (seat.connection) seat.connection->Send(seat.outbox);
+        seat.outbox.clear();
+    }
 }
 
 void Room::CheckClosed() {

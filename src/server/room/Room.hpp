@@ -6,7 +6,8 @@
 //
 //   Lobby ──Action/Chat/Leave/Drop/Resume──► Room (strand) ──► Game (rules)
 //                                              │  └─► Bot for bot seats and dropped players
-//                                              ├─► per-seat log ──► Connection (when attached)
+//                                              ├─► per-seat log ──► outbox ──► Connection (when
+//                                              │      attached), one Send per seat and burst
 //                                              └─► timers: pacing, phase time-out, bot think,
 //                                                  resume window per dropped seat
 //
@@ -65,6 +66,7 @@ private:
         bool botPlays = false;  // A bot plays for the player (bot seat, dropped or left).
         bool held = false;      // Dropped, within the resume window.
         std::vector<Frame> log;
+        std::vector<Connection::Outgoing> outbox;  // Sent by Deliver, one write per burst.
         int64_t resumeFrom = 0;
         std::unique_ptr<asio::steady_timer> holdTimer;
         uint64_t holdGeneration = 0;
@@ -86,6 +88,7 @@ private:
     void OnBotTurn(uint64_t generation);
     void SendToAll(const Frame& frame);
     void SendTo(int seat, const Frame& frame);
+    void Deliver();
     void CheckClosed();
     void LogResult(const GameEnded& ended);
     bool OpenForRequests(std::string& reason) const;
