@@ -2,13 +2,14 @@
 # `make fuzz` fuzzes the protocol's parsers.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 FUZZ_TARGETS := fuzz_response_body fuzz_response_stream fuzz_request_stream fuzz_token
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test asan bench play fuzz fuzz-deps fuzz-build fuzz-seeds clean
+.PHONY: all deps build test asan tsan bench play fuzz fuzz-deps fuzz-build fuzz-seeds clean
 
 all: build
 
@@ -31,6 +32,15 @@ asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# ThreadSanitizer: any data race a test runs into fails that test (halt_on_error).
+$(TSAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUT_TSAN=ON -DYUT_BENCH=OFF $(CMAKE_ARGS)
+
+tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
 bench: build
 	@for b in $(BUILD)/bench/*Bench; do echo "== $$b"; $$b; done
@@ -62,4 +72,4 @@ fuzz-seeds: fuzz-build
 	$(FUZZ_BUILD)/fuzz/gen_fuzz_seeds fuzz/corpus
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
