@@ -4,8 +4,11 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 30
-FUZZ_TARGETS := fuzz_response_body fuzz_response_stream fuzz_request_stream fuzz_token
+FUZZ_RUNS ?= 10000000
+FUZZ_JOBS ?= $(shell nproc)
+FUZZ_MAX_SECONDS ?= 3600
+# fuzz_game_layer is listed as pending until the client's game layer exists.
+FUZZ_TARGETS := fuzz_response_body fuzz_response_stream fuzz_request_stream fuzz_token fuzz_game_layer
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -48,8 +51,10 @@ bench: build
 play: build
 	$(BUILD)/yut play
 
-# Fuzzing (clang + libFuzzer): each target runs FUZZ_SECONDS on its seeds in fuzz/corpus/<target>/;
-# inputs it finds go to $(FUZZ_BUILD)/corpus/, failing inputs to $(FUZZ_BUILD)/crashes/<target>/.
+# Fuzzing (clang + libFuzzer) at volume: each target runs in libFuzzer's fork mode over FUZZ_JOBS
+# processes until FUZZ_RUNS executions (FUZZ_MAX_SECONDS at most), on its seeds in fuzz/corpus/<target>/;
+# then every target's executions, speed and coverage are printed. Inputs found go to
+# $(FUZZ_BUILD)/corpus/, failing inputs to $(FUZZ_BUILD)/crashes/<target>/, logs to $(FUZZ_BUILD)/logs/.
 fuzz-deps:
 	@bash scripts/setup-deps --fuzz
 
@@ -60,12 +65,7 @@ fuzz-build: fuzz-deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) --target yut_fuzz -j $(JOBS)
 
 fuzz: fuzz-build
-	@for t in $(FUZZ_TARGETS); do \
-	  echo "== $$t: $(FUZZ_SECONDS) s"; \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
-	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
-	done
+	@bash scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_JOBS) $(FUZZ_MAX_SECONDS) $(FUZZ_TARGETS)
 
 # Rewrites the committed seeds from known-good frames (after a record or the server's frames change).
 fuzz-seeds: fuzz-build
