@@ -312,6 +312,9 @@ TEST(GameServerTest, AFreshLinkAfterTheResultsStartsANewMatch) {
 // of retrying at once, logs the failures once per interval with a count, and takes the waiting
 // connection once it can.
 TEST(GameServerTest, AtTheOpenFileLimitAcceptingBacksOffAndLogsOncePerInterval) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' runtime itself needs descriptors, so at the limit it reports false errors";
+#endif
     TestServer server(WaitingConfig());
     ServerLogCapture log;
     asio::io_context io;

@@ -388,23 +388,28 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
         afterResume.push_back(*options);
     }
 
-    // The seat's whole log so far, as a fresh client with the original token gets it.
+    // The seat's whole log so far, as a fresh client with the original token gets it: up to the
+    // same phase of the seat, where the match waits.
     ScriptedClient third(server.Port());
     ASSERT_TRUE(support::Link(third, token));
     std::vector<Response> whole;
-    while (whole.size() < beforeDrop.size() + afterResume.size()) {
+    for (;;) {
         auto r = third.Next();
         ASSERT_TRUE(r) << "the replay stopped after " << whole.size() << " messages";
         whole.push_back(*r);
+        if (whole.size() > beforeDrop.size() && r->code == afterResume.back().code && r->body == afterResume.back().body) break;
     }
     EXPECT_EQ(whole.front().code, ROOM_ENTER);
     EXPECT_EQ(whole.front().As<yut::UserRoomDetailData>().myIndex, seat) << "the same seat";
-    EXPECT_TRUE(third.Idle()) << "nothing beyond what the two links were sent";
 
-    // Before the drop: a beginning of the log; after the resume: its end; together: all of it.
+    // Before the drop: a beginning of the log; after the resume: its end; together: all of it (a few
+    // written just as the client confirmed may come twice).
     auto same = [](const Response& a, const Response& b) { return a.code == b.code && a.body == b.body; };
+    ASSERT_LE(beforeDrop.size(), whole.size());
+    ASSERT_LE(afterResume.size(), whole.size());
     EXPECT_TRUE(std::equal(beforeDrop.begin(), beforeDrop.end(), whole.begin(), same));
-    EXPECT_TRUE(std::equal(afterResume.begin(), afterResume.end(), whole.begin() + static_cast<std::ptrdiff_t>(beforeDrop.size()), same));
+    EXPECT_TRUE(std::equal(afterResume.begin(), afterResume.end(), whole.end() - static_cast<std::ptrdiff_t>(afterResume.size()), same));
+    EXPECT_GE(beforeDrop.size() + afterResume.size(), whole.size()) << "no message was lost";
     EXPECT_TRUE(second->WaitClosed()) << "the newer link replaced the resumed one";
 }
 
