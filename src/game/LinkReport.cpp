@@ -85,13 +85,22 @@ void LinkReport::OnMessageReceieved(int code, std::shared_ptr<QuillmoorLoginData
     Write(fmt::format("The link is back: linked again as {} (user {})", data->userName, data->id));
 }
 
+// A room record while a match is in progress is either the same room sent again (a fresh start
+// gets the whole match replayed) or a new match: another room, seat or line of members. A server
+// restarted with its room numbers from 1 shows as the latter by the seats, unless it happened to
+// seat everyone as before.
 void LinkReport::OnMessageReceieved(int code, std::shared_ptr<UserRoomDetailData> data) {
     if (code != ROOM_ENTER || !data) return;
-    if (roomId_ != 0 && data->roodId != roomId_ && !matchEnded_) {
+    std::vector<int64_t> members;
+    for (const auto& member : data->userList) members.push_back(member.userId);
+    const bool sameRoom = data->roodId == roomId_ && data->myIndex == seat_ && members == members_;
+    if (roomId_ != 0 && !matchEnded_ && !sameRoom) {
         Write(fmt::format("The server started a new match (room {}) instead of the one in progress (room {})",
                           data->roodId, roomId_));
     }
     roomId_ = data->roodId;
+    seat_ = data->myIndex;
+    members_ = std::move(members);
     matchEnded_ = false;
 }
 

@@ -61,6 +61,8 @@ private:
     int refusedLinks_ = 0;    // Links that went down before a login, since the last login.
     double refusedSeconds_ = 0;
     int64_t roomId_ = 0;      // Of the match last entered; 0 before any.
+    int seat_ = -1;
+    std::vector<int64_t> members_;
     bool matchEnded_ = false;
 };
 

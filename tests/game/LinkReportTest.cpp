@@ -29,9 +29,10 @@ protected:
         ASSERT_TRUE(pump->Until([&] { return report->LoggedIn(); }));
     }
 
-    void EnterRoom(int64_t roomId) {
+    void EnterRoom(int64_t roomId, int seat = 0) {
         yut::UserRoomDetailData room;
         room.roodId = roomId;
+        room.myIndex = seat;
         room.maxUser = 4;
         server.SendFrame(RoomEnter, 1, Kestrane::Network::ByteConverter::ToByteArray(room));
         ASSERT_TRUE(pump->Until([&] { return report->RoomId() == roomId; }));
@@ -70,11 +71,13 @@ TEST_F(LinkReportTest, ALostLinkThatComesBackIsToldAndSoIsANewMatchInPlaceOfTheO
     Login();
     EXPECT_EQ(Count("The link is back: linked again as"), 1u);
 
-    EnterRoom(5);  // the held seat is given back: the same match
+    EnterRoom(5);  // the same room again (a fresh start replays the match): the same match
     pump->Until([] { return false; }, 20'000);  // delivered by now
     EXPECT_EQ(Count("new match"), 0u);
     EnterRoom(9);
     EXPECT_EQ(Count("The server started a new match (room 9) instead of the one in progress (room 5)"), 1u);
+    EnterRoom(9, 2);  // a restarted server numbers its rooms anew: the seat tells
+    EXPECT_TRUE(pump->Until([&] { return Count("new match (room 9) instead of the one in progress (room 9)") == 1; }));
     EXPECT_EQ(report->RefusedSeconds(), 0.0);
 }
 
