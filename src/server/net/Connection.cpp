@@ -137,6 +137,11 @@ void Connection::MarkLinked() {
     });
 }
 
+void Connection::SetSeatRequests(std::shared_ptr<SeatRequests> seat) {
+    std::lock_guard lock(seatMutex_);
+    seat_ = std::move(seat);
+}
+
 void Connection::ExpectRequest(int32_t code) {
     expectedCode_.store(code);
     int count = expected_.load();
@@ -185,7 +190,14 @@ void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
         }
         lastHeard_ = now;
         confirmedSequence_ = writtenSequence_.load();
-        if (auto handler = handler_.lock()) handler->OnFrame(shared_from_this(), std::move(frame));
+        std::shared_ptr<SeatRequests> seat;
+        {
+            std::lock_guard lock(seatMutex_);
+            seat = seat_;
+        }
+        if (!seat || !seat->Take(shared_from_this(), frame)) {
+            if (auto handler = handler_.lock()) handler->OnFrame(shared_from_this(), std::move(frame));
+        }
         if (closed_) return;
     }
     ReadMore();

@@ -49,6 +49,15 @@ public:
     virtual void OnClosed(const std::shared_ptr<Connection>& connection) = 0;
 };
 
+// Takes the game requests of a client that sits in a room straight to its room (called on the
+// connection's strand), sparing them the lobby's hop. Returns false for a request it does not take,
+// which then goes to the connection's handler like every other.
+class SeatRequests {
+public:
+    virtual ~SeatRequests() = default;
+    virtual bool Take(const std::shared_ptr<Connection>& connection, RequestFrame& frame) = 0;
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     static constexpr int64_t NO_SEQUENCE = -1;
@@ -83,6 +92,10 @@ public:
     // cannot save them up. Callable from any thread, before the frame that asks is sent.
     void ExpectRequest(int32_t code);
 
+    // Where the client's game requests go while it sits in a room; null sends them to the handler.
+    // Callable from any thread; frames read after the call see it.
+    void SetSeatRequests(std::shared_ptr<SeatRequests> seat);
+
     // The highest sequence the client has surely seen: the last frame fully written before the
     // client's latest request arrived. The client had the link working in both directions then.
     int64_t ConfirmedSequence() const { return confirmedSequence_.load(); }
@@ -116,6 +129,8 @@ private:
     std::atomic<int32_t> expectedCode_{0};
     std::atomic<int> expected_{0};
     std::array<uint8_t, 4096> readBuffer_{};
+    std::mutex seatMutex_;
+    std::shared_ptr<SeatRequests> seat_;  // Guarded by seatMutex_.
 
     // Guarded by sendMutex_: what waits to be written, and closing the socket.
     std::mutex sendMutex_;

@@ -55,12 +55,56 @@ void Room::Start() {
     asio::dispatch(strand_, [self = shared_from_this()] { self->DoStart(); });
 }
 
-void Room::Action(int seat, std::vector<std::string> lines) {
-    asio::dispatch(strand_, [self = shared_from_this(), seat, lines = std::move(lines)] { self->DoAction(seat, lines); });
+void Room::Action(int seat, std::vector<std::string> lines, std::shared_ptr<Connection> from) {
+    asio::dispatch(strand_, [self = shared_from_this(), seat, lines = std::move(lines), from = std::move(from)] {
+        self->DoAction(seat, lines, from.get());
+    });
 }
 
-void Room::Chat(int seat, std::string text) {
-    asio::dispatch(strand_, [self = shared_from_this(), seat, text = std::move(text)] { self->DoChat(seat, text); });
+void Room::Chat(int seat, std::string text, std::shared_ptr<Connection> from) {
+    asio::dispatch(strand_, [self = shared_from_this(), seat, text = std::move(text), from = std::move(from)] {
+        self->DoChat(seat, text, from.get());
+    });
+}
+
+namespace {
+
+const int32_t CHAT = Kestrane::Network::CodeValue(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_CHAT);
+
+// One seat's requests from its connection: actions and chat go to the room; the rest (the link,
+// leaving, heartbeats) to the lobby.
+class SeatLink : public SeatRequests {
+public:
+    SeatLink(std::weak_ptr<Room> room, int seat) : room_(std::move(room)), seat_(seat) {}
+
+    bool Take(const std::shared_ptr<Connection>& connection, RequestFrame& frame) override {
+        if (frame.code != ACTION && frame.code != CHAT) return false;
+        auto room = room_.lock();
+        if (!room) return false;
+        const std::string_view text(reinterpret_cast<const char*>(frame.body.data()), frame.body.size());
+        if (frame.code == ACTION) {
+            room->Action(seat_, SplitLines(text), connection);
+        } else {
+            room->Chat(seat_, std::string(text), connection);
+        }
+        return true;
+    }
+
+private:
+    std::weak_ptr<Room> room_;
+    int seat_;
+};
+
+}  // namespace
+
+std::shared_ptr<SeatRequests> Room::RequestsOf(int seat) { return std::make_shared<SeatLink>(weak_from_this(), seat); }
+
+// A request routed straight from a connection counts only while that connection holds the seat:
+// one replaced or dropped meanwhile no longer speaks for it.
+bool Room::FromSeat(int seat, const Connection* from, const char* what) const {
+    if (from == nullptr || seats_[static_cast<std::size_t>(seat)].connection.get() == from) return true;
+    ServerLog::Debug("room {} seat {}: {} ignored: its connection no longer holds the seat", id_, seat, what);
+    return false;
 }
 
 void Room::Leave(int seat) {
@@ -211,7 +255,8 @@ bool Room::OpenForRequests(std::string& reason) const {
     return true;
 }
 
-void Room::DoAction(int seat, const std::vector<std::string>& lines) {
+void Room::DoAction(int seat, const std::vector<std::string>& lines, const Connection* from) {
+    if (!FromSeat(seat, from, "action")) return;
     auto ignore = [&](const std::string& reason) {
         ServerLog::Warning("room {} seat {}: action ignored: {}", id_, seat, reason);
     };
@@ -242,7 +287,8 @@ void Room::DoAction(int seat, const std::vector<std::string>& lines) {
     Apply(std::move(result), "player");
 }
 
-void Room::DoChat(int seat, const std::string& text) {
+void Room::DoChat(int seat, const std::string& text, const Connection* from) {
+    if (!FromSeat(seat, from, "chat")) return;
     if (const auto problem = ChatTextProblem(text)) {
         ServerLog::Warning("room {} seat {}: chat ignored: {}", id_, seat, *problem);
         return;

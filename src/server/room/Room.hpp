@@ -45,9 +45,12 @@ public:
 
     // All of these may be called from any thread; they run on the room's strand.
     void Start();
-    // A game action request: its text lines ("0", gauge) or ("1", unit, place).
-    void Action(int seat, std::vector<std::string> lines);
-    void Chat(int seat, std::string text);
+    // A game action request: its text lines ("0", gauge) or ("1", unit, place). `from`, when
+    // given, must be the seat's connection (a request routed straight from it); else it is ignored.
+    void Action(int seat, std::vector<std::string> lines, std::shared_ptr<Connection> from = nullptr);
+    void Chat(int seat, std::string text, std::shared_ptr<Connection> from = nullptr);
+    // The seat's actions and chat, taken from its connection straight to this room.
+    std::shared_ptr<SeatRequests> RequestsOf(int seat);
     // The player left the room: a bot plays the seat from now on.
     void Leave(int seat);
     // The player's connection was lost: a bot plays the seat, which stays held for the resume
@@ -73,8 +76,9 @@ private:
     };
 
     void DoStart();
-    void DoAction(int seat, const std::vector<std::string>& lines);
-    void DoChat(int seat, const std::string& text);
+    void DoAction(int seat, const std::vector<std::string>& lines, const Connection* from);
+    void DoChat(int seat, const std::string& text, const Connection* from);
+    bool FromSeat(int seat, const Connection* from, const char* what) const;
     void DoLeave(int seat);
     void DoDrop(int seat, const std::shared_ptr<Connection>& connection);
     void DoResume(int seat, const std::shared_ptr<Connection>& connection, bool fromStart);
