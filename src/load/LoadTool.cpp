@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,11 @@ std::string FormatProgress(double seconds, const LoadProgress& p, int64_t client
 
 LoadResult RunLoad(const LoadOptions& options, const std::function<void(const std::string&)>& progressLine) {
     if (const auto problem = options.Problem(); !problem.empty()) throw std::invalid_argument(problem);
+    // Every client is a descriptor: take what the hard limit allows.
+    if (rlimit limit{}; getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
     const auto start = Clock::now();
     auto lastLine = start;
     const int64_t clients = options.Clients();
