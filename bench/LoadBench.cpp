@@ -5,6 +5,10 @@
 //
 // Figures per run: matches/s (first start to last end), action-to-broadcast latency p50/p99/max,
 // login p99/max, and for the admission run the new connections linked per second while the rooms play.
+//
+// A second baseline is the floor the kernel sets: the writes of one match (about 400 bursts of
+// ~120 bytes, a hundred to each of four loopback sockets whose readers wait for them), made from
+// one server core. No server can serve more matches per second and core than this allows.
 #include "load/LoadTool.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
@@ -17,8 +21,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <asio.hpp>
+
+#include <atomic>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -102,6 +110,47 @@ void BM_SimulateBaseline(benchmark::State& state) {
     state.counters["matches/s"] = perSecond;
 }
 BENCHMARK(BM_SimulateBaseline)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_LoopbackWritesOfOneMatch(benchmark::State& state) {
+    constexpr int SEATS = 4;
+    constexpr int BURSTS_PER_SEAT = 100;
+    constexpr std::size_t BURST_BYTES = 120;
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+    std::vector<asio::ip::tcp::socket> servers;
+    std::vector<asio::ip::tcp::socket> clients;
+    for (int i = 0; i < SEATS; ++i) {
+        clients.emplace_back(io).connect(acceptor.local_endpoint());
+        servers.push_back(acceptor.accept());
+        servers.back().set_option(asio::ip::tcp::no_delay(true));
+    }
+    const cpu_set_t loadCpus = CpuSet("YUT_BENCH_LOAD_CPUS", "2-5");
+    const cpu_set_t serverCpus = CpuSet("YUT_BENCH_SERVER_CPUS", "0,1");
+    std::atomic<bool> done{false};
+    std::vector<std::thread> readers;
+    for (auto& client : clients) {
+        readers.emplace_back([&client, &done, &loadCpus] {
+            sched_setaffinity(0, sizeof loadCpus, &loadCpus);
+            std::array<uint8_t, 65536> buffer;
+            asio::error_code error;
+            while (!done && !error) client.read_some(asio::buffer(buffer), error);
+        });
+    }
+    sched_setaffinity(0, sizeof serverCpus, &serverCpus);
+    const std::vector<uint8_t> burst(BURST_BYTES, 7);
+    for (auto _ : state) {
+        for (int b = 0; b < BURSTS_PER_SEAT; ++b) {
+            for (auto& server : servers) asio::write(server, asio::buffer(burst));
+        }
+    }
+    done = true;
+    for (auto& server : servers) server.shutdown(asio::ip::tcp::socket::shutdown_both);
+    for (auto& reader : readers) reader.join();
+    state.counters["writes/match"] = SEATS * BURSTS_PER_SEAT;
+    state.counters["us/write"] = benchmark::Counter(static_cast<double>(SEATS * BURSTS_PER_SEAT) * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoopbackWritesOfOneMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // rooms, think ms, admission burst
 void BM_LoadAgainstTwoCores(benchmark::State& state) {
