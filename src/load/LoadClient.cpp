@@ -141,6 +141,10 @@ void LoadClient::ReadMore() {
 
 void LoadClient::OnRead(const asio::error_code& error, std::size_t bytes) {
     if (phase_ == Phase::Done || phase_ == Phase::Idle) return;
+    if (phase_ == Phase::Staying) {
+        if (!error) ReadMore();
+        return;
+    }
     if (phase_ == Phase::Leaving) {
         if (!error) {
             ReadMore();  // What still comes after the results is of no interest.
@@ -170,9 +174,9 @@ void LoadClient::OnRead(const asio::error_code& error, std::size_t bytes) {
                 Fail("a frame that does not decode", false);
                 return;
             }
-            // The frame may have ended this connection (a refusal), or begun leaving it.
+            // The frame may have ended this connection (a refusal), or begun leaving or staying.
             if (generation != generation_ || phase_ == Phase::Done) return;
-            if (phase_ == Phase::Leaving) break;
+            if (phase_ == Phase::Leaving || phase_ == Phase::Staying) break;
         }
     }
     ReadMore();
@@ -188,10 +192,12 @@ void LoadClient::Handle(const Kestrane::Network::ResponseFrame& frame) {
     if (code == LOGIN) {
         const auto latency = Micros(Clock::now() - connectAt_);
         if (setup_.admissionOnly) {
+            // Linked: it stays, as a player who just joined would, reading what the server sends
+            // until the run ends.
             result_.admitLogin.Record(latency);
             counters_.admitted++;
-            matchesLeft_ = 0;
-            LeaveAndClose();
+            phase_ = Phase::Staying;
+            CountFinished();
             return;
         }
         result_.login.Record(latency);
@@ -313,18 +319,22 @@ void LoadClient::Finish() {
     thinkTimer_.cancel();
     heartbeatTimer_.cancel();
     startTimer_.cancel();
-    if (!finished_) {
-        finished_ = true;
-        counters_.finished++;
-        if (setup_.admissionOnly) counters_.admitEnded++;
-    }
+    CountFinished();
+}
+
+void LoadClient::CountFinished() {
+    if (finished_) return;
+    finished_ = true;
+    counters_.finished++;
+    if (setup_.admissionOnly) counters_.admitEnded++;
 }
 
 void LoadClient::Abandon() {
-    if (finished_) return;
-    result_.unfinished++;
-    if (phase_ == Phase::Playing) counters_.inMatch--;
     CloseSocket();
+    if (!finished_) {
+        result_.unfinished++;
+        if (phase_ == Phase::Playing) counters_.inMatch--;
+    }
     Finish();
 }
 

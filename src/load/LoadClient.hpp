@@ -5,7 +5,8 @@
 // the results, leaves the room and closes, then starts its next match on a new connection. It keeps
 // its heartbeat every 5 s. Frames are cut and decoded by the module's own wire code.
 //
-// An admission client only links: it times its login, then leaves and closes.
+// An admission client only links: it times its login, then stays connected (reading what comes,
+// as a player who just joined) until the run ends.
 //
 // Single-threaded: a client and everything it touches belong to the thread running its io_context.
 #include "load/LoadResult.hpp"
@@ -63,12 +64,13 @@ public:
 
     // Connects at `at` (the ramp).
     void StartAt(Clock::time_point at);
-    // Stops whatever is going on (the run's deadline): the client counts as unfinished.
+    // Stops whatever is going on and closes (the run's end): a client still playing counts as
+    // unfinished.
     void Abandon();
     bool Finished() const { return finished_; }
 
 private:
-    enum class Phase { Idle, Connecting, Linking, Waiting, Playing, Leaving, Done };
+    enum class Phase { Idle, Connecting, Linking, Waiting, Playing, Leaving, Staying, Done };
 
     void Connect();
     void OnConnected(const asio::error_code& error);
@@ -84,6 +86,7 @@ private:
     void LeaveAndClose();
     void Fail(const char* what, bool closedByServer);
     void Finish();
+    void CountFinished();
     void ArmHeartbeat();
     void CloseSocket();
     double SinceStart() const;
