@@ -1,0 +1,79 @@
+#pragma once
+// What the board and its pieces read and write of the rest of the match: the game status
+// manager's shared state (pieces by unit key, places by name, the line-ups, the selection, the
+// allowed moves, the user's seat and turn), the job catalogue's skeletons and the sound manager.
+// Those live in the game layer, which stands above the board and so cannot be included from here;
+// the game layer implements this interface and announces it to the runtime, and the board finds
+// it through GameStatus(), the one place that knows where it comes from.
+//
+//   if (auto* status = yut::GameStatus()) {
+//       status->selectedUnit().SetValue(std::nullopt);
+//       if (auto** piece = status->players().Find(yut::UnitKey(2, 1))) (*piece)->Die();
+//   }
+//
+//   class StatusLink : public engine::Component, public yut::IBoardStatus {   // in the game layer
+//       void Awake() override { yut::AnnounceGameStatus(*this, *this); }
+//   };
+//
+// Everything here runs on the main thread.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/collections/OrderedMap.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/reactive/ReactiveProperty.hpp"
+#include "network/wire/GameRecords.hpp"
+
+namespace engine {
+class Component;
+class Object;
+class SkeletonData;
+}  // namespace engine
+
+namespace yut {
+
+class CharacterPlayer;
+
+// Pieces by unit key ("2_1"), in the order they were added.
+using PlayerMap = Kestrane::Common::OrderedMap<std::string, CharacterPlayer*>;
+// Place objects by name (the place number in decimal).
+using PlaceMap = Kestrane::Common::OrderedMap<std::string, engine::Object*>;
+using GameStartList = std::shared_ptr<std::vector<NewYear2020GameStartData>>;
+using MoveInfoList = std::shared_ptr<std::vector<NewYear2020MoveInfoData>>;
+
+class IBoardStatus {
+public:
+    virtual ~IBoardStatus() = default;
+
+    // ---- the game status manager's state
+    virtual PlayerMap& players() = 0;
+    virtual const PlaceMap& placeMap() = 0;
+    // The line-ups in game-index order; none before the game starts.
+    virtual engine::ReactiveProperty<GameStartList>& newYear2020GameStartDatas() = 0;
+    // The user's selected unit index; none when nothing is selected.
+    virtual engine::ReactiveProperty<std::optional<int>>& selectedUnit() = 0;
+    virtual engine::ReactiveProperty<std::optional<int>>& currentPosition() = 0;
+    // The moves the current throw allows the user's side; none when absent.
+    virtual const MoveInfoList& availablePath() = 0;
+    // The user's unit buttons by unit index (entries may be missing).
+    virtual const std::vector<engine::Object*>& unitUIs() = 0;
+    // The user's member record, or nullptr before the room is known.
+    virtual const UserRoomMemberData* MyMemberData() = 0;
+    virtual bool IsMyTurn() = 0;
+
+    // ---- the data manager's job catalogue: the skeleton of a job code, nullptr outside it
+    virtual std::shared_ptr<const engine::SkeletonData> JobSkeletonData(int jobCode) = 0;
+    // ---- the sound manager: a one-shot effect (silent while sound effects are off)
+    virtual void PlaySound(const engine::AudioClipPtr& clip) = 0;
+};
+
+// The match's status as the running runtime knows it, or nullptr when none was announced.
+IBoardStatus* GameStatus();
+
+// Makes `status` the running runtime's game status until `owner` is destroyed (a later
+// announcement replaces it).
+void AnnounceGameStatus(IBoardStatus& status, engine::Component& owner);
+
+}  // namespace yut
