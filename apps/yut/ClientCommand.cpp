@@ -1,13 +1,15 @@
-// `yut client`: runs the client module as a host application would. The boot scene comes up, the
-// session text is handed to the host bridge, and frames run at 60 Hz until the module asks the
-// host to finish (exit status 0), or SIGINT/SIGTERM makes it leave the game and disconnect. The
-// match is printed on standard output, one line per event; the log goes to standard error.
+// `yut client`: runs the client module as a host application would. The boot scene comes up (in a
+// window when there is a display), the session text is handed to the host bridge, and frames run
+// at 60 Hz until the module asks the host to finish (exit status 0), or SIGINT/SIGTERM or closing
+// the window makes it leave the game and disconnect. The match is printed on standard output, one
+// line per event; the log goes to standard error.
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "Commands.hpp"
 #include "ModuleLoop.hpp"
+#include "Presentation.hpp"
 #include "SessionInput.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
@@ -26,7 +28,7 @@ struct ClientOptions {
     std::string sessionFile;
     std::string session;
     std::string logFile;
-    bool headless = false;
+    DisplayOptions display;
 };
 
 int RunClient(const ClientOptions& options) {
@@ -61,9 +63,13 @@ int RunClient(const ClientOptions& options) {
         transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
         transcript->closeOnGameEnd = true;
     }}};
+    Presentation screen(module.runtime(), options.display, "yut client");
     module.Boot();
     module.SendSessionEvent(text);
     LoopOptions loop;
+    loop.beforeFrame = [&] { screen.BeforeFrame(); };
+    loop.afterFrame = [&] { screen.AfterFrame(); };
+    loop.closeRequested = [&] { return screen.closeRequested(); };
     // The module retries a link that was up and got lost, never a first connection that failed:
     // with nothing left to wait for, say so and stop.
     loop.keepRunning = [] {
@@ -80,7 +86,9 @@ int RunClient(const ClientOptions& options) {
         return 1;
     }
     engine::Log::Info("yut client: {} after {:.1f} s ({} frames)",
-                      result.end == LoopEnd::Finished ? "the module finished the activity" : "stopped", result.seconds, result.frames);
+                      result.end == LoopEnd::Finished ? "the module finished the activity"
+                      : result.end == LoopEnd::Closed ? "the window was closed"
+                                                      : "stopped", result.seconds, result.frames);
     return result.ExitStatus();
 }
 
@@ -93,7 +101,8 @@ void AddClientCommand(CLI::App& root, int& exitCode) {
         "The session text has six lines separated by line feeds: session token, game server host, music switch\n"
         "(True/False), sound-effects switch (True/False), language (ko, en, ar or ja), game server port.\n"
         "Exit status: 0 when the module finished the activity (the game is over), 2 on a bad session text or\n"
-        "option, 130/143 after SIGINT/SIGTERM (the module leaves the game and disconnects first).\n"
+        "option, 130/143 after SIGINT/SIGTERM (the module leaves the game and disconnects first), 0 when the\n"
+        "window was closed (after leaving the game the same way). Without a display it runs headless, with a notice.\n"
         "Example: yut client --session \"$(printf 'TOKEN\\n127.0.0.1\\nTrue\\nTrue\\nen\\n7000')\"");
     auto* file = cmd->add_option("--session-file", options->sessionFile, "Read the session text from this file ('-' reads standard input)")->type_name("PATH");
     auto* text = cmd->add_option("--session", options->session,
@@ -101,7 +110,7 @@ void AddClientCommand(CLI::App& root, int& exitCode) {
                       ->type_name("TEXT");
     file->excludes(text);
     text->excludes(file);
-    cmd->add_flag("--headless", options->headless, "Run without a window (the only mode of this build, and the default)");
+    AddDisplayOptions(*cmd, options->display);
     cmd->add_option("--log-file", options->logFile, "Also write the log to this file")->type_name("PATH");
     cmd->callback([options, file, text, &exitCode] {
         if (file->count() == 0 && text->count() == 0) {

@@ -45,7 +45,8 @@ constexpr std::chrono::milliseconds kLeaveGrace{300};
 
 int LoopResult::ExitStatus() const {
     switch (end) {
-        case LoopEnd::Finished: return 0;
+        case LoopEnd::Finished:
+        case LoopEnd::Closed: return 0;
         case LoopEnd::Signalled: return 128 + signal;
         case LoopEnd::Stopped: return 1;
     }
@@ -62,7 +63,9 @@ LoopResult RunModuleLoop(ModuleHost& module, const LoopOptions& options) {
     LoopResult result;
 
     const auto step = [&] {
+        if (options.beforeFrame) options.beforeFrame();
         module.Step(clock.Tick());
+        if (options.afterFrame) options.afterFrame();
         ++result.frames;
         next += period;
         const auto now = Clock::now();
@@ -76,10 +79,16 @@ LoopResult RunModuleLoop(ModuleHost& module, const LoopOptions& options) {
             result.end = LoopEnd::Finished;
             break;
         }
-        if (const int signal = caughtSignal.load(); signal != 0) {
-            result.end = LoopEnd::Signalled;
+        const int signal = caughtSignal.load();
+        const bool closed = signal == 0 && options.closeRequested && options.closeRequested();
+        if (signal != 0 || closed) {
+            result.end = closed ? LoopEnd::Closed : LoopEnd::Signalled;
             result.signal = signal;
-            engine::Log::Info("Interrupted (signal {}): leaving the game", signal);
+            if (closed) {
+                engine::Log::Info("Window closed: leaving the game");
+            } else {
+                engine::Log::Info("Interrupted (signal {}): leaving the game", signal);
+            }
             module.SendGameEnd();
             const auto until = Clock::now() + kLeaveGrace;
             while (Clock::now() < until) step();

@@ -1,8 +1,9 @@
 // `yut play`: a whole match on this machine. An embedded game server on 127.0.0.1 (a fresh secret
 // kept in memory, bots in the other three seats) and the client module started with the session
-// text a host would give it. Until the match screens and the window exist it runs headless and
-// prints the match as the local client receives it, one line per event; the local seat is played
-// by the server's time-out moves. Exit status 0 when the match has ended and the module closed.
+// text a host would give it, shown in a window when there is a display. The match is also printed
+// as the local client receives it, one line per event; until the match screens exist the local
+// seat is played by the server's time-out moves. Exit status 0 when the match has ended and the
+// module closed, or the window was closed (after leaving the room).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "Commands.hpp"
 #include "ModuleLoop.hpp"
+#include "Presentation.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
@@ -36,7 +38,7 @@ struct PlayOptions {
     double maxSeconds = 900;
     std::string logFile;
     bool verbose = false;
-    bool headless = false;
+    DisplayOptions display;
 };
 
 // 32 random bytes as hex: signs this run's tokens and is never written anywhere.
@@ -94,6 +96,7 @@ int RunPlay(const PlayOptions& options) {
         transcript->closeOnGameEnd = true;
         transcriptRef = transcript;
     }}};
+    Presentation screen(module.runtime(), options.display, "yut play");
     module.Boot();
     module.SendSessionEvent(sessionText);
 
@@ -101,6 +104,9 @@ int RunPlay(const PlayOptions& options) {
     const auto limit = std::chrono::duration<double>(options.maxSeconds);
     LoopOptions loop;
     loop.keepRunning = [&] { return std::chrono::steady_clock::now() - started < limit; };
+    loop.beforeFrame = [&] { screen.BeforeFrame(); };
+    loop.afterFrame = [&] { screen.AfterFrame(); };
+    loop.closeRequested = [&] { return screen.closeRequested(); };
     const auto result = RunModuleLoop(module, loop);
     const bool ended = transcriptRef && transcriptRef->GameEnded();
     gameServer.Stop();
@@ -116,6 +122,9 @@ int RunPlay(const PlayOptions& options) {
         case LoopEnd::Signalled:
             std::cerr << "yut play: interrupted\n";
             return result.ExitStatus();
+        case LoopEnd::Closed:
+            std::cerr << "yut play: the window was closed; left the match\n";
+            return result.ExitStatus();
         case LoopEnd::Stopped:
             std::cerr << fmt::format("yut play: the match did not end within {:.0f} s\n", options.maxSeconds);
             return 1;
@@ -127,11 +136,12 @@ int RunPlay(const PlayOptions& options) {
 
 void AddPlayCommand(CLI::App& root, int& exitCode) {
     auto options = std::make_shared<PlayOptions>();
-    auto* cmd = root.add_subcommand("play", "Play a match against three bots on this machine (embedded server, headless client)");
+    auto* cmd = root.add_subcommand("play", "Play a match against three bots on this machine (embedded server, client window)");
     cmd->footer(
         "Starts a game server on 127.0.0.1 with a fresh secret kept in memory, seats you with three bots and runs\n"
-        "the client module as a host would. Headless for now: the match is printed one line per event, and your\n"
-        "seat is played by the server's time-out moves. Exit status 0 when the match has ended.");
+        "the client module as a host would, in a window when there is a display (else headless, with a notice).\n"
+        "The match is printed one line per event; your seat is played by the server's time-out moves.\n"
+        "Exit status 0 when the match has ended, or when the window was closed (the room is left first).");
     cmd->add_option("--name", options->name, "Your player name")->capture_default_str();
     cmd->add_option("--seed", options->seed, "Seed of the sticks and the seating (0: random)")->capture_default_str();
     cmd->add_option("--pace", options->pace, "fast: phases follow at once; normal: phases wait for the animations")
@@ -145,7 +155,7 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
         ->capture_default_str();
     cmd->add_option("--log-file", options->logFile, "Also write the full log to this file")->type_name("PATH");
     cmd->add_flag("--verbose", options->verbose, "Show the module's traffic log and the server's log on the console");
-    cmd->add_flag("--headless", options->headless, "Run without a window (the only mode of this build, and the default)");
+    AddDisplayOptions(*cmd, options->display);
     cmd->callback([options, &exitCode] { exitCode = RunPlay(*options); });
 }
 

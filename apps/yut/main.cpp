@@ -1,6 +1,13 @@
 // `yut`: play a match, run the client module as a host would, run the reference server,
 // or issue a session token. `yut --help` lists the subcommands.
 #include "Commands.hpp"
+#include "Presentation.hpp"
+
+namespace {
+const auto mainStarted = std::chrono::steady_clock::now();
+}
+
+std::chrono::steady_clock::time_point yut::app::MainStarted() { return mainStarted; }
 
 int main(int argc, char** argv) {
     CLI::App app{"Yut Nori: a four-player networked match (client module and reference server)"};

@@ -9,6 +9,10 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/SoundManager.hpp"
 #include "network/SessionManager.hpp"
@@ -57,6 +61,47 @@ T Value(const json& section, const char* key, T fallback) {
     }
 }
 
+glm::vec4 ColorValue(const json& section, const char* key, glm::vec4 fallback) {
+    const auto values = Value<std::vector<float>>(section, key, {});
+    if (values.empty()) return fallback;
+    if (values.size() != 3 && values.size() != 4) {
+        engine::Log::Error("Scene layout colour {} needs 3 or 4 numbers; using its default", key);
+        return fallback;
+    }
+    return {values[0], values[1], values[2], values.size() == 4 ? values[3] : 1.0f};
+}
+
+glm::vec3 VectorValue(const json& section, const char* key, glm::vec3 fallback) {
+    const auto values = Value<std::vector<float>>(section, key, {});
+    if (values.empty()) return fallback;
+    if (values.size() != 3) {
+        engine::Log::Error("Scene layout vector {} needs 3 numbers; using its default", key);
+        return fallback;
+    }
+    return {values[0], values[1], values[2]};
+}
+
+// The table the match is played on: a mat on a wooden top, lit from above.
+void BuildTable(engine::Scene& scene, const json& layout) {
+    const auto& table = Section(layout, "table");
+    auto& top = scene.CreateObject(Value<std::string>(table, "object", "Table"));
+    top.transform().SetLocalPosition(VectorValue(table, "position", {0, -0.2f, 0}));
+    auto* wood = top.AddComponent<engine::MeshRenderer>();
+    wood->mesh = engine::Mesh::Box(VectorValue(table, "size", {14, 0.4f, 9}), ColorValue(table, "color", {0.45f, 0.22f, 0.12f, 1}));
+
+    const auto& mat = Section(layout, "mat");
+    auto& cloth = scene.CreateObject(Value<std::string>(mat, "object", "Mat"), &top);
+    cloth.transform().SetLocalPosition(VectorValue(mat, "position", {0, 0.22f, 0}));
+    auto* clothRenderer = cloth.AddComponent<engine::MeshRenderer>();
+    clothRenderer->mesh = engine::Mesh::Box(VectorValue(mat, "size", {9, 0.04f, 6.5f}), ColorValue(mat, "color", {0.78f, 0.16f, 0.14f, 1}));
+    clothRenderer->sortingOrder = 1;
+
+    const auto& light = Section(layout, "light");
+    auto& sun = scene.CreateObject(Value<std::string>(light, "object", "Directional Light"));
+    sun.transform().SetLocalEulerAngles(VectorValue(light, "rotation", {55, -25, 0}));
+    sun.AddComponent<engine::Light>()->color = ColorValue(light, "color", {1.0f, 0.95f, 0.85f, 1});
+}
+
 }  // namespace
 
 void GameScenes::Register(engine::Runtime& runtime, Options options) {
@@ -95,6 +140,13 @@ void GameScenes::BuildGame(engine::Scene& scene) {
     auto* music = cameraObject.AddComponent<engine::AudioSource>();
     if (const auto clip = Value<std::string>(camera, "music", ""); !clip.empty()) music->clip = engine::AudioClip::Named(clip);
     music->mute = Value<bool>(camera, "mute", false);
+    cameraObject.transform().SetLocalPosition(VectorValue(camera, "position", {0, 7, -8}));
+    cameraObject.transform().SetLocalEulerAngles(VectorValue(camera, "rotation", {42, 0, 0}));
+    auto* view = cameraObject.AddComponent<engine::Camera>();
+    view->fieldOfView = Value<float>(camera, "fieldOfView", 60);
+    view->backgroundColor = ColorValue(camera, "backgroundColor", {0.36f, 0.07f, 0.06f, 1});
+
+    BuildTable(scene, layout);
 }
 
 }  // namespace yut

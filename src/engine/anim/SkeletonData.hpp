@@ -5,7 +5,7 @@
 //
 //   std::shared_ptr<const engine::SkeletonData> data;
 //   std::string error;
-//   if (!engine::SkeletonData::Load(engine::AssetPath("skeletons/piece.json"), data, error))
+//   if (!engine::SkeletonData::Load(base::AssetPath("skeletons/piece.json"), data, error))
 //       engine::Log::Error(error);              // "…/piece.json: slots[3].bone: …"
 //
 // Lengths are in skeleton units (the file's values divided by its pixelsPerUnit); angles are in

@@ -26,14 +26,14 @@ float HalfHeightAtUnitDepth(const CameraProjection& projection) {
 
 }  // namespace
 
-Rect PixelRect(const CameraProjection& projection, glm::vec2 screenSize) {
+Rect ViewportPixels(const CameraProjection& projection, glm::vec2 screenSize) {
     const Rect& r = projection.rect;
     return {r.x * screenSize.x, r.y * screenSize.y, r.width * screenSize.x, r.height * screenSize.y};
 }
 
 float Aspect(const CameraProjection& projection, glm::vec2 screenSize) {
     if (projection.aspect > 0.0f) return projection.aspect;
-    const Rect pixels = PixelRect(projection, screenSize);
+    const Rect pixels = ViewportPixels(projection, screenSize);
     return pixels.width > 0.0f && pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
 }
 
@@ -75,14 +75,14 @@ glm::vec3 WorldToScreenPoint(const glm::mat4& cameraToWorld, const CameraProject
     const glm::vec4 clip = ProjectionMatrix(projection, Aspect(projection, screenSize)) * eye;
     const float w = clip.w != 0.0f ? clip.w : 1e-20f;  // a point in the eye's plane lands far out
     const glm::vec2 ndc(clip.x / w, clip.y / w);
-    const Rect pixels = PixelRect(projection, screenSize);
+    const Rect pixels = ViewportPixels(projection, screenSize);
     return {pixels.x + (ndc.x + 1.0f) * 0.5f * pixels.width, pixels.y + (ndc.y + 1.0f) * 0.5f * pixels.height,
             eye.z};
 }
 
 glm::vec3 ScreenToWorldPoint(const glm::mat4& cameraToWorld, const CameraProjection& projection,
                              glm::vec2 screenSize, const glm::vec3& screen) {
-    const Rect pixels = PixelRect(projection, screenSize);
+    const Rect pixels = ViewportPixels(projection, screenSize);
     const float aspect = Aspect(projection, screenSize);
     const glm::vec2 ndc(pixels.width > 0.0f ? (screen.x - pixels.x) / pixels.width * 2.0f - 1.0f : 0.0f,
                         pixels.height > 0.0f ? (screen.y - pixels.y) / pixels.height * 2.0f - 1.0f : 0.0f);

@@ -31,7 +31,7 @@ struct CameraProjection {
 };
 
 // The viewport in screen pixels.
-Rect PixelRect(const CameraProjection& projection, glm::vec2 screenSize);
+Rect ViewportPixels(const CameraProjection& projection, glm::vec2 screenSize);
 // The aspect ratio in use: the set one, else the viewport's (1 for an empty viewport).
 float Aspect(const CameraProjection& projection, glm::vec2 screenSize);
 

@@ -1,31 +1,12 @@
 #include "engine/image/Bitmap.hpp"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace engine {
-namespace {
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 24));
-    out.push_back(static_cast<std::uint8_t>(v >> 16));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
-    PutU32(out, static_cast<std::uint32_t>(data.size()));
-    std::size_t typeAt = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
-    PutU32(out, static_cast<std::uint32_t>(crc));
-}
-
-}  // namespace
 
 Bitmap::Bitmap(int width, int height)
     : Bitmap(width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width < 0 || height < 0 ? 0 : width) *
@@ -59,31 +40,26 @@ void Bitmap::SetPixel(int x, int y, Rgba colour) {
 
 std::vector<std::uint8_t> Bitmap::EncodeToPNG() const {
     if (width_ == 0 || height_ == 0) throw std::logic_error("an empty bitmap has no PNG form");
-    // Each row is prefixed by its filter type (0: none).
-    std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
-    std::vector<std::uint8_t> raw;
-    raw.reserve((rowBytes + 1) * height_);
-    for (int y = 0; y < height_; ++y) {
-        raw.push_back(0);
-        auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(rowBytes * y);
-        raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = PNG_FORMAT_RGBA;
+    const png_int_32 rowStride = width_ * 4;
+    // First ask for the size, then write into a buffer of that size.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), rowStride, nullptr)) {
+        const std::string message = image.message;
+        png_image_free(&image);
+        throw std::runtime_error("PNG encoding of a " + std::to_string(width_) + "x" + std::to_string(height_) + " bitmap failed: " + message);
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
-        throw std::runtime_error("PNG pixel data could not be compressed");
+    std::vector<std::uint8_t> png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels_.data(), rowStride, nullptr)) {
+        const std::string message = image.message;
+        png_image_free(&image);
+        throw std::runtime_error("PNG encoding of a " + std::to_string(width_) + "x" + std::to_string(height_) + " bitmap failed: " + message);
     }
-    packed.resize(packedSize);
-
-    std::vector<std::uint8_t> header;
-    PutU32(header, static_cast<std::uint32_t>(width_));
-    PutU32(header, static_cast<std::uint32_t>(height_));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
-
-    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", {});
+    png.resize(size);
     return png;
 }
 

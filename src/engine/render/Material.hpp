@@ -1,11 +1,13 @@
 #pragma once
-// What a renderer draws a picture with: a shader, by name, and the shader's named parameters.
-// A shader is one of the renderer's own draw recipes; a parameter it does not know is ignored.
+// What a renderer draws a picture with: a shader, by name, and the shader's named float and colour
+// parameters. A shader is one of the renderer's own draw recipes (see Shading.hpp); a parameter it
+// does not know is ignored. The main colour "_Color" multiplies the picture; it is also what
+// colour tweens and the animator drive through IColorTarget.
 //
-//   engine::Material material{"Skeleton/Fill"};
-//   material.SetFloat("_FillPhase", 0.3f);           // strength of the flat fill colour
-//   material.SetColor("_FillColor", {1, 1, 1, 0.5f});
-//   material.shader = "Skeleton/Tint";
+//   auto material = std::make_shared<engine::Material>("Skeleton");
+//   material->SetFloat("_FillPhase", 0.3f);          // strength of the flat fill colour
+//   material->SetColor("_FillColor", {1, 1, 1, 0.5f});
+//   material->shader = "Tint";                       // switch the recipe; parameters stay
 //
 // A material holds a handful of parameters, so they sit in small lists; setting a parameter that
 // is already there allocates nothing (materials are written every frame by glows and fades).
@@ -16,13 +18,18 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ColorTarget.hpp"
+
 namespace engine {
 
-struct Material {
-    Material() = default;
-    explicit Material(std::string_view shaderName) : shader(shaderName) {}
+inline constexpr std::string_view kMainColor = "_Color";
 
-    std::string shader;
+class Material : public IColorTarget {
+public:
+    Material() = default;
+    explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
+
+    std::string shader = "Default";
     std::vector<std::pair<std::string, float>> floats;
     std::vector<std::pair<std::string, glm::vec4>> colors;
 
@@ -39,6 +46,10 @@ struct Material {
         const glm::vec4* found = Find(colors, name);
         return found ? *found : fallback;
     }
+
+    // The main colour, "_Color" (white until set).
+    glm::vec4 GetColor() const override { return GetColor(kMainColor); }
+    void SetColor(const glm::vec4& color) override { SetColor(kMainColor, color); }
 
 private:
     template <class T>

@@ -1,42 +1,55 @@
 #include "engine/image/Bitmap.hpp"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <png.h>
+
+#include <random>
 
 namespace engine {
 namespace {
 
-std::uint32_t ReadU32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+// Decodes with libpng's reader, independently of how the encoder wrote the file.
+Bitmap DecodePng(const std::vector<std::uint8_t>& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+        ADD_FAILURE() << "not a readable PNG: " << image.message;
+        return {};
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        ADD_FAILURE() << "PNG pixels unreadable: " << image.message;
+        png_image_free(&image);
+        return {};
+    }
+    return Bitmap(static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels));
 }
 
-TEST(BitmapTest, EncodesPngWhosePixelDataInflatesBackToTheRows) {
-    Bitmap picture(3, 2);
-    picture.SetPixel(0, 0, {255, 0, 0, 255});
-    picture.SetPixel(2, 1, {1, 2, 3, 4});
-    auto png = picture.EncodeToPNG();
+TEST(BitmapTest, EncodesPngThatDecodesBackToTheSamePixels) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {{"one pixel", 1, 1}, {"wide", 37, 3}, {"tall", 2, 65}, {"square", 64, 64}};
+    std::mt19937 random(20250101);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.width) * c.height * 4);
+        for (auto& byte : pixels) byte = static_cast<std::uint8_t>(random());
+        // Fully transparent pixels keep their colour too: the encoder must not premultiply.
+        pixels[0] = 200, pixels[1] = 10, pixels[2] = 30, pixels[3] = 0;
+        const Bitmap picture(c.width, c.height, pixels);
 
-    const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    ASSERT_GT(png.size(), 8u + 25u);
-    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
-    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-    EXPECT_EQ(ReadU32(png, 16), 3u);
-    EXPECT_EQ(ReadU32(png, 20), 2u);
-    EXPECT_EQ(png[24], 8);  // bits per channel
-    EXPECT_EQ(png[25], 6);  // RGBA
-    EXPECT_EQ(ReadU32(png, 29), static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
-
-    std::size_t idat = 33;
-    ASSERT_EQ(std::string(png.begin() + idat + 4, png.begin() + idat + 8), "IDAT");
-    std::uint32_t length = ReadU32(png, idat);
-    std::vector<std::uint8_t> rows(2 * (1 + 3 * 4));
-    uLongf rowsSize = rows.size();
-    ASSERT_EQ(uncompress(rows.data(), &rowsSize, png.data() + idat + 8, length), Z_OK);
-    ASSERT_EQ(rowsSize, rows.size());
-    EXPECT_EQ(rows[0], 0);  // filter: none
-    EXPECT_EQ(std::vector<std::uint8_t>(rows.begin() + 1, rows.begin() + 5), (std::vector<std::uint8_t>{255, 0, 0, 255}));
-    EXPECT_EQ(std::vector<std::uint8_t>(rows.end() - 4, rows.end()), (std::vector<std::uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+        const auto png = picture.EncodeToPNG();
+        const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        ASSERT_GT(png.size(), signature.size());
+        EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+        const Bitmap decoded = DecodePng(png);
+        EXPECT_EQ(decoded.width(), c.width);
+        EXPECT_EQ(decoded.height(), c.height);
+        EXPECT_EQ(decoded.pixels(), pixels);
+    }
 }
 
 TEST(BitmapTest, RejectsWrongSizesAndPixelsOutside) {

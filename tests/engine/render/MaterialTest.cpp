@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 TEST(MaterialTest, ParametersKeepTheirLastValueAndUnsetOnesGiveTheFallback) {
-    Material material{kSkeletonFillShader};
+    Material material{std::string(kSkeletonFillShader)};
     EXPECT_FALSE(material.HasFloat(kFillPhase));
     EXPECT_FLOAT_EQ(material.GetFloat(kFillPhase), 0.0f);
     EXPECT_EQ(material.GetColor(kFillColor), glm::vec4(1.0f));

@@ -1,0 +1,80 @@
+#pragma once
+// What the desktop host shows: a window when a display exists, otherwise (or with --headless) the
+// recording backends, whose run prints only the transcript. Shared by `yut play` and `yut client`:
+//
+//   --headless            no window, even with a display
+//   --screenshot FILE     save one frame as PNG (from the window, or rendered offscreen) ...
+//   --at SECONDS          ... the first frame at or after this frame time (default 0), then go on
+//   --size WxH            the window's size, or the capture size offscreen (default 1280x720)
+//
+//   DisplayOptions display;
+//   AddDisplayOptions(*cmd, display);
+//   ...
+//   Presentation screen(module.runtime(), display, "yut play");   // before Boot
+//   loop.beforeFrame = [&] { screen.BeforeFrame(); };
+//   loop.afterFrame = [&] { screen.AfterFrame(); };
+//   loop.closeRequested = [&] { return screen.closeRequested(); };
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace engine {
+class RecordingRenderBackend;
+class RenderSystem;
+class Runtime;
+class SdlWindow;
+}  // namespace engine
+
+namespace yut::app {
+
+struct DisplayOptions {
+    bool headless = false;
+    std::string screenshot;
+    double at = 0;
+    std::string size = "1280x720";
+    int width = 1280;
+    int height = 720;
+};
+
+// Adds --headless, --screenshot, --at and --size to a subcommand (the size is checked and parsed).
+void AddDisplayOptions(CLI::App& command, DisplayOptions& options);
+
+class Presentation {
+public:
+    // Opens the window (or prints a one-line notice on standard error and runs headless when there
+    // is no display) and installs the matching render and text services; the window's audio
+    // output follows once the first frame is shown.
+    Presentation(engine::Runtime& runtime, const DisplayOptions& options, const std::string& command);
+    ~Presentation();
+    Presentation(const Presentation&) = delete;
+    Presentation& operator=(const Presentation&) = delete;
+
+    bool windowed() const { return window_ != nullptr; }
+    // Window events (input, resizes, a close request), before a frame is stepped.
+    void BeforeFrame();
+    // After a frame: the screenshot when it is due, the first frame's timing.
+    void AfterFrame();
+    bool closeRequested() const;
+
+private:
+    void TakeHeadlessScreenshot();
+
+    engine::Runtime& runtime_;
+    DisplayOptions options_;
+    std::string command_;
+    std::unique_ptr<engine::SdlWindow> window_;
+    std::shared_ptr<engine::RecordingRenderBackend> recording_;
+    bool screenshotDone_ = false;
+    bool screenshotRequested_ = false;
+    long frames_ = 0;
+    std::chrono::steady_clock::time_point created_;
+    double windowMs_ = 0;
+    double servicesMs_ = 0;
+};
+
+// When main() began, for the startup timings.
+std::chrono::steady_clock::time_point MainStarted();
+
+}  // namespace yut::app

@@ -1,0 +1,268 @@
+// Software rendering of a busy 1280×720 match frame next to one full-frame surface blit of the
+// same size, in the same run (these machines are noisy; compare the pairs, not absolute figures):
+//   Frame         building the frame and drawing it with SDL's software renderer: a lit table,
+//                 30 place sprites, 8 piece sprites (half of them glowing through the fill
+//                 recipe), 4 lit sticks, and four panels of text with a line in each script
+//   FrameBuild    building the same frame only (cameras, sorting, projection, shading)
+//   BlitCopy      one 1280×720 SDL_BlitSurface without blending (the cheapest full-frame pass)
+//   BlitBlend     the same blit with alpha blending (what composing a full-frame picture costs)
+//   FirstFrame    `yut play` from fork to its log line "First frame shown" (headless without a
+//                 display, else in a window), next to `yut --help` from fork to exit (the cost of
+//                 starting the process and loading its libraries)
+// The goals: Frame under 10× the blit (60 frames a second in software alone), FirstFrame under 0.5 s.
+// RENDER_BENCH_PICTURE=FILE.png saves the busy frame, to see what is being measured.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/sdl/SdlRenderBackend.hpp"
+#include "engine/sdl/SdlTextRasterizer.hpp"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+TexturePtr Disc(const std::string& name, int size, Bitmap::Rgba inner, Bitmap::Rgba outer) {
+    Bitmap pixels(size, size);
+    const float r = static_cast<float>(size) / 2;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
+            if (d > 1) continue;
+            Bitmap::Rgba c;
+            for (int k = 0; k < 4; ++k) {
+                c[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(inner[static_cast<std::size_t>(k)] * (1 - d) + outer[static_cast<std::size_t>(k)] * d);
+            }
+            pixels.SetPixel(x, y, c);
+        }
+    }
+    return Texture::Create(name, std::move(pixels));
+}
+
+// The match's busiest moment, as far as the picture goes.
+class BusyScene {
+public:
+    BusyScene() {
+        render.SetScreenSize(kWidth, kHeight);
+        Object& eye = runtime.CreateObject("Main Camera");
+        eye.transform().SetLocalPosition({0, 7, -8});
+        eye.transform().SetLocalEulerAngles({42, 0, 0});
+        eye.AddComponent<Camera>()->backgroundColor = {0.36f, 0.07f, 0.06f, 1};
+        Object& sun = runtime.CreateObject("Light");
+        sun.transform().SetLocalEulerAngles({55, -25, 0});
+        sun.AddComponent<Light>();
+        Object& table = runtime.CreateObject("Table");
+        table.transform().SetLocalPosition({0, -0.2f, 0});
+        table.AddComponent<MeshRenderer>()->mesh = Mesh::Box({14, 0.4f, 9}, {0.45f, 0.22f, 0.12f, 1});
+
+        const auto place = Sprite::Create(Disc("place", 64, {250, 235, 200, 255}, {190, 140, 80, 255}), {0, 0, 64, 64}, {0.5f, 0.5f}, 100);
+        for (int i = 0; i < 30; ++i) {
+            Object& o = runtime.CreateObject("Place" + std::to_string(i));
+            o.transform().SetLocalPosition({-3.0f + static_cast<float>(i % 6) * 1.2f, 0.01f, -2.4f + static_cast<float>(i / 6) * 1.2f});
+            o.transform().SetLocalEulerAngles({90, 0, 0});
+            auto* r = o.AddComponent<SpriteRenderer>();
+            r->sprite = place;
+            r->sortingOrder = 1;
+        }
+        const auto piece = Sprite::Create(Disc("piece", 128, {255, 230, 120, 255}, {120, 40, 20, 255}), {0, 0, 128, 128}, {0.5f, 0.0f}, 100);
+        for (int i = 0; i < 8; ++i) {
+            Object& o = runtime.CreateObject("Piece" + std::to_string(i));
+            o.transform().SetLocalPosition({-2.8f + static_cast<float>(i) * 0.8f, 0.0f, -1.0f + static_cast<float>(i % 3) * 0.9f});
+            auto* r = o.AddComponent<SpriteRenderer>();
+            r->sprite = piece;
+            r->sortingOrder = 2;
+            r->material = std::make_shared<Material>("Skeleton");
+            r->material->SetFloat("_FillPhase", i % 2 == 0 ? 0.3f : 0.0f);
+        }
+        const auto profile = Mesh::HalfRoundProfile(0.22f, 0.1f, 6);
+        const std::vector<glm::vec4> sides{{0.93f, 0.83f, 0.6f, 1}, {0.55f, 0.3f, 0.15f, 1}};
+        std::vector<glm::vec4> colors{sides[0]};
+        for (std::size_t i = 1; i < profile.size(); ++i) colors.push_back(sides[1]);
+        const auto stick = Mesh::Prism(profile, 1.6f, colors, sides[1]);
+        for (int i = 0; i < 4; ++i) {
+            Object& o = runtime.CreateObject("Yut" + std::to_string(i));
+            o.transform().SetLocalPosition({-1.5f + static_cast<float>(i), 1.2f, 1.5f});
+            o.transform().SetLocalEulerAngles({static_cast<float>(i) * 40.0f, static_cast<float>(i) * 25.0f, 10});
+            auto* r = o.AddComponent<MeshRenderer>();
+            r->mesh = stick;
+            r->sortingOrder = 3;
+        }
+
+        std::string error;
+        auto text = SdlTextRasterizer::Create(error);
+        if (!text) throw std::runtime_error(error);
+        const char* block = "윷을 던지세요! 모가 나왔습니다\nゆんのり：新年の勝負を始めよう\nThrow the sticks, move a piece\n\uFE95\uFEEE\uFEF3 \uFE94\uFE92\uFECC\uFEDF \uFEFB \uFE8E\uFEE4\uFEB3";
+        for (int i = 0; i < 4; ++i) {
+            TextStyle style;
+            style.size = 22;
+            style.wrapWidth = 330;
+            auto picture = text->Rasterize(block, style);
+            panels_.push_back(Texture::Create("panel text " + std::to_string(i), std::move(picture.bitmap)));
+        }
+        overlay_ = render.AddOverlay(0, [this](RenderFrame& frame) { DrawPanels(frame); });
+    }
+
+    void DrawPanels(RenderFrame& frame) const {
+        for (std::size_t i = 0; i < panels_.size(); ++i) {
+            const float x = i % 2 == 0 ? 20.0f : static_cast<float>(kWidth) - 370;
+            const float y = i < 2 ? 20.0f : static_cast<float>(kHeight) - 180;
+            const auto quad = [&](const TexturePtr& texture, float w, float h, Color32 color) {
+                const DrawVertex v[] = {{{x, y}, color, {0, 0}}, {{x + w, y}, color, {1, 0}}, {{x + w, y + h}, color, {1, 1}}, {{x, y + h}, color, {0, 1}}};
+                const int indices[] = {0, 1, 2, 0, 2, 3};
+                frame.AddTriangles(texture, v, indices, std::nullopt, "Panel", texture ? texture->name() : "");
+            };
+            quad(nullptr, 350, 160, {30, 20, 40, 200});
+            quad(panels_[i], static_cast<float>(panels_[i]->width()), static_cast<float>(panels_[i]->height()), {255, 240, 200, 255});
+        }
+    }
+
+    Runtime runtime;
+    RenderSystem& render = runtime.services().Get<RenderSystem>();
+
+private:
+    std::vector<TexturePtr> panels_;
+    HookHandle overlay_;
+};
+
+std::unique_ptr<SdlRenderBackend> Offscreen() {
+    std::string error;
+    auto backend = SdlRenderBackend::CreateOffscreen(kWidth, kHeight, error);
+    if (!backend) throw std::runtime_error(error);
+    return backend;
+}
+
+void Frame(benchmark::State& state) {
+    BusyScene scene;
+    auto backend = Offscreen();
+    RenderFrame frame;
+    for (auto _ : state) {
+        scene.render.BuildFrame(frame);
+        backend->Draw(frame);
+    }
+    state.counters["commands"] = static_cast<double>(frame.commands().size());
+    if (const char* picture = std::getenv("RENDER_BENCH_PICTURE")) {
+        std::string error;
+        if (!backend->SavePng(picture, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+}
+BENCHMARK(Frame)->Unit(benchmark::kMillisecond);
+
+void FrameBuild(benchmark::State& state) {
+    BusyScene scene;
+    RenderFrame frame;
+    for (auto _ : state) {
+        scene.render.BuildFrame(frame);
+        benchmark::DoNotOptimize(frame.commands().data());
+    }
+}
+BENCHMARK(FrameBuild)->Unit(benchmark::kMillisecond);
+
+void Blit(benchmark::State& state, SDL_BlendMode mode) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(source, nullptr, SDL_MapRGBA(source->format, 200, 120, 40, 180));
+    SDL_SetSurfaceBlendMode(source, mode);
+    for (auto _ : state) {
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        benchmark::DoNotOptimize(target->pixels);
+    }
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(target);
+}
+void BlitCopy(benchmark::State& state) { Blit(state, SDL_BLENDMODE_NONE); }
+void BlitBlend(benchmark::State& state) { Blit(state, SDL_BLENDMODE_BLEND); }
+BENCHMARK(BlitCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BlitBlend)->Unit(benchmark::kMillisecond);
+
+// Runs the program and waits for `line` on its standard error (or its exit when `line` is empty);
+// returns the seconds from fork, or -1. `seen` gets the line.
+double Launch(std::vector<const char*> argv, const std::string& line, std::string& seen) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    argv.push_back(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], STDERR_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        close(pipeFds[0]);
+        execv(argv[0], const_cast<char* const*>(argv.data()));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    double seconds = -1;
+    std::string buffer;
+    char chunk[4096];
+    for (;;) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (poll(&p, 1, 10000) <= 0) break;
+        const ssize_t n = read(pipeFds[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        buffer.append(chunk, static_cast<std::size_t>(n));
+        if (!line.empty()) {
+            if (const auto at = buffer.find(line); at != std::string::npos) {
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                seen = buffer.substr(at, buffer.find('\n', at) - at);
+                break;
+            }
+        }
+    }
+    if (line.empty()) {
+        waitpid(child, nullptr, 0);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    } else {
+        kill(child, SIGTERM);
+        // Drain so the child can write its last words, then reap it.
+        while (read(pipeFds[0], chunk, sizeof chunk) > 0) {
+        }
+        waitpid(child, nullptr, 0);
+    }
+    close(pipeFds[0]);
+    return seconds;
+}
+
+void FirstFrame(benchmark::State& state) {
+    std::string seen;
+    for (auto _ : state) {
+        const double seconds = Launch({YUT_BINARY, "play", "--verbose", "--max-seconds", "30"}, "First frame shown", seen);
+        if (seconds < 0) {
+            state.SkipWithError("yut play did not report its first frame");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    std::printf("   %s\n", seen.c_str());
+}
+BENCHMARK(FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void ProcessStart(benchmark::State& state) {
+    std::string seen;
+    for (auto _ : state) state.SetIterationTime(Launch({YUT_BINARY, "--help"}, "", seen));
+}
+BENCHMARK(ProcessStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+#pragma once
+// Draws a sprite in the world: a quad in its object's local x-y plane, sprite->size() world units
+// large, with the sprite's pivot on the object's origin, tinted with `color` (× the material's).
+//
+//   auto* place = object.AddComponent<engine::SpriteRenderer>();
+//   place->sprite = placeSprite;
+//   place->sortingLayerName = "Board";
+//   place->SetColor({1, 1, 1, 0.5f});          // what colour tweens drive
+#include "engine/core/ColorTarget.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Sprite.hpp"
+
+namespace engine {
+
+class SpriteRenderer : public Renderer, public IColorTarget {
+public:
+    SpritePtr sprite;
+    glm::vec4 color{1.0f};
+    bool flipX = false;
+    bool flipY = false;
+
+    glm::vec4 GetColor() const override { return color; }
+    void SetColor(const glm::vec4& c) override { color = c; }
+
+    void Render(RenderContext& context) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Draws frames with SDL_Renderer's textured triangle geometry: hardware-accelerated into a window,
+// or with SDL's software renderer onto a surface offscreen (tests, headless screenshots). Both
+// give the same picture up to the rasteriser's rounding. Textures are uploaded the first time a
+// frame uses them and again when their version moved; copies of textures that are gone are
+// dropped every few hundred frames.
+//
+//   std::string error;
+//   auto offscreen = engine::SdlRenderBackend::CreateOffscreen(1280, 720, error);
+//   offscreen->Present(frame);
+//   offscreen->SavePng("/tmp/frame.png", error);
+//
+// The window's backend draws the frame into the game area (set with SetGameArea) and clears the
+// bars around it black.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/image/Bitmap.hpp"
+#include "engine/render/RenderBackend.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderBackend : public RenderBackend {
+public:
+    static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height, std::string& error);
+    // Accelerated when the driver offers it, else software into the window; nullptr with `error`.
+    static std::unique_ptr<SdlRenderBackend> CreateForWindow(SDL_Window* window, std::string& error);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    // Draws the frame (into the game area, in a window) and shows it.
+    void Present(const RenderFrame& frame) override;
+    // Draws without showing: what Present does up to the swap.
+    void Draw(const RenderFrame& frame);
+
+    // Where frames go in the window, in output pixels (a letterboxed part of it).
+    void SetGameArea(const PixelRect& area) { gameArea_ = area; }
+    // Saves the next presented frame as a PNG, read back before it is shown.
+    void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
+    // True once the requested capture was written; `captureError()` says why it was not.
+    bool captured() const { return captured_; }
+    const std::string& captureError() const { return captureError_; }
+
+    // The game area's pixels as last drawn.
+    Bitmap ReadPixels() const;
+    bool SavePng(const std::string& path, std::string& error) const;
+
+    bool software() const { return software_; }
+    const char* rendererName() const;
+    std::size_t texturesUploaded() const { return textures_.size(); }
+
+private:
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        int width = 0, height = 0;
+        std::weak_ptr<const Texture> source;
+    };
+
+    SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
+    SDL_Texture* Upload(const TexturePtr& texture);
+    void DropDeadTextures();
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;  // offscreen only, owned
+    bool software_;
+    PixelRect gameArea_{};
+    std::unordered_map<std::uint64_t, Uploaded> textures_;
+    long frames_ = 0;
+    std::string capturePath_;
+    bool captured_ = false;
+    std::string captureError_;
+};
+
+}  // namespace engine

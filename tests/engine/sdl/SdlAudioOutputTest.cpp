@@ -1,0 +1,107 @@
+#include "engine/sdl/SdlAudioOutput.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log/Log.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A one-second 440 Hz tone as a 16-bit mono WAV file.
+void WriteTone(const fs::path& path) {
+    constexpr int kRate = 22050;
+    std::vector<std::int16_t> samples(kRate);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / kRate));
+    }
+    std::ofstream out(path, std::ios::binary);
+    const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+class SdlAudioOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("yut-audio-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        WriteTone(dir / "tone.wav");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::shared_ptr<SdlAudioOutput> Open() {
+        return SdlAudioOutput::Open([this](const std::string& clip) {
+            const fs::path path = dir / (clip + ".wav");
+            return fs::exists(path) ? path.string() : std::string();
+        });
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SdlAudioOutputTest, OneShotsOverlapAndASourcesLoopRunsUntilStopped) {
+    auto audio = Open();
+    ASSERT_TRUE(audio->active()) << "the dummy audio driver should open";
+    audio->Submit({AudioCall::OneShot, "Sound", "tone", false, 1});
+    audio->Submit({AudioCall::OneShot, "Sound", "tone", false, 1});
+    EXPECT_EQ(audio->playingChannels(), 2);
+
+    audio->Submit({AudioCall::Play, "Main Camera", "tone", false, 7});
+    EXPECT_TRUE(audio->IsLooping(7));
+    EXPECT_EQ(audio->playingChannels(), 3);
+    // Playing again restarts the loop instead of adding one.
+    audio->Submit({AudioCall::Play, "Main Camera", "tone", false, 7});
+    EXPECT_EQ(audio->playingChannels(), 3);
+    audio->Submit({AudioCall::Stop, "Main Camera", "tone", false, 7});
+    EXPECT_FALSE(audio->IsLooping(7));
+    EXPECT_EQ(audio->playingChannels(), 2);
+}
+
+TEST_F(SdlAudioOutputTest, AMutedSourcePlaysAtVolumeZeroAndAMissingClipStaysSilent) {
+    auto audio = Open();
+    ASSERT_TRUE(audio->active());
+    audio->Submit({AudioCall::Play, "Main Camera", "tone", true, 3});
+    EXPECT_TRUE(audio->IsLooping(3));
+    EXPECT_EQ(audio->ChannelVolume(3), 0);
+
+    LogCapture capture;
+    audio->Submit({AudioCall::OneShot, "Sound", "no_such_clip", false, 4});
+    audio->Submit({AudioCall::OneShot, "Sound", "no_such_clip", false, 4});
+    EXPECT_EQ(capture.Count("no_such_clip"), 1u);
+    EXPECT_EQ(audio->playingChannels(), 1);
+}
+
+TEST_F(SdlAudioOutputTest, WithoutAnAudioDeviceEverythingIsDroppedSilently) {
+    const std::string before = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    auto audio = Open();
+    setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    EXPECT_FALSE(audio->active());
+    audio->Submit({AudioCall::OneShot, "Sound", "tone", false, 1});
+    audio->Submit({AudioCall::Play, "Main Camera", "tone", false, 2});
+    EXPECT_EQ(audio->playingChannels(), 0);
+    EXPECT_FALSE(audio->IsLooping(2));
+}
+
+}  // namespace
+}  // namespace engine

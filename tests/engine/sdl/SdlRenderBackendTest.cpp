@@ -1,0 +1,208 @@
+#include "engine/sdl/SdlRenderBackend.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "PictureCheck.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/sdl/SdlTextRasterizer.hpp"
+
+namespace engine {
+namespace {
+
+using test::ExpectMatchesReference;
+
+// A small scene drawn by the render system into an offscreen software backend.
+class SdlRenderBackendTest : public ::testing::Test {
+protected:
+    void Open(int width, int height) {
+        std::string error;
+        offscreen = SdlRenderBackend::CreateOffscreen(width, height, error);
+        ASSERT_TRUE(offscreen) << error;
+        render.SetScreenSize(width, height);
+        render.AddBackend(offscreen);
+    }
+
+    Bitmap Draw() {
+        runtime.Step(0.02);
+        return offscreen->ReadPixels();
+    }
+
+    Camera& AddCamera(glm::vec3 position, glm::vec3 euler, bool orthographic) {
+        Object& object = runtime.CreateObject("Camera");
+        object.transform().SetLocalPosition(position);
+        object.transform().SetLocalEulerAngles(euler);
+        auto* camera = object.AddComponent<Camera>();
+        camera->orthographic = orthographic;
+        camera->backgroundColor = {0.12f, 0.10f, 0.18f, 1};
+        return *camera;
+    }
+
+    Runtime runtime;
+    RenderSystem& render = runtime.services().Get<RenderSystem>();
+    std::shared_ptr<SdlRenderBackend> offscreen;
+};
+
+// A disc: orange in the middle fading to red at the rim, transparent outside.
+TexturePtr Disc(int size) {
+    Bitmap pixels(size, size);
+    const float r = static_cast<float>(size) / 2;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
+            if (d > 1) continue;
+            pixels.SetPixel(x, y, {230, static_cast<std::uint8_t>(160 * (1 - d)), 40, 255});
+        }
+    }
+    return Texture::Create("disc", std::move(pixels));
+}
+
+TEST_F(SdlRenderBackendTest, DrawsALineOfTextInEachScript) {
+    std::string error;
+    auto text = SdlTextRasterizer::Create(error);
+    ASSERT_TRUE(text) << error;
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"text_hangul", "윷놀이 한 판, 모가 나왔다!", "ko"},
+        {"text_kana_kanji", "ゆんのり：新年の勝負", "ja"},
+        {"text_latin", "Yut Nori: throw the sticks!", "en"},
+        // "لعبة يوت" in the display form the localization gives: presentation forms, visual order.
+        {"text_arabic", "\uFE95\uFEEE\uFEF3 \uFE94\uFE92\uFECC\uFEDF", "ar"},
+    };
+    Open(360, 48);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStyle style;
+        style.size = 28;
+        style.language = c.language;
+        auto picture = text->Rasterize(c.text, style);
+        EXPECT_TRUE(picture.layout.missing.empty());
+        ASSERT_GT(picture.bitmap.width(), 0);
+        auto texture = Texture::Create(c.name, std::move(picture.bitmap));
+        auto overlay = render.AddOverlay(0, [&](RenderFrame& frame) {
+            const float w = static_cast<float>(texture->width());
+            const float h = static_cast<float>(texture->height());
+            const Color32 gold{255, 214, 90, 255};
+            const DrawVertex quad[] = {{{8, 4}, gold, {0, 0}}, {{8 + w, 4}, gold, {1, 0}}, {{8 + w, 4 + h}, gold, {1, 1}}, {{8, 4 + h}, gold, {0, 1}}};
+            const int indices[] = {0, 1, 2, 0, 2, 3};
+            frame.AddTriangles(texture, quad, indices, std::nullopt, "Label", c.name);
+        });
+        ExpectMatchesReference(Draw(), c.name);
+    }
+}
+
+TEST_F(SdlRenderBackendTest, DrawsALitBoxWhoseFacesShadeByTheLight) {
+    Open(160, 120);
+    AddCamera({0, 1.6f, -3.2f}, {25, 0, 0}, false);
+    Object& sun = runtime.CreateObject("Sun");
+    sun.transform().SetLocalEulerAngles({50, 35, 0});
+    sun.AddComponent<Light>()->intensity = 0.7f;
+    render.ambientLight = glm::vec3(0.25f);
+    Object& box = runtime.CreateObject("Box");
+    box.transform().SetLocalEulerAngles({0, 35, 0});
+    box.AddComponent<MeshRenderer>()->mesh = Mesh::Box({1.4f, 1, 1.4f}, {0.85f, 0.25f, 0.2f, 1});
+    const Bitmap picture = Draw();
+    ExpectMatchesReference(picture, "lit_box");
+    // Top, left and right faces: three shades of the one colour, each covering a face's worth of pixels.
+    std::map<Bitmap::Rgba, int> shades;
+    const Bitmap::Rgba background{31, 26, 46, 255};
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.GetPixel(x, y) != background) ++shades[picture.GetPixel(x, y)];
+        }
+    }
+    std::vector<Bitmap::Rgba> faces;
+    for (const auto& [shade, count] : shades) {
+        if (count > 300) faces.push_back(shade);
+    }
+    ASSERT_EQ(faces.size(), 3u);
+    for (const auto& face : faces) EXPECT_GT(face[0], face[1]) << "still red";
+}
+
+TEST_F(SdlRenderBackendTest, FillPhaseHalfBlendsTheFillColourOverTheSpriteItself) {
+    Open(160, 80);
+    Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0}, true);
+    camera.orthographicSize = 2;  // 20 pixels per unit
+    const auto sprite = Sprite::Create(Disc(48), {0, 0, 48, 48}, {0.5f, 0.5f}, 20);
+    for (float phase : {0.0f, 0.5f}) {
+        Object& piece = runtime.CreateObject(phase == 0 ? "plain" : "glowing");
+        piece.transform().SetLocalPosition({phase == 0 ? -1.8f : 1.8f, 0, 0});
+        auto* renderer = piece.AddComponent<SpriteRenderer>();
+        renderer->sprite = sprite;
+        renderer->material = std::make_shared<Material>("Skeleton");
+        renderer->material->SetColor("_FillColor", {1, 1, 1, 1});
+        renderer->material->SetFloat("_FillPhase", phase);
+    }
+    const Bitmap picture = Draw();
+    ExpectMatchesReference(picture, "fill_phase_half");
+    // At the centres: half way between the picture and white, and the background stays as it was
+    // around the disc (the silhouette keeps the picture's alpha).
+    const auto plain = picture.GetPixel(44, 40);
+    const auto glowing = picture.GetPixel(116, 40);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(glowing[static_cast<std::size_t>(k)], (plain[static_cast<std::size_t>(k)] + 255) / 2, 3) << k;
+    EXPECT_EQ(picture.GetPixel(116, 4), picture.GetPixel(44, 4));
+}
+
+TEST_F(SdlRenderBackendTest, TranslucentFlatTrianglesBlendOverTheClearAndOpaqueOnesCoverIt) {
+    Open(8, 8);
+    auto overlay = render.AddOverlay(0, [&](RenderFrame& frame) {
+        frame.Clear({0, 0, 1, 1}, std::nullopt, "Background");
+        const auto square = [&](float x, Color32 color) {
+            const DrawVertex quad[] = {{{x, 0}, color, {}}, {{x + 4, 0}, color, {}}, {{x + 4, 8}, color, {}}, {{x, 8}, color, {}}};
+            const int indices[] = {0, 1, 2, 0, 2, 3};
+            frame.AddTriangles(nullptr, quad, indices, std::nullopt, "Square", "");
+        };
+        square(0, {255, 0, 0, 128});
+        square(4, {0, 255, 0, 255});
+    });
+    const Bitmap picture = Draw();
+    const auto half = picture.GetPixel(1, 4);
+    EXPECT_NEAR(half[0], 128, 2);
+    EXPECT_NEAR(half[2], 127, 2);
+    EXPECT_EQ(picture.GetPixel(6, 4), (Bitmap::Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(SdlRenderBackendTest, UploadsATextureAgainWhenItsPixelsChangeAndDropsItWhenItIsGone) {
+    Open(16, 16);
+    auto texture = Texture::Create("swatch", Bitmap(1, 1));
+    const auto fill = [&](Bitmap::Rgba colour) {
+        Bitmap pixels(1, 1);
+        pixels.SetPixel(0, 0, colour);
+        texture->SetPixels(std::move(pixels));
+    };
+    fill({255, 0, 0, 255});
+    std::weak_ptr<const Texture> watched = texture;
+    auto overlay = render.AddOverlay(0, [&](RenderFrame& frame) {
+        auto shown = watched.lock();
+        if (!shown) return;
+        const DrawVertex quad[] = {{{0, 0}, {}, {0, 0}}, {{16, 0}, {}, {1, 0}}, {{16, 16}, {}, {1, 1}}, {{0, 16}, {}, {0, 1}}};
+        const int indices[] = {0, 1, 2, 0, 2, 3};
+        // Only the top-left quarter: the clip rectangle bounds the triangles.
+        frame.AddTriangles(shown, quad, indices, PixelRect{0, 0, 8, 8}, "Swatch", "swatch");
+    });
+    EXPECT_EQ(Draw().GetPixel(2, 2), (Bitmap::Rgba{255, 0, 0, 255}));
+    fill({0, 255, 0, 255});
+    const Bitmap green = Draw();
+    EXPECT_EQ(green.GetPixel(2, 2), (Bitmap::Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(green.GetPixel(12, 12), (Bitmap::Rgba{0, 0, 0, 255}));  // outside the clip: the clear
+    EXPECT_EQ(offscreen->texturesUploaded(), 1u);
+
+    texture.reset();
+    for (int i = 0; i < 300; ++i) runtime.Step(0.02);
+    EXPECT_EQ(offscreen->texturesUploaded(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
