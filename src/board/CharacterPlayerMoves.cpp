@@ -181,7 +181,7 @@ void CharacterPlayer::Exist() {
     Place* start = FindPlace(START_POSITION, kMoveUnit);
     hopPlace_ = start ? &start->gameObject() : nullptr;
     if (PieceRenderer* renderer = SkeletonRenderer(); renderer && renderer->material) {
-        renderer->material->shader = engine::kSkeletonTintShader;
+        renderer->material->shader = std::string(engine::kSkeletonTintShader);
     }
     for (const auto& passenger : groupedPlayers) {
         if (passenger) passenger->Exist();

@@ -8,6 +8,7 @@
 // this component holds the material the piece writes, so the piece's look can be followed
 // headless.
 #include <memory>
+#include <string>
 
 #include "engine/anim/SkeletonShaders.hpp"
 #include "engine/core/Component.hpp"
@@ -17,7 +18,7 @@ namespace yut {
 
 class PieceRenderer : public engine::Component {
 public:
-    std::shared_ptr<engine::Material> material = std::make_shared<engine::Material>(engine::kSkeletonFillShader);
+    std::shared_ptr<engine::Material> material = std::make_shared<engine::Material>(std::string(engine::kSkeletonFillShader));
 };
 
 }  // namespace yut

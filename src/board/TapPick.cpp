@@ -1,27 +1,12 @@
 #include "board/TapPick.hpp"
 
-#include "engine/core/CameraMath.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/EventSystem.hpp"
 
 namespace yut {
-
-namespace {
-
-constexpr const char* kMainCameraTag = "MainCamera";
-// The screen the game is laid out for; the main camera draws all of it.
-constexpr glm::vec2 kScreenSize{1280.0f, 720.0f};
-
-engine::Object* FindMainCamera() {
-    for (engine::Component* component : engine::FindObjectsOfType<engine::Component>()) {
-        engine::Object& object = component->gameObject();
-        if (object.CompareTag(kMainCameraTag)) return &object;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 const TapPick::Result& TapPick::ThisFrame() {
     engine::Runtime* runtime = engine::Runtime::Current();
@@ -39,6 +24,9 @@ const TapPick::Result& TapPick::For(long frame) {
     if (touch.phase != engine::TouchPhase::Began) return result_;
     result_.began = true;
     result_.position = touch.position;
+    // A touch the UI took is hidden from the world (there is no UI without an event system).
+    const auto* ui = engine::Runtime::Current()->services().Find<engine::EventSystem>();
+    if (ui && ui->IsPointerOverGameObject(touch.fingerId)) return result_;
     if (const auto ray = MainCameraRay(touch.position)) {
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(*ray, hit)) result_.hit = hit.object;
@@ -47,10 +35,9 @@ const TapPick::Result& TapPick::For(long frame) {
 }
 
 std::optional<engine::Ray> TapPick::MainCameraRay(glm::vec2 screenPoint) {
-    engine::Object* camera = FindMainCamera();
+    const engine::Camera* camera = engine::Camera::main();
     if (!camera) return std::nullopt;
-    const engine::CameraProjection lens;
-    return engine::ScreenPointToRay(camera->transform().localToWorldMatrix(), lens, kScreenSize, screenPoint);
+    return camera->ScreenPointToRay(screenPoint);
 }
 
 }  // namespace yut

@@ -8,7 +8,8 @@
 //   const yut::TapPick::Result& tap = yut::TapPick::ThisFrame();
 //   if (tap.began && tap.hit && tap.hit->name == gameObject().name) OnClick();
 //
-// A tap counts only in the frame touch 0 begins, however long it is held.
+// A tap counts only in the frame touch 0 begins, however long it is held; a touch that begins on
+// a UI graphic that takes the pointer hits nothing in the world.
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -30,7 +31,8 @@ public:
     // This frame's result for the running runtime (a runtime service, cast on first use).
     static const Result& ThisFrame();
 
-    // The ray from the main camera through a screen point; none without a main camera.
+    // The ray from the main camera (the active camera tagged "MainCamera") through a screen
+    // point; none without a main camera.
     static std::optional<engine::Ray> MainCameraRay(glm::vec2 screenPoint);
 
 private:

@@ -21,12 +21,12 @@
 #include "board/BoardLayout.hpp"
 #include "board/CharacterPlayer.hpp"
 #include "board/Place.hpp"
-#include "engine/core/CameraMath.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/SimulatedInput.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/pool/EffectPool.hpp"
+#include "engine/render/Camera.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "support/FakeGameStatus.hpp"
 
@@ -42,10 +42,6 @@ inline constexpr int kMoveInfo = static_cast<int>(QuillmoorResponseCode::RESPONS
 inline constexpr int kUpdateUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT);
 inline constexpr int kTeleport = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT);
 
-inline constexpr glm::vec2 kScreen{1280.0f, 720.0f};
-
-// What makes the camera object findable (the game scene's camera carries components too).
-class CameraMark : public engine::Component {};
 
 // ---- the server's messages
 inline std::shared_ptr<yut::NewYear2020MoveData> MoveOf(int player, int unit, std::vector<int32_t> path) {
@@ -89,7 +85,7 @@ protected:
     BoardFixture() {
         camera = &runtime.CreateObject("Main Camera");
         camera->tag = "MainCamera";
-        camera->AddComponent<CameraMark>();
+        mainCamera = camera->AddComponent<engine::Camera>();
         camera->transform().SetPosition({0.0f, 0.0f, -40.0f});
 
         engine::Object& slot = runtime.CreateObject("Board");
@@ -138,8 +134,7 @@ protected:
 
     // ---- taps
     glm::vec2 ScreenPointOf(glm::vec3 world) const {
-        const glm::vec3 screen = engine::WorldToScreenPoint(camera->transform().localToWorldMatrix(),
-                                                            engine::CameraProjection{}, kScreen, world);
+        const glm::vec3 screen = mainCamera->WorldToScreenPoint(world);
         return {screen.x, screen.y};
     }
     // A finger down on the world point for one frame, then lifted.
@@ -166,6 +161,7 @@ protected:
     engine::Runtime runtime;
     engine::SimulatedInput input;
     engine::Object* camera = nullptr;
+    engine::Camera* mainCamera = nullptr;
     yut::BoardController* board = nullptr;
     FakeGameStatus* status = nullptr;
 };
