@@ -74,7 +74,7 @@ std::shared_ptr<const engine::SkeletonData> FakeGameStatus::JobSkeletonData(int 
 }
 
 void FakeGameStatus::PlaySound(const engine::AudioClipPtr& clip) {
-    if (clip) sounds.push_back(clip->name());
+    if (clip && recordSounds) sounds.push_back(clip->name());
 }
 
 void FakeGameStatus::Awake() {

@@ -49,6 +49,7 @@ public:
 
     std::vector<yut::UnitList> catchList;
     std::vector<std::string> sounds;  // names of the clips played, in order
+    bool recordSounds = true;
     int currentTurn = -1;
 
     // The user sits in `seat` of a room of four.
