@@ -22,6 +22,9 @@ void SessionManager::Start() {
     auto& empties = DataNotificationManager<EmptyResponseData>::GetInstance();
     Observe(empties, GameStartFail, this).AddTo(*this);
     Observe(empties, Ban, this).AddTo(*this);
+    // The login record is also taken where it is delivered, so the messages that follow it in the
+    // same read already see the session; the awaiting link routine resumes only later in the frame.
+    Observe(DataNotificationManager<QuillmoorLoginData>::GetInstance(), LoginSuccess, this).AddTo(*this);
 }
 
 void SessionManager::OnDestroy() {
@@ -84,6 +87,11 @@ void SessionManager::OnMessageReceieved(int code, std::shared_ptr<EmptyResponseD
         bridge->OnGameEnd();
         bridge->OnClose();
     }
+}
+
+void SessionManager::OnMessageReceieved(int code, std::shared_ptr<QuillmoorLoginData> data) {
+    if (code != CodeValue(LoginSuccess) || data == nullptr) return;
+    Session = std::move(data);
 }
 
 void SessionManager::ReJoin() {

@@ -25,7 +25,8 @@ class IHostBridge;
 
 class SessionManager : public Kestrane::Common::SingletonComponent<SessionManager>,
                        public IDataObserver<StringResponseData>,
-                       public IDataObserver<EmptyResponseData> {
+                       public IDataObserver<EmptyResponseData>,
+                       public IDataObserver<QuillmoorLoginData> {
 public:
     engine::Event<> OnSessionConnected;
     std::shared_ptr<QuillmoorLoginData> Session;
@@ -35,6 +36,7 @@ public:
 
     void OnMessageReceieved(int code, std::shared_ptr<StringResponseData> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<EmptyResponseData> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<QuillmoorLoginData> data) override;
 
     // Handlers of SocketManager::OnSocketConnected.
     void OnSessionServerConnected();

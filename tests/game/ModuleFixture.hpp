@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,9 @@ protected:
         ASSERT_TRUE(pump->Until([&] { return server.FrameCount(SessionLink) == links + 1; }));
     }
 
+    // Objects a test adds to the game scene each time it is built (set in the test's constructor).
+    std::function<void(engine::Scene&)> extendGameScene;
+
     engine::LogCapture log;
     std::string settingsPath;
     std::shared_ptr<engine::RecordingAudioOutput> audio = std::make_shared<engine::RecordingAudioOutput>();
@@ -90,11 +94,12 @@ protected:
 
 private:
     // The game scene's music starts muted here, so that an applied music switch shows.
-    static std::unique_ptr<yut::ModuleHost> MakeModule() {
-        return std::make_unique<yut::ModuleHost>(yut::ModuleHost::Options{[](engine::Scene& scene) {
+    std::unique_ptr<yut::ModuleHost> MakeModule() {
+        return std::make_unique<yut::ModuleHost>(yut::ModuleHost::Options{[this](engine::Scene& scene) {
             for (auto* object : scene.objects()) {
                 if (object->CompareTag("MainCamera")) object->GetComponent<engine::AudioSource>()->mute = true;
             }
+            if (extendGameScene) extendGameScene(scene);
         }});
     }
 };

@@ -11,6 +11,7 @@
 #include "network/SocketManager.hpp"
 #include "support/FakeHostBridge.hpp"
 #include "support/NetworkTest.hpp"
+#include "support/RecordingObserver.hpp"
 #include "support/WireBody.hpp"
 
 namespace Kestrane::Network {
@@ -82,6 +83,26 @@ TEST_F(SessionManagerTest, LinksWithOneFrameCarryingTheTokenAndKeepsTheLogin) {
     pump.Advance(1.0);
     EXPECT_EQ(sessionEvents, 1);
     EXPECT_EQ(server.FrameCount(SessionLink), 1u);
+}
+
+TEST_F(SessionManagerTest, TheLoginIsKnownToMessagesThatCameWithItInOneRead) {
+    StartSession();
+    std::shared_ptr<QuillmoorLoginData> seen;
+    bool delivered = false;
+    support::RecordingObserver<EmptyResponseData> later({Ban});
+    later.onReceive = [&](int) {
+        delivered = true;
+        seen = session->Session;
+    };
+    server.SendFrame(LoginSuccess, 0, support::LoginBody(42));
+    server.SendFrame(Ban, 0, {});
+    // Both frames handled by the network thread before one frame delivers them together.
+    const auto sent = server.SentByteCount();
+    ASSERT_TRUE(support::WaitUntil([&] { return socket->ReceivedByteCount() >= sent; }, [] { std::this_thread::yield(); }));
+    pump.Step(0.0);
+    ASSERT_TRUE(delivered);
+    ASSERT_NE(seen, nullptr) << "a message after the login record in the same read sees the session";
+    EXPECT_EQ(seen->id, 42);
 }
 
 TEST_F(SessionManagerTest, ANewTokenReplacesTheOldOneAndIsSentAtOnce) {

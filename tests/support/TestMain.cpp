@@ -1,5 +1,12 @@
 // Test entry point: the console log stays quiet so failures stand out; LogCapture still sees every line.
+// Every test program gets a configuration folder of its own, so no test reads or writes the user's
+// settings (a runtime's settings store defaults to $XDG_CONFIG_HOME/yut/settings.json).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "base/log/Log.hpp"
 
@@ -8,5 +15,11 @@ int main(int argc, char** argv) {
     const bool shown = std::getenv("YUT_TEST_LOG") != nullptr;
     base::Log::SetConsoleEnabled(shown);
     base::ServerLog::SetConsoleEnabled(shown);
-    return RUN_ALL_TESTS();
+    const auto config = std::filesystem::temp_directory_path() / ("yut-test-config-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(config, ignored);
+    return result;
 }

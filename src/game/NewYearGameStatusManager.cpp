@@ -1,0 +1,189 @@
+#include "game/NewYearGameStatusManager.hpp"
+
+#include <cstdlib>
+
+#include "engine/core/Object.hpp"
+#include "engine/log/Log.hpp"
+#include "network/DataNotificationManager.hpp"
+#include "network/SessionManager.hpp"
+#include "network/wire/Codes.hpp"
+
+namespace yut {
+
+namespace {
+
+using Kestrane::Network::CodeValue;
+using Kestrane::Network::DataNotificationManager;
+using Kestrane::Network::Int64ResponseData;
+using Kestrane::Network::Observe;
+using Kestrane::Network::ResponseCode;
+using K = Kestrane::Network::KestraneResponseCode;
+using Q = Kestrane::Network::QuillmoorResponseCode;
+
+constexpr int kRoomEnter = CodeValue(K::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS);
+constexpr int kEventState = CodeValue(Q::RESPONSE_CODE_GAME_EVENT_STATE);
+constexpr int kGameStart = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GAME_START);
+constexpr int kMoveUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT);
+constexpr int kCatchUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT);
+constexpr int kMoveInfo = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO);
+constexpr int kTeleportUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT);
+constexpr int kGameEnd = CodeValue(Q::RESPONSE_CODE_EVENT_GAME_END);
+
+// The start announcement names the first player; every other phase names whose turn it is.
+constexpr int kStartAnnouncement = 100;
+
+// A message the manager cannot apply is written to the log with its code and the value at fault,
+// and left out; the game goes on with the next message.
+template <class... Args>
+void Skip(int code, fmt::format_string<Args...> why, Args&&... args) {
+    engine::Log::Error("{} ({}) skipped: {}", ResponseCode::ToStringFromResponseCode(code), code,
+                       fmt::format(why, std::forward<Args>(args)...));
+}
+
+}  // namespace
+
+void NewYearGameStatusManager::Start() {
+    Register();
+    FillPlaceMap();
+}
+
+// The order is part of the contract: pieces and panels register after this, so they see each of
+// these messages after the shared state has taken it in.
+void NewYearGameStatusManager::Register() {
+    Observe(DataNotificationManager<MoveInfoList>::GetInstance(), kMoveInfo, this).AddTo(*this);
+    Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(), kMoveUnit, this).AddTo(*this);
+    Observe(DataNotificationManager<EventStateData>::GetInstance(), kEventState, this).AddTo(*this);
+    Observe(DataNotificationManager<UserRoomDetailData>::GetInstance(), kRoomEnter, this).AddTo(*this);
+    Observe(DataNotificationManager<GameStartList>::GetInstance(), kGameStart, this).AddTo(*this);
+    Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kTeleportUnit, this).AddTo(*this);
+    Observe(DataNotificationManager<UnitList>::GetInstance(), kCatchUnit, this).AddTo(*this);
+    Observe(DataNotificationManager<EventEndList>::GetInstance(), kGameEnd, this).AddTo(*this);
+}
+
+// Place names are unique place numbers; a second place of the same name or an empty slot is a
+// layout fault, reported and left out so that the board keeps the first place of each number.
+void NewYearGameStatusManager::FillPlaceMap() {
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        engine::Object* place = places[i].get();
+        if (place == nullptr) {
+            engine::Log::Error("NewYearGameStatusManager: places[{}] is empty; it is left out of the place map", i);
+            continue;
+        }
+        if (!placeMap.TryAdd(place->name, place)) {
+            engine::Log::Error("NewYearGameStatusManager: places[{}] is a second place named \"{}\"; the first one stays",
+                               i, place->name);
+        }
+    }
+}
+
+const UserRoomMemberData* NewYearGameStatusManager::MyMemberData() const {
+    if (roomDetailData == nullptr) return nullptr;
+    auto* session = Kestrane::Network::SessionManager::Instance();
+    if (session == nullptr || session->Session == nullptr) return nullptr;
+    for (const auto& member : roomDetailData->userList) {
+        if (member.userId == session->Session->id) return &member;
+    }
+    return nullptr;
+}
+
+bool NewYearGameStatusManager::IsMyTurn() const {
+    const auto* me = MyMemberData();
+    return me != nullptr && currentTurn.Value() == me->gameIndex;
+}
+
+int NewYearGameStatusManager::PanelSlot(int gameIndex, int myIndex) {
+    const int slot = (gameIndex - myIndex + 2) % kSeats;
+    return slot < 0 ? slot + kSeats : slot;
+}
+
+int NewYearGameStatusManager::PanelSlot(const UserRoomMemberData& member) const {
+    return roomDetailData == nullptr ? -1 : PanelSlot(member.gameIndex, roomDetailData->myIndex);
+}
+
+ProfileInfo* NewYearGameStatusManager::PanelOf(const UserRoomMemberData& member) const {
+    const int slot = PanelSlot(member);
+    return slot < 0 ? nullptr : profilePanels[static_cast<std::size_t>(slot)].get();
+}
+
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<UserRoomDetailData> data) {
+    if (code != kRoomEnter || data == nullptr) return;
+    roomDetailData = std::move(data);
+}
+
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
+    if (code != kEventState || data == nullptr) return;
+    if (data->state == kStartAnnouncement) {
+        startPlayer.SetValue(data->turnData.turnIndex);
+    } else {
+        currentTurn.SetValue(data->turnData.turnIndex);
+    }
+    if (!IsMyTurn()) selectedUnit.SetValue(std::nullopt);
+}
+
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<MoveInfoList> data) {
+    if (code != kMoveInfo || data == nullptr) return;
+    ApplyMoveInfo(data);
+}
+
+// The moves are kept when they are the user's or include a partner's unit (a move the team makes
+// together); otherwise the board offers nothing. Either way the selection starts over.
+void NewYearGameStatusManager::ApplyMoveInfo(const std::shared_ptr<MoveInfoList>& moves) {
+    const auto* me = MyMemberData();
+    if (me == nullptr) {
+        auto* session = Kestrane::Network::SessionManager::Instance();
+        if (roomDetailData == nullptr) {
+            Skip(kMoveInfo, "the room is not known yet ({} moves)", moves->size());
+        } else if (session == nullptr || session->Session == nullptr) {
+            Skip(kMoveInfo, "the session is not linked yet, so the user is unknown ({} moves)", moves->size());
+        } else {
+            Skip(kMoveInfo, "user {} is not a member of the room ({} moves)", session->Session->id, moves->size());
+        }
+        return;
+    }
+    const int mine = me->gameIndex;
+    bool partnerMove = false;
+    for (const auto& move : *moves) {
+        if (std::abs(move.playerIndex - mine) == 2) partnerMove = true;
+    }
+    if (!moves->empty() && (moves->front().playerIndex == mine || partnerMove)) {
+        availablePath = moves;
+        selectedUnit.SetValue(std::nullopt);
+    } else {
+        selectedUnit.SetValue(std::nullopt);
+        availablePath = nullptr;
+    }
+}
+
+// A catch names the catching unit and the caught one; the catcher's piece plays it later.
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<UnitList> data) {
+    if (code != kCatchUnit || data == nullptr) return;
+    if (data->size() < 2) {
+        Skip(kCatchUnit, "a catch names the catcher and the caught unit; this one names {} units", data->size());
+        return;
+    }
+    catchList.push_back(std::move(data));
+}
+
+// The pieces stay on screen under the result screen; they are simply no longer the game's.
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<EventEndList> data) {
+    if (code != kGameEnd || data == nullptr) return;
+    players.clear();
+    eventEndDatas.SetValue(std::move(data));
+}
+
+// Game start, a unit's first move and the teleport of a unit without a piece bring panels and
+// pieces on screen. The manager hears them ahead of the pieces; their handling belongs with the
+// panels and pieces it creates.
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<GameStartList> /*data*/) {
+    if (code != kGameStart) return;
+}
+
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> /*data*/) {
+    if (code != kMoveUnit) return;
+}
+
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> /*data*/) {
+    if (code != kTeleportUnit) return;
+}
+
+}  // namespace yut

@@ -1,0 +1,126 @@
+#pragma once
+// The client's one holder of the match's shared state, a scene-object service
+// (NewYearGameStatusManager::Instance()): the room and its members, which member is the user,
+// whose turn it is, the line-ups, the moves the current throw allows, the unit the user selected,
+// the pieces on the board and the final results. It turns the server's room and game messages
+// into state and publishes the state as reactive values; the board, pieces, panels and screens
+// subscribe instead of polling. It sends nothing.
+//
+//   auto* status = yut::NewYearGameStatusManager::Instance();
+//   status->currentTurn.Subscribe([this](int) { SetEnable(status->IsMyTurn()); }).AddTo(*this);
+//
+// It registers with the observer hubs on its first frame, for eight codes in a fixed order
+// (30145, 30141, 30102, 10001, 30138, 30147, 30143, 30148). The game scene starts it before any
+// piece exists, so for every one of these codes it has applied a message before a piece or panel
+// that registered later sees the same message: a piece asking IsMyTurn() in its 30102 handler gets
+// the new turn. When destroyed it first stops being Instance(), then its registrations end.
+//
+// Panels and pieces are built by the board and the screens; this file knows them by name only.
+// Editor fields (set by the scene) are the plain public members marked "editor".
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/collections/OrderedMap.hpp"
+#include "common/SingletonComponent.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/reactive/ReactiveProperty.hpp"
+#include "network/IDataObserver.hpp"
+#include "network/wire/CommonRecords.hpp"
+#include "network/wire/GameRecords.hpp"
+
+namespace engine {
+class Object;
+}
+
+namespace yut {
+
+class ProfileInfo;      // a player's panel on the game screen
+class CharacterPlayer;  // a piece on the board
+class BoardController;  // the board: spawn point and parent of new pieces
+
+class NewYearGameStatusManager : public Kestrane::Common::SingletonComponent<NewYearGameStatusManager>,
+                                 public Kestrane::Network::IDataObserver<std::vector<NewYear2020MoveInfoData>>,
+                                 public Kestrane::Network::IDataObserver<NewYear2020MoveData>,
+                                 public Kestrane::Network::IDataObserver<EventStateData>,
+                                 public Kestrane::Network::IDataObserver<UserRoomDetailData>,
+                                 public Kestrane::Network::IDataObserver<std::vector<NewYear2020GameStartData>>,
+                                 public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>>,
+                                 public Kestrane::Network::IDataObserver<std::vector<NewYear2020UnitData>>,
+                                 public Kestrane::Network::IDataObserver<std::vector<EventEndData>> {
+public:
+    using MoveInfoList = std::vector<NewYear2020MoveInfoData>;
+    using UnitList = std::vector<NewYear2020UnitData>;
+    using GameStartList = std::vector<NewYear2020GameStartData>;
+    using EventEndList = std::vector<EventEndData>;
+
+    static constexpr int kSeats = 4;
+
+    // Editor: the four panels as laid out on screen. Slot 2 is always the user's own panel, slot 0
+    // the partner's, slot 3 the next seat's and slot 1 the previous one's (PanelSlot).
+    std::array<engine::Ref<ProfileInfo>, kSeats> profilePanels;
+    // Game index whose turn it is; -1 until the first turn.
+    engine::ReactiveProperty<int> currentTurn{-1};
+    // The `index` of the user's selected unit; none when nothing is selected.
+    engine::ReactiveProperty<std::optional<int>> selectedUnit;
+    // 0 while a unit is selected on the panel or the board, none otherwise (nothing reads it).
+    engine::ReactiveProperty<std::optional<int>> currentPosition;
+    // Game index of the first player, from the start announcement (state 100).
+    engine::ReactiveProperty<std::optional<int>> startPlayer;
+    // The line-ups in game-index order; none until the game starts.
+    engine::ReactiveProperty<std::shared_ptr<GameStartList>> newYear2020GameStartDatas;
+    // The room as last entered; none before the room message.
+    std::shared_ptr<UserRoomDetailData> roomDetailData;
+    // The pieces on the board by unit key ("2_1", UnitKey), in the order they were created.
+    Kestrane::Common::OrderedMap<std::string, engine::Ref<CharacterPlayer>> players;
+    // Editor: the board, whose spawn point and piece parent new pieces take.
+    engine::Ref<BoardController> boardController;
+    // Editor: the template a new piece is built from.
+    engine::Template playerTemplate;
+    // Editor: the user's unit buttons, by unit index.
+    std::vector<engine::Ref<engine::Object>> unitUIs;
+    // Editor: every place of the board; each object's name is its place number in decimal.
+    std::vector<engine::Ref<engine::Object>> places;
+    // The places by name, filled on the first frame.
+    Kestrane::Common::OrderedMap<std::string, engine::Ref<engine::Object>> placeMap;
+    // The moves the current throw allows when they concern the user's side; none otherwise.
+    std::shared_ptr<MoveInfoList> availablePath;
+    // The final results; none until the game ends.
+    engine::ReactiveProperty<std::shared_ptr<EventEndList>> eventEndDatas;
+    // Catches waiting for their catching piece (entry 0 of each), oldest first.
+    std::vector<std::shared_ptr<UnitList>> catchList;
+
+    // The member of the room whose userId is the linked session's user id (the first one in list
+    // order); none without a room, a session or a match.
+    const UserRoomMemberData* MyMemberData() const;
+    bool IsMyTurn() const;
+
+    // The screen slot of a seat when the user sits at myIndex: (gameIndex - myIndex + 2) mod 4.
+    static int PanelSlot(int gameIndex, int myIndex);
+    // The slot of a member of the current room (by the room's myIndex); -1 without a room.
+    int PanelSlot(const UserRoomMemberData& member) const;
+    // The panel in the member's slot; none without a room or when the slot is empty.
+    ProfileInfo* PanelOf(const UserRoomMemberData& member) const;
+
+    void OnMessageReceieved(int code, std::shared_ptr<MoveInfoList> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<UserRoomDetailData> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<GameStartList> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<UnitList> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<EventEndList> data) override;
+
+protected:
+    void Start() override;
+
+private:
+    void Register();
+    void FillPlaceMap();
+    void ApplyMoveInfo(const std::shared_ptr<MoveInfoList>& moves);
+};
+
+}  // namespace yut
