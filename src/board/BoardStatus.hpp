@@ -23,6 +23,7 @@
 
 #include "base/collections/OrderedMap.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/reactive/ReactiveProperty.hpp"
 #include "network/wire/GameRecords.hpp"
 
@@ -37,9 +38,9 @@ namespace yut {
 class CharacterPlayer;
 
 // Pieces by unit key ("2_1"), in the order they were added.
-using PlayerMap = Kestrane::Common::OrderedMap<std::string, CharacterPlayer*>;
+using PlayerMap = Kestrane::Common::OrderedMap<std::string, engine::Ref<CharacterPlayer>>;
 // Place objects by name (the place number in decimal).
-using PlaceMap = Kestrane::Common::OrderedMap<std::string, engine::Object*>;
+using PlaceMap = Kestrane::Common::OrderedMap<std::string, engine::Ref<engine::Object>>;
 using GameStartList = std::shared_ptr<std::vector<NewYear2020GameStartData>>;
 using MoveInfoList = std::shared_ptr<std::vector<NewYear2020MoveInfoData>>;
 
@@ -58,7 +59,7 @@ public:
     // The moves the current throw allows the user's side; none when absent.
     virtual const MoveInfoList& availablePath() = 0;
     // The user's unit buttons by unit index (entries may be missing).
-    virtual const std::vector<engine::Object*>& unitUIs() = 0;
+    virtual const std::vector<engine::Ref<engine::Object>>& unitUIs() = 0;
     // The user's member record, or nullptr before the room is known.
     virtual const UserRoomMemberData* MyMemberData() = 0;
     virtual bool IsMyTurn() = 0;

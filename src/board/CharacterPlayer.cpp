@@ -260,7 +260,7 @@ std::optional<int32_t> CharacterPlayer::MyGameIndex() const {
 Place* CharacterPlayer::FindPlace(int32_t number, int code) const {
     IBoardStatus* status = GameStatus();
     if (!status) return nullptr;
-    engine::Object* const* found = status->placeMap().Find(std::to_string(number));
+    const engine::Ref<engine::Object>* found = status->placeMap().Find(std::to_string(number));
     Place* place = found && *found ? (*found)->GetComponent<Place>() : nullptr;
     if (!place) {
         engine::Log::Error("{}: code {}: place number {} names no place of the board; the step is skipped",
@@ -271,8 +271,8 @@ Place* CharacterPlayer::FindPlace(int32_t number, int code) const {
 
 CharacterPlayer* CharacterPlayer::FindPiece(const NewYear2020UnitData& unit, int code, const char* role) const {
     IBoardStatus* status = GameStatus();
-    CharacterPlayer* const* found = status ? status->players().Find(UnitKey(unit)) : nullptr;
-    CharacterPlayer* piece = found ? *found : nullptr;
+    const engine::Ref<CharacterPlayer>* found = status ? status->players().Find(UnitKey(unit)) : nullptr;
+    CharacterPlayer* piece = found ? found->get() : nullptr;
     if (!piece || piece->IsDestroyed() || piece->gameObject().isBeingDestroyed()) {
         engine::Log::Error("{}: code {}: the {} unit {} has no piece on the board; skipped", gameObject().name, code, role,
                            UnitKey(unit));
@@ -285,8 +285,9 @@ void CharacterPlayer::RemoveKey() {
     IBoardStatus* status = GameStatus();
     if (!status) return;
     const std::string key = UnitKey(playerIndex, unitIndex);
-    CharacterPlayer* const* found = status->players().Find(key);
-    if (found && *found == this) status->players().Remove(key);
+    // The entry is this piece's, or what is left of it once it has been destroyed.
+    const engine::Ref<CharacterPlayer>* found = status->players().Find(key);
+    if (found && (found->get() == this || !*found)) status->players().Remove(key);
 }
 
 void CharacterPlayer::OnDestroy() {

@@ -100,8 +100,9 @@ void CharacterPlayer::GiveUnitButtonBack() {
     IBoardStatus* status = GameStatus();
     if (!status) return;
     const auto& buttons = status->unitUIs();
-    engine::Object* button =
-        unitIndex >= 0 && static_cast<std::size_t>(unitIndex) < buttons.size() ? buttons[static_cast<std::size_t>(unitIndex)] : nullptr;
+    engine::Object* button = unitIndex >= 0 && static_cast<std::size_t>(unitIndex) < buttons.size()
+                                 ? buttons[static_cast<std::size_t>(unitIndex)].get()
+                                 : nullptr;
     if (!button) {
         engine::Log::Warning("{}: no unit button {} to give back", gameObject().name, unitIndex);
         return;

@@ -147,7 +147,7 @@ void CharacterPlayer::FindSamePlacePlayer() {
     if (!status) return;
     CharacterPlayer* other = nullptr;
     for (const auto& [key, piece] : status->players()) {
-        if (piece && piece->position == position && piece->playerIndex != playerIndex && !piece->grouped) other = piece;
+        if (piece && piece->position == position && piece->playerIndex != playerIndex && !piece->grouped) other = piece.get();
     }
     if (!other || !moveQueue.empty()) return;
     // Along each piece's own x axis (its rotation, not its scale): they part sideways.

@@ -61,8 +61,8 @@ void FakeGameStatus::SetLineUps(const std::vector<std::vector<int>>& jobs) {
 }
 
 yut::CharacterPlayer* FakeGameStatus::Piece(int player, int unit) {
-    auto* const* found = players_.Find(yut::UnitKey(player, unit));
-    return found ? *found : nullptr;
+    const auto* found = players_.Find(yut::UnitKey(player, unit));
+    return found ? found->get() : nullptr;
 }
 
 std::shared_ptr<const engine::SkeletonData> FakeGameStatus::JobSkeletonData(int jobCode) {
@@ -92,7 +92,7 @@ void FakeGameStatus::Awake() {
         .AddTo(*this);
     if (board) {
         for (yut::Place* place : board->gameObject().GetComponentsInChildren<yut::Place>()) {
-            placeMap_.TryAdd(place->gameObject().name, &place->gameObject());
+            placeMap_.TryAdd(place->gameObject().name, engine::Ref<engine::Object>(&place->gameObject()));
         }
     }
 }
@@ -104,7 +104,7 @@ yut::CharacterPlayer* FakeGameStatus::Create(int player, int unit) {
     engine::Object* parent = board ? board->spawnParent : nullptr;
     engine::Object& object = engine::Instantiate(playerTemplate, at, glm::quat(1, 0, 0, 0), parent);
     auto* piece = object.GetComponent<yut::CharacterPlayer>();
-    players_.TryAdd(yut::UnitKey(player, unit), piece);
+    players_.TryAdd(yut::UnitKey(player, unit), engine::Ref<yut::CharacterPlayer>(piece));
     return piece;
 }
 
@@ -130,9 +130,9 @@ void FakeGameStatus::OnMessageReceieved(int code, std::shared_ptr<Int64List> dat
     if (piece) piece->Spawn(player, unit, static_cast<int32_t>((*data)[2].value));
     if (member_ && player == member_->gameIndex && unit >= 0 && static_cast<std::size_t>(unit) < buttons.size() &&
         buttons[unit]) {
-        engine::Object* button = buttons[unit];
+        engine::Ref<engine::Object> button = buttons[unit];
         engine::Tweens::Scale(button->transform(), 0.0f, 0.3).SetEase(engine::Ease::OutExpo).OnComplete([button] {
-            button->SetActive(false);
+            if (button) button->SetActive(false);
         });
     }
 }

@@ -45,7 +45,7 @@ public:
     // Set before the first frame.
     yut::BoardController* board = nullptr;
     engine::Template playerTemplate;
-    std::vector<engine::Object*> buttons;  // the user's unit buttons
+    std::vector<engine::Ref<engine::Object>> buttons;  // the user's unit buttons
 
     std::vector<yut::UnitList> catchList;
     std::vector<std::string> sounds;  // names of the clips played, in order
@@ -66,7 +66,7 @@ public:
     engine::ReactiveProperty<std::optional<int>>& selectedUnit() override { return selectedUnit_; }
     engine::ReactiveProperty<std::optional<int>>& currentPosition() override { return currentPosition_; }
     const yut::MoveInfoList& availablePath() override { return availablePath_; }
-    const std::vector<engine::Object*>& unitUIs() override { return buttons; }
+    const std::vector<engine::Ref<engine::Object>>& unitUIs() override { return buttons; }
     const yut::UserRoomMemberData* MyMemberData() override { return member_ ? &*member_ : nullptr; }
     bool IsMyTurn() override { return member_ && currentTurn == member_->gameIndex; }
     std::shared_ptr<const engine::SkeletonData> JobSkeletonData(int jobCode) override;
