@@ -1,7 +1,8 @@
 #pragma once
-// What the board and its pieces read and write of the rest of the match: the game status
-// manager's shared state (pieces by unit key, places by name, the line-ups, the selection, the
-// allowed moves, the user's seat and turn), the job catalogue's skeletons and the sound manager.
+// What the board, its pieces and the unit panel read and write of the rest of the match: the game
+// status manager's shared state (pieces by unit key, places by name, the turn, the line-ups, the
+// selection, the allowed moves, the user's seat), the job catalogue's skeletons and thumbnails
+// and the sound manager.
 // Those live in the game layer, which stands above the board and so cannot be included from here;
 // the game layer implements this interface and announces it to the runtime, and the board finds
 // it through GameStatus(), the one place that knows where it comes from.
@@ -25,6 +26,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/reactive/ReactiveProperty.hpp"
+#include "engine/render/Sprite.hpp"
 #include "network/wire/GameRecords.hpp"
 
 namespace engine {
@@ -51,6 +53,8 @@ public:
     // ---- the game status manager's state
     virtual PlayerMap& players() = 0;
     virtual const PlaceMap& placeMap() = 0;
+    // Game index whose turn it is; -1 before the first turn.
+    virtual engine::ReactiveProperty<int>& currentTurn() = 0;
     // The line-ups in game-index order; none before the game starts.
     virtual engine::ReactiveProperty<GameStartList>& newYear2020GameStartDatas() = 0;
     // The user's selected unit index; none when nothing is selected.
@@ -64,8 +68,10 @@ public:
     virtual const UserRoomMemberData* MyMemberData() = 0;
     virtual bool IsMyTurn() = 0;
 
-    // ---- the data manager's job catalogue: the skeleton of a job code, nullptr outside it
+    // ---- the data manager's job catalogue: the skeleton of a job code, and its thumbnails by
+    // game index; nullptr outside the catalogue
     virtual std::shared_ptr<const engine::SkeletonData> JobSkeletonData(int jobCode) = 0;
+    virtual const std::vector<engine::SpritePtr>* JobThumbnails(int jobCode) = 0;
     // ---- the sound manager: a one-shot effect (silent while sound effects are off)
     virtual void PlaySound(const engine::AudioClipPtr& clip) = 0;
 };

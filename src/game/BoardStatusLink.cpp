@@ -31,6 +31,10 @@ const PlaceMap& BoardStatusLink::placeMap() {
     auto* status = Status();
     return status ? status->placeMap : none_.placeMap;
 }
+engine::ReactiveProperty<int>& BoardStatusLink::currentTurn() {
+    auto* status = Status();
+    return status ? status->currentTurn : none_.currentTurn;
+}
 engine::ReactiveProperty<GameStartList>& BoardStatusLink::newYear2020GameStartDatas() {
     auto* status = Status();
     return status ? status->newYear2020GameStartDatas : none_.newYear2020GameStartDatas;
@@ -74,6 +78,16 @@ std::shared_ptr<const engine::SkeletonData> BoardStatusLink::JobSkeletonData(int
         }
     }
     return cached;
+}
+
+// The catalogue names its pictures by asset path. Sprites are made from assets by the resource
+// loader of the scene files, which this build does not have yet: until then a job's thumbnails are
+// an empty list (the unit panel reports the missing pictures and keeps its layout's).
+const std::vector<engine::SpritePtr>* BoardStatusLink::JobThumbnails(int jobCode) {
+    const auto* data = DataManager::Instance();
+    const JobData* job = data && data->jobDataSet ? data->jobDataSet->Find(jobCode) : nullptr;
+    if (!job) return nullptr;
+    return &thumbnails_[jobCode];
 }
 
 void BoardStatusLink::PlaySound(const engine::AudioClipPtr& clip) {

@@ -23,6 +23,7 @@ class BoardStatusLink : public engine::Component, public IBoardStatus {
 public:
     PlayerMap& players() override;
     const PlaceMap& placeMap() override;
+    engine::ReactiveProperty<int>& currentTurn() override;
     engine::ReactiveProperty<GameStartList>& newYear2020GameStartDatas() override;
     engine::ReactiveProperty<std::optional<int>>& selectedUnit() override;
     engine::ReactiveProperty<std::optional<int>>& currentPosition() override;
@@ -31,6 +32,7 @@ public:
     const UserRoomMemberData* MyMemberData() override;
     bool IsMyTurn() override;
     std::shared_ptr<const engine::SkeletonData> JobSkeletonData(int jobCode) override;
+    const std::vector<engine::SpritePtr>* JobThumbnails(int jobCode) override;
     void PlaySound(const engine::AudioClipPtr& clip) override;
 
     void Awake() override;
@@ -42,6 +44,7 @@ private:
     struct Empty {
         PlayerMap players;
         PlaceMap placeMap;
+        engine::ReactiveProperty<int> currentTurn{-1};
         engine::ReactiveProperty<GameStartList> newYear2020GameStartDatas;
         engine::ReactiveProperty<std::optional<int>> selectedUnit;
         engine::ReactiveProperty<std::optional<int>> currentPosition;
@@ -52,6 +55,7 @@ private:
     engine::Ref<NewYearGameStatusManager> status_;
     Empty none_;
     std::map<std::string, std::shared_ptr<const engine::SkeletonData>> skeletons_;  // by file
+    std::map<int, std::vector<engine::SpritePtr>> thumbnails_;                      // by job code
 };
 
 }  // namespace yut

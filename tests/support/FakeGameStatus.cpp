@@ -11,6 +11,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "network/DataNotificationManager.hpp"
 
@@ -71,6 +72,19 @@ std::shared_ptr<const engine::SkeletonData> FakeGameStatus::JobSkeletonData(int 
     if (jobCode >= 0 && jobCode < yut::CharacterPlayer::kFrogJobCode) return piece;
     if (jobCode == yut::CharacterPlayer::kFrogJobCode) return frog;
     return nullptr;
+}
+
+const std::vector<engine::SpritePtr>* FakeGameStatus::JobThumbnails(int jobCode) {
+    if (jobCode < 0 || jobCode > yut::CharacterPlayer::kFrogJobCode) return nullptr;
+    auto& list = thumbnails_[jobCode];
+    if (list.empty()) {
+        for (int seat = 0; seat < 4; ++seat) {
+            const std::string name = "job" + std::to_string(jobCode) + "_seat" + std::to_string(seat);
+            auto texture = engine::Texture::Create(name, engine::Bitmap(2, 2));
+            list.push_back(engine::Sprite::Create(texture, {0, 0, 2, 2}, {0.5f, 0.5f}, 100.0f, name));
+        }
+    }
+    return &list;
 }
 
 void FakeGameStatus::PlaySound(const engine::AudioClipPtr& clip) {
@@ -144,7 +158,7 @@ void FakeGameStatus::OnMessageReceieved(int code, std::shared_ptr<UnitVector> da
 
 void FakeGameStatus::OnMessageReceieved(int code, std::shared_ptr<yut::EventStateData> data) {
     if (code != static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE) || !data) return;
-    if (data->state != 100) currentTurn = data->turnData.turnIndex;
+    if (data->state != 100) currentTurn_.SetValue(data->turnData.turnIndex);
     if (!IsMyTurn()) selectedUnit_.SetValue(std::nullopt);
 }
 

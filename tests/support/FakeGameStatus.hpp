@@ -13,6 +13,7 @@
 //   status->SetLineUps({{0, 1}, {2, 3}, {0, 1}, {2, 3}});   // job codes by seat and unit
 //
 // It registers with the hubs when it wakes, so it hears every message before the pieces do.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,6 @@ public:
     std::vector<yut::UnitList> catchList;
     std::vector<std::string> sounds;  // names of the clips played, in order
     bool recordSounds = true;
-    int currentTurn = -1;
 
     // The user sits in `seat` of a room of four.
     void SeatUser(int seat);
@@ -62,14 +62,17 @@ public:
     // ---- IBoardStatus
     yut::PlayerMap& players() override { return players_; }
     const yut::PlaceMap& placeMap() override { return placeMap_; }
+    engine::ReactiveProperty<int>& currentTurn() override { return currentTurn_; }
     engine::ReactiveProperty<yut::GameStartList>& newYear2020GameStartDatas() override { return lineUps_; }
     engine::ReactiveProperty<std::optional<int>>& selectedUnit() override { return selectedUnit_; }
     engine::ReactiveProperty<std::optional<int>>& currentPosition() override { return currentPosition_; }
     const yut::MoveInfoList& availablePath() override { return availablePath_; }
     const std::vector<engine::Ref<engine::Object>>& unitUIs() override { return buttons; }
     const yut::UserRoomMemberData* MyMemberData() override { return member_ ? &*member_ : nullptr; }
-    bool IsMyTurn() override { return member_ && currentTurn == member_->gameIndex; }
+    bool IsMyTurn() override { return member_ && currentTurn_.Value() == member_->gameIndex; }
     std::shared_ptr<const engine::SkeletonData> JobSkeletonData(int jobCode) override;
+    // Four thumbnails a job, each a sprite named "job<code>_seat<index>".
+    const std::vector<engine::SpritePtr>* JobThumbnails(int jobCode) override;
     void PlaySound(const engine::AudioClipPtr& clip) override;
 
     // ---- messages
@@ -88,6 +91,8 @@ private:
 
     yut::PlayerMap players_;
     yut::PlaceMap placeMap_;
+    engine::ReactiveProperty<int> currentTurn_{-1};
+    std::map<int, std::vector<engine::SpritePtr>> thumbnails_;
     engine::ReactiveProperty<yut::GameStartList> lineUps_;
     engine::ReactiveProperty<std::optional<int>> selectedUnit_;
     engine::ReactiveProperty<std::optional<int>> currentPosition_;
