@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/TextRasterizer.hpp"
 #include "engine/sdl/SdlAudioOutput.hpp"
+#include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextRasterizer.hpp"
 #include "engine/sdl/SdlWindow.hpp"
@@ -63,6 +64,8 @@ void AddDisplayOptions(CLI::App& command, DisplayOptions& options) {
 
 Presentation::Presentation(engine::Runtime& runtime, const DisplayOptions& options, const std::string& command)
     : runtime_(runtime), options_(options), command_(command), created_(Clock::now()) {
+    // Pictures (PNG, SVG) decode through SDL_image, with a window or without.
+    engine::SdlImageDecoder::Install(runtime.services());
     auto& render = runtime.services().Install<engine::RenderSystem>(std::make_unique<engine::RenderSystem>(&runtime));
     if (!options.headless) {
         std::string whyNot;

@@ -1,8 +1,8 @@
 #pragma once
-// The module's two scenes, built from their layouts in assets/scenes:
+// The module's two scenes, built from their files in assets/scenes:
 //
-//   0 boot (boot.json)  the host bridge, which starts the game scene, and the web API client;
-//                       both survive every load
+//   0 boot (boot.json)  the host bridge, which survives every load and starts the game scene, and
+//                       the web API client beside it
 //   1 game (game.json)  the socket client and session link, the sound manager, and the main
 //                       camera with the music's audio source
 //
@@ -26,15 +26,15 @@ class GameScenes {
 public:
     static constexpr int kBootScene = 0;
     static constexpr int kGameScene = 1;
+    static constexpr const char* kBootFile = "scenes/boot";
+    static constexpr const char* kGameFile = "scenes/game";
 
     struct Options {
         std::function<void(engine::Scene&)> extendGameScene;
     };
 
+    // Registers the module's component types and both scene files.
     static void Register(engine::Runtime& runtime, Options options = {});
-
-    static void BuildBoot(engine::Scene& scene);
-    static void BuildGame(engine::Scene& scene);
 };
 
 }  // namespace yut

@@ -6,6 +6,7 @@
 #include "engine/host/HostActivity.hpp"
 #include "engine/locale/Localization.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "game/SessionText.hpp"
 #include "game/SoundManager.hpp"
 #include "network/SessionManager.hpp"
@@ -83,3 +84,5 @@ engine::AudioSource* HostHandlingManager::MainCameraAudio() {
 }
 
 }  // namespace yut
+
+YUT_COMPONENT(yut::HostHandlingManager, sessionTokens);

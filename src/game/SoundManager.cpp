@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 
 namespace yut {
 
@@ -21,3 +22,5 @@ void SoundManager::Play(const engine::AudioClipPtr& clip) {
 }
 
 }  // namespace yut
+
+YUT_COMPONENT(yut::SoundManager, SoundEnable);

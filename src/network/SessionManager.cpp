@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/IHostBridge.hpp"
 #include "network/SocketManager.hpp"
@@ -110,3 +111,5 @@ void SessionManager::OnSessionReJoin() {
 }
 
 }  // namespace Kestrane::Network
+
+YUT_COMPONENT(Kestrane::Network::SessionManager);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "network/SessionManager.hpp"
 #include "network/SocketErrors.hpp"
 #include "network/SocketNetwork.hpp"
@@ -236,3 +237,5 @@ void SocketManager::OnDestroy() {
 }
 
 }  // namespace Kestrane::Network
+
+YUT_COMPONENT(Kestrane::Network::SocketManager, isDebug, maxBodySize);

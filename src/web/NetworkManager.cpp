@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 
 #include "web/NetworkHelper.hpp"
 
@@ -79,3 +80,5 @@ engine::Routine NetworkManager::FinishStartAtEndOfFrame() {
 }
 
 }  // namespace Kestrane::Network
+
+YUT_COMPONENT(Kestrane::Network::NetworkManager);

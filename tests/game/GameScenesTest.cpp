@@ -4,8 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "base/assets/AssetPath.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "engine/scene/SceneBuilder.hpp"
+#include "engine/scene/ScenePath.hpp"
+#include "engine/scene/SceneTemplate.hpp"
+#include "game/GameComponents.hpp"
 #include "game/ModuleFixture.hpp"
+#include "game/SoundManager.hpp"
+#include "network/SocketManager.hpp"
 #include "web/NetworkManager.hpp"
 
 namespace yut {
@@ -31,6 +46,81 @@ TEST_F(GameScenesTest, TheWebClientIsBootedWithTheBridgeAndSurvivesEveryLoad) {
     ASSERT_EQ(clients.size(), 1u);
     EXPECT_EQ(clients[0], web.get());
     EXPECT_FALSE(log.Contains("[Singleton]"));
+}
+
+// Every file under assets/<folder> with the extension, as asset paths ("scenes/game.json").
+std::vector<std::string> ShippedFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    const std::filesystem::path root(base::AssetsDirectory());
+    if (!std::filesystem::is_directory(root / folder)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+        if (entry.path().extension() == ".json") files.push_back(std::filesystem::relative(entry.path(), root).string());
+    }
+    return files;
+}
+
+std::string Describe(const engine::SceneProblems& problems) {
+    std::string all;
+    for (const auto& p : problems) all += p.ToString() + "\n";
+    return all;
+}
+
+TEST(ShippedScenesTest, EveryShippedSceneAndTemplateLoadsWithoutAProblem) {
+    RegisterGameComponents(engine::ComponentRegistry::Shared());
+    const auto scenes = ShippedFiles("scenes");
+    EXPECT_GE(scenes.size(), 2u);
+    for (const auto& file : scenes) {
+        SCOPED_TRACE(file);
+        engine::Runtime runtime;
+        std::string error;
+        auto document = engine::Resources::TryLoad<engine::SceneDocument>(file, error);
+        ASSERT_NE(document, nullptr) << error;
+        engine::SceneProblems problems;
+        runtime.RunBuilder([&] { problems = engine::SceneBuilder::Build(*document, runtime.activeScene()); });
+        EXPECT_TRUE(problems.empty()) << Describe(problems);
+        EXPECT_FALSE(runtime.allComponents().empty());
+    }
+    for (const auto& file : ShippedFiles("templates")) {
+        SCOPED_TRACE(file);
+        engine::Runtime runtime;
+        std::string error;
+        auto what = engine::Resources::TryLoad<engine::SceneTemplate>(file, error);
+        ASSERT_NE(what, nullptr) << error;
+        engine::SceneProblems problems;
+        runtime.RunBuilder([&] {
+            auto& root = runtime.CreateObject("copy", nullptr, what->isUI() ? engine::TransformKind::Rect : engine::TransformKind::Plain);
+            problems = what->BuildInto(root);
+        });
+        EXPECT_TRUE(problems.empty()) << Describe(problems);
+    }
+}
+
+TEST_F(GameScenesTest, TheGameSceneHoldsTheServicesAsItsFileSetsThem) {
+    module->Boot();
+    pump->Step();
+    ASSERT_EQ(module->runtime().activeSceneBuildIndex(), GameScenes::kGameScene);
+    auto& scene = module->runtime().activeScene();
+    auto* network = engine::FindObjectByPath(scene, "Network");
+    ASSERT_NE(network, nullptr);
+    EXPECT_TRUE(network->GetComponent<Kestrane::Network::SocketManager>()->isDebug.load());
+    auto* sound = engine::FindObjectByPath(scene, "SoundManager");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->GetComponent<SoundManager>()->SoundEnable);
+    EXPECT_NE(sound->GetComponent<engine::AudioSource>(), nullptr);
+    auto* camera = engine::FindObjectByPath(scene, "Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->tag, "MainCamera");
+    EXPECT_NE(camera->GetComponent<engine::AudioSource>(), nullptr);
+    ASSERT_NE(camera->GetComponent<engine::Camera>(), nullptr);
+    EXPECT_EQ(camera->GetComponent<engine::Camera>()->fieldOfView, 60.0f);
+    EXPECT_EQ(camera->transform().position(), glm::vec3(0, 7, -8));
+    auto* mat = engine::FindObjectByPath(scene, "Table/Mat");
+    ASSERT_NE(mat, nullptr);
+    const auto& mesh = mat->GetComponent<engine::MeshRenderer>()->mesh;
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->faces.size(), 6u);
+    EXPECT_EQ(mat->GetComponent<engine::MeshRenderer>()->sortingOrder, 1);
+    EXPECT_NE(engine::FindObjectByPath(scene, "Directional Light")->GetComponent<engine::Light>(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 
 namespace engine {
 
@@ -35,3 +36,5 @@ std::uint64_t AudioSource::NextId() {
 }
 
 }  // namespace engine
+
+YUT_COMPONENT(engine::AudioSource, clip, mute);

@@ -1,0 +1,22 @@
+#include "game/GameComponents.hpp"
+
+#include "engine/physics/PhysicsComponents.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "game/HostHandlingManager.hpp"
+#include "game/SoundManager.hpp"
+#include "network/NetworkComponents.hpp"
+#include "web/WebComponents.hpp"
+
+namespace yut {
+// The match's own types; the libraries below register theirs.
+void RegisterMatchComponents(engine::ComponentRegistry& registry);
+}  // namespace yut
+
+YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager);
+
+void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterPhysicsComponents(registry);
+    Kestrane::Network::RegisterNetworkComponents(registry);
+    Kestrane::Network::RegisterWebComponents(registry);
+    RegisterMatchComponents(registry);
+}

@@ -1,0 +1,46 @@
+#include "engine/locale/RightToLeftText.hpp"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+struct DisplayCase {
+    const char* name;
+    const char* logical;      // as typed (UTF-8, logical order)
+    std::u32string expected;  // code points as a left-to-right renderer draws them
+};
+
+// Presentation forms: FEE3 meem initial, FEAE ra final, FEA3 ha initial, FE92 ba medial, FE8E alef
+// final, FEB3 seen initial, FEFC lam-alef final, FEFB lam-alef isolated, FEE1 meem isolated, FECB
+// ayn initial, FEAA dal final, FEA9 dal isolated, FEE7 noon initial, FECC ayn medial, FEE2 meem final.
+TEST(RightToLeftTextTest, JoinsArabicLettersAndTurnsEachLineForALeftToRightRenderer) {
+    const DisplayCase cases[] = {
+        {"marhaba: joining breaks after ra", "مرحبا", U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+        {"salam: lam and alef join into one ligature", "سلام", U"\uFEE1\uFEFC\uFEB3"},
+        {"la alone: the isolated ligature", "لا", U"\uFEFB"},
+        {"digits keep their order at the left", "عدد 123", U"123 \uFEA9\uFEAA\uFECB"},
+        {"a Latin name keeps its order at the left", "مرحبا Ali", U"Ali \uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+        {"closing punctuation goes to the left", "سلام!", U"!\uFEE1\uFEFC\uFEB3"},
+        {"brackets are mirrored", "(نعم)", U"(\uFEE2\uFECC\uFEE7)"},
+        {"each line on its own", "لا\nمرحبا", U"\uFEFB\n\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
+        {"Latin alone is unchanged", "Kim 2", U"Kim 2"},
+        {"empty", "", U""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RightToLeftText::Decode(RightToLeftText::DisplayForm(c.logical)), c.expected);
+    }
+}
+
+TEST(RightToLeftTextTest, Utf8RoundTripsAndInvalidBytesBecomeReplacementCharacters) {
+    const std::string text = "a\u00E9\u0645\uFEFB\U0001F600";
+    EXPECT_EQ(RightToLeftText::Encode(RightToLeftText::Decode(text)), text);
+    EXPECT_EQ(RightToLeftText::Decode("a\xFF" "b"), U"a\uFFFDb");
+    EXPECT_EQ(RightToLeftText::Decode("\xC0\xAF"), U"\uFFFD\uFFFD") << "an overlong form is not a slash";
+    EXPECT_EQ(RightToLeftText::Decode("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD") << "a surrogate is not text";
+    EXPECT_EQ(RightToLeftText::Decode("\xE2\x82"), U"\uFFFD\uFFFD") << "cut short";
+}
+
+}  // namespace
+}  // namespace engine
