@@ -4,8 +4,10 @@
 #include "engine/anim/SkeletonData.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/resources/Resources.hpp"
 #include "game/DataManager.hpp"
 #include "game/NewYearGameStatusManager.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "game/SoundManager.hpp"
 
 namespace yut {
@@ -80,14 +82,17 @@ std::shared_ptr<const engine::SkeletonData> BoardStatusLink::JobSkeletonData(int
     return cached;
 }
 
-// The catalogue names its pictures by asset path. Sprites are made from assets by the resource
-// loader of the scene files, which this build does not have yet: until then a job's thumbnails are
-// an empty list (the unit panel reports the missing pictures and keeps its layout's).
+// The catalogue names its pictures by asset path; a picture that cannot be loaded is logged by
+// the loader and stays empty in the list.
 const std::vector<engine::SpritePtr>* BoardStatusLink::JobThumbnails(int jobCode) {
     const auto* data = DataManager::Instance();
     const JobData* job = data && data->jobDataSet ? data->jobDataSet->Find(jobCode) : nullptr;
     if (!job) return nullptr;
-    return &thumbnails_[jobCode];
+    auto [entry, added] = thumbnails_.try_emplace(jobCode);
+    if (added) {
+        for (const std::string& path : job->thumbImage) entry->second.push_back(engine::Resources::Load<engine::Sprite>(path));
+    }
+    return &entry->second;
 }
 
 void BoardStatusLink::PlaySound(const engine::AudioClipPtr& clip) {
@@ -95,3 +100,5 @@ void BoardStatusLink::PlaySound(const engine::AudioClipPtr& clip) {
 }
 
 }  // namespace yut
+
+YUT_COMPONENT(yut::BoardStatusLink);
