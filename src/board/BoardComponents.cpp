@@ -4,8 +4,11 @@
 #include "board/CharacterPlayer.hpp"
 #include "board/PieceRenderer.hpp"
 #include "board/Place.hpp"
+#include "board/SkillUI.hpp"
 #include "board/UnitUI.hpp"
 #include "engine/anim/SkeletonAnimation.hpp"
+#include "engine/animator/Animator.hpp"
+#include "engine/locale/LocalizedText.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/tween/TweenAnimation.hpp"
@@ -18,6 +21,7 @@ YUT_COMPONENT(yut::CharacterPlayer, skeletonAnimation, collider, selectUI, cance
               killSound, carrySound, placeOriginalScale);
 YUT_COMPONENT(yut::PieceRenderer);
 YUT_COMPONENT(yut::UnitUI, unitIndex, selectUI, overlay, cancelable, image, cowFrogImage, ratFrogImage);
+YUT_COMPONENT(yut::SkillUI, effectImage, effectImage2, p1EffectSprite, p2EffectSprite, skillSound, skillDescription);
 
 YUT_COMPONENT_LIBRARY(yut::RegisterBoardComponents, yut::Place, yut::BoardController, yut::CharacterPlayer, yut::PieceRenderer,
-                      yut::UnitUI);
+                      yut::UnitUI, yut::SkillUI);

@@ -46,6 +46,13 @@ using PlaceMap = Kestrane::Common::OrderedMap<std::string, engine::Ref<engine::O
 using GameStartList = std::shared_ptr<std::vector<NewYear2020GameStartData>>;
 using MoveInfoList = std::shared_ptr<std::vector<NewYear2020MoveInfoData>>;
 
+// A job's pictures for the skill banner.
+struct JobBannerArt {
+    std::string name;                             // the job's asset name ("witch")
+    engine::SpritePtr originalCharacterImage;     // the full-size art
+    std::vector<engine::SpritePtr> skillNameImage;  // the skill's name lettered, by language: ko, en, ar, ja
+};
+
 class IBoardStatus {
 public:
     virtual ~IBoardStatus() = default;
@@ -72,6 +79,9 @@ public:
     // game index; nullptr outside the catalogue
     virtual std::shared_ptr<const engine::SkeletonData> JobSkeletonData(int jobCode) = 0;
     virtual const std::vector<engine::SpritePtr>* JobThumbnails(int jobCode) = 0;
+    virtual const JobBannerArt* JobBanner(int jobCode) = 0;
+    // ---- the profile panels: how many show seat `gameIndex`, and the team of the last of them
+    virtual int PanelTeam(int gameIndex, Team& team) = 0;
     // ---- the sound manager: a one-shot effect (silent while sound effects are off)
     virtual void PlaySound(const engine::AudioClipPtr& clip) = 0;
 };

@@ -95,6 +95,37 @@ const std::vector<engine::SpritePtr>* BoardStatusLink::JobThumbnails(int jobCode
     return &entry->second;
 }
 
+const JobBannerArt* BoardStatusLink::JobBanner(int jobCode) {
+    const auto* data = DataManager::Instance();
+    const JobData* job = data && data->jobDataSet ? data->jobDataSet->Find(jobCode) : nullptr;
+    if (!job) return nullptr;
+    auto [entry, added] = banners_.try_emplace(jobCode);
+    if (added) {
+        entry->second.name = job->name;
+        if (!job->originalCharacterImage.empty()) {
+            entry->second.originalCharacterImage = engine::Resources::Load<engine::Sprite>(job->originalCharacterImage);
+        }
+        for (const std::string& path : job->skillNameImage) {
+            entry->second.skillNameImage.push_back(engine::Resources::Load<engine::Sprite>(path));
+        }
+    }
+    return &entry->second;
+}
+
+// The profile panels are the game screen's, which this build does not have yet; until they exist
+// the room's members stand in for them, one panel showing each member.
+int BoardStatusLink::PanelTeam(int gameIndex, Team& team) {
+    auto* status = Status();
+    if (!status || !status->roomDetailData) return 0;
+    int panels = 0;
+    for (const auto& member : status->roomDetailData->userList) {
+        if (member.gameIndex != gameIndex) continue;
+        ++panels;
+        team = TeamOf(member.gameIndex);
+    }
+    return panels;
+}
+
 void BoardStatusLink::PlaySound(const engine::AudioClipPtr& clip) {
     if (auto* sound = SoundManager::Instance()) sound->Play(clip);
 }

@@ -33,6 +33,8 @@ public:
     bool IsMyTurn() override;
     std::shared_ptr<const engine::SkeletonData> JobSkeletonData(int jobCode) override;
     const std::vector<engine::SpritePtr>* JobThumbnails(int jobCode) override;
+    const JobBannerArt* JobBanner(int jobCode) override;
+    int PanelTeam(int gameIndex, Team& team) override;
     void PlaySound(const engine::AudioClipPtr& clip) override;
 
     void Awake() override;
@@ -56,6 +58,7 @@ private:
     Empty none_;
     std::map<std::string, std::shared_ptr<const engine::SkeletonData>> skeletons_;  // by file
     std::map<int, std::vector<engine::SpritePtr>> thumbnails_;                      // by job code
+    std::map<int, JobBannerArt> banners_;                                           // by job code
 };
 
 }  // namespace yut

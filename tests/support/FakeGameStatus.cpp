@@ -87,6 +87,32 @@ const std::vector<engine::SpritePtr>* FakeGameStatus::JobThumbnails(int jobCode)
     return &list;
 }
 
+namespace {
+engine::SpritePtr NamedSprite(const std::string& name) {
+    return engine::Sprite::Create(engine::Texture::Create(name, engine::Bitmap(4, 2)), {0, 0, 4, 2}, {0.5f, 0.5f}, 100.0f, name);
+}
+}  // namespace
+
+const yut::JobBannerArt* FakeGameStatus::JobBanner(int jobCode) {
+    if (jobCode < 0 || jobCode > yut::CharacterPlayer::kFrogJobCode) return nullptr;
+    auto [entry, added] = banners_.try_emplace(jobCode);
+    if (added) {
+        static constexpr const char* kJobs[] = {"Witch", "Mystic", "Summoner", "Herald", "Frog"};
+        entry->second.name = kJobs[jobCode];
+        entry->second.originalCharacterImage = NamedSprite("job" + std::to_string(jobCode) + "_original");
+        for (const char* language : {"ko", "en", "ar", "ja"}) {
+            entry->second.skillNameImage.push_back(NamedSprite("job" + std::to_string(jobCode) + "_name_" + language));
+        }
+    }
+    return &entry->second;
+}
+
+int FakeGameStatus::PanelTeam(int gameIndex, yut::Team& team) {
+    if (!member_ || gameIndex < 0 || gameIndex > 3) return 0;
+    team = yut::TeamOf(gameIndex);
+    return 1;
+}
+
 void FakeGameStatus::PlaySound(const engine::AudioClipPtr& clip) {
     if (clip && recordSounds) sounds.push_back(clip->name());
 }

@@ -73,6 +73,10 @@ public:
     std::shared_ptr<const engine::SkeletonData> JobSkeletonData(int jobCode) override;
     // Four thumbnails a job, each a sprite named "job<code>_seat<index>".
     const std::vector<engine::SpritePtr>* JobThumbnails(int jobCode) override;
+    // Banner art a job: sprites named "job<code>_original" and "job<code>_name_<language>".
+    const yut::JobBannerArt* JobBanner(int jobCode) override;
+    // One panel for each seat of the room, of the seat's team.
+    int PanelTeam(int gameIndex, yut::Team& team) override;
     void PlaySound(const engine::AudioClipPtr& clip) override;
 
     // ---- messages
@@ -93,6 +97,7 @@ private:
     yut::PlaceMap placeMap_;
     engine::ReactiveProperty<int> currentTurn_{-1};
     std::map<int, std::vector<engine::SpritePtr>> thumbnails_;
+    std::map<int, yut::JobBannerArt> banners_;
     engine::ReactiveProperty<yut::GameStartList> lineUps_;
     engine::ReactiveProperty<std::optional<int>> selectedUnit_;
     engine::ReactiveProperty<std::optional<int>> currentPosition_;
