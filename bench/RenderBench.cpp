@@ -1,9 +1,11 @@
 // Software rendering of a busy 1280×720 match frame next to one full-frame surface blit of the
 // same size, in the same run (these machines are noisy; compare the pairs, not absolute figures):
-//   Frame         building the frame and drawing it with SDL's software renderer: a lit table,
-//                 30 place sprites, 8 piece sprites (half of them glowing through the fill
-//                 recipe), 4 lit sticks, and four panels of text with a line in each script
-//   FrameBuild    building the same frame only (cameras, sorting, projection, shading)
+//   Frame         one whole frame stepped by the runtime and drawn with SDL's software renderer:
+//                 a lit table, 30 place sprites, 8 skeleton pieces (the shipped piece skeleton in
+//                 its four skins, idling, half of them glowing through the fill recipe), 4 lit
+//                 sticks, and the UI: four panels with a line of text in each script and a chat
+//                 balloon, laid out on a canvas and drawn through the UI's overlay
+//   FrameBuild    building the same frame only (cameras, sorting, projection, shading, the UI)
 //   BlitCopy      one 1280×720 SDL_BlitSurface without blending (the cheapest full-frame pass)
 //   BlitBlend     the same blit with alpha blending (what composing a full-frame picture costs)
 //   FirstFrame    `yut play` from fork to its log line "First frame shown" (headless without a
@@ -26,15 +28,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/resources/Resources.hpp"
+#include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextRasterizer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasScaler.hpp"
+#include "engine/ui/FontTextRenderer.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace {
 
@@ -85,14 +96,22 @@ public:
             r->sprite = place;
             r->sortingOrder = 1;
         }
-        const auto piece = Sprite::Create(Disc("piece", 128, {255, 230, 120, 255}, {120, 40, 20, 255}), {0, 0, 128, 128}, {0.5f, 0.0f}, 100);
+        SdlImageDecoder::Install(runtime.services());
+        const auto skeleton = Resources::Load<SkeletonData>("skeletons/piece");
+        if (!skeleton) throw std::runtime_error("skeletons/piece did not load");
+        const char* skins[] = {"red1", "blue1", "red2", "blue2"};
         for (int i = 0; i < 8; ++i) {
             Object& o = runtime.CreateObject("Piece" + std::to_string(i));
             o.transform().SetLocalPosition({-2.8f + static_cast<float>(i) * 0.8f, 0.0f, -1.0f + static_cast<float>(i % 3) * 0.9f});
-            auto* r = o.AddComponent<SpriteRenderer>();
-            r->sprite = piece;
+            auto* animation = o.AddComponent<SkeletonAnimation>();
+            animation->skeletonDataAsset = skeleton;
+            animation->initialSkinName = skins[i % 4];
+            animation->animationName = "idle";
+            animation->loop = true;
+            animation->Initialize(true);
+            animation->Advance(0.1f * static_cast<float>(i));  // not all in step
+            auto* r = o.AddComponent<SkeletonRenderer>();
             r->sortingOrder = 2;
-            r->material = std::make_shared<Material>("Skeleton");
             r->material->SetFloat("_FillPhase", i % 2 == 0 ? 0.3f : 0.0f);
         }
         const auto profile = Mesh::HalfRoundProfile(0.22f, 0.1f, 6);
@@ -110,39 +129,52 @@ public:
         }
 
         std::string error;
-        auto text = SdlTextRasterizer::Create(error);
+        auto text = std::shared_ptr<TextRasterizer>(SdlTextRasterizer::Create(error));
         if (!text) throw std::runtime_error(error);
-        const char* block = "윷을 던지세요! 모가 나왔습니다\nゆんのり：新年の勝負を始めよう\nThrow the sticks, move a piece\n\uFE95\uFEEE\uFEF3 \uFE94\uFE92\uFECC\uFEDF \uFEFB \uFE8E\uFEE4\uFEB3";
-        for (int i = 0; i < 4; ++i) {
-            TextStyle style;
-            style.size = 22;
-            style.wrapWidth = 330;
-            auto picture = text->Rasterize(block, style);
-            panels_.push_back(Texture::Create("panel text " + std::to_string(i), std::move(picture.bitmap)));
-        }
-        overlay_ = render.AddOverlay(0, [this](RenderFrame& frame) { DrawPanels(frame); });
-    }
-
-    void DrawPanels(RenderFrame& frame) const {
-        for (std::size_t i = 0; i < panels_.size(); ++i) {
-            const float x = i % 2 == 0 ? 20.0f : static_cast<float>(kWidth) - 370;
-            const float y = i < 2 ? 20.0f : static_cast<float>(kHeight) - 180;
-            const auto quad = [&](const TexturePtr& texture, float w, float h, Color32 color) {
-                const DrawVertex v[] = {{{x, y}, color, {0, 0}}, {{x + w, y}, color, {1, 0}}, {{x + w, y + h}, color, {1, 1}}, {{x, y + h}, color, {0, 1}}};
-                const int indices[] = {0, 1, 2, 0, 2, 3};
-                frame.AddTriangles(texture, v, indices, std::nullopt, "Panel", texture ? texture->name() : "");
-            };
-            quad(nullptr, 350, 160, {30, 20, 40, 200});
-            quad(panels_[i], static_cast<float>(panels_[i]->width()), static_cast<float>(panels_[i]->height()), {255, 240, 200, 255});
-        }
+        runtime.services().Install<ITextRenderer>(std::make_shared<FontTextRenderer>(text));
+        BuildUi();
+        runtime.Step(1.0 / 60);  // the UI attaches to the renderer and lays out; texts rasterise
     }
 
     Runtime runtime;
     RenderSystem& render = runtime.services().Get<RenderSystem>();
 
 private:
-    std::vector<TexturePtr> panels_;
-    HookHandle overlay_;
+    Object& MakeRect(Object& parent, const std::string& name, Rect r) {
+        Object& o = runtime.CreateObject(name, &parent, TransformKind::Rect);
+        RectTransform& t = *o.rectTransform();
+        t.SetAnchors({0, 0}, {0, 0});
+        t.SetPivot({0, 0});
+        t.SetSizeDelta({r.width, r.height});
+        t.SetAnchoredPosition({r.x, r.y});
+        return o;
+    }
+
+    // Four panels, each with a line in every script, and a chat balloon, on a 1280×720 canvas.
+    void BuildUi() {
+        Object& canvas = runtime.CreateObject("Canvas", nullptr, TransformKind::Rect);
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<CanvasScaler>();
+        const std::string lines = "윷을 던지세요! 모가 나왔습니다\nゆんのり：新年の勝負を始めよう\nThrow the sticks, move a piece\n"
+                                  "\uFE95\uFEEE\uFEF3 \uFE94\uFE92\uFECC\uFEDF \uFEFB \uFE8E\uFEE4\uFEB3";
+        for (int i = 0; i < 4; ++i) {
+            const float x = i % 2 == 0 ? 20.0f : static_cast<float>(kWidth) - 370;
+            const float y = i < 2 ? static_cast<float>(kHeight) - 180 : 20.0f;
+            Object& panel = MakeRect(canvas, "Panel" + std::to_string(i), {x, y, 350, 160});
+            panel.AddComponent<Image>()->color = {0.12f, 0.08f, 0.16f, 0.8f};
+            auto* label = MakeRect(panel, "Text", {10, 10, 330, 140}).AddComponent<Text>();
+            label->fontSize = 22;
+            label->color = {1.0f, 0.94f, 0.78f, 1};
+            label->SetText(lines);
+        }
+        Object& balloon = MakeRect(canvas, "ChatBalloon", {480, 560, 320, 70});
+        balloon.AddComponent<Image>()->color = {1, 1, 1, 0.92f};
+        auto* chat = MakeRect(balloon, "Text", {12, 8, 296, 54}).AddComponent<Text>();
+        chat->fontSize = 20;
+        chat->color = {0.1f, 0.1f, 0.1f, 1};
+        chat->alignment = TextAnchor::MiddleCenter;
+        chat->SetText("좋아요! いいね! Nice! \uFE8E\uFEA4\uFEAE\uFEE3");
+    }
 };
 
 std::unique_ptr<SdlRenderBackend> Offscreen() {
@@ -154,13 +186,10 @@ std::unique_ptr<SdlRenderBackend> Offscreen() {
 
 void Frame(benchmark::State& state) {
     BusyScene scene;
-    auto backend = Offscreen();
-    RenderFrame frame;
-    for (auto _ : state) {
-        scene.render.BuildFrame(frame);
-        backend->Draw(frame);
-    }
-    state.counters["commands"] = static_cast<double>(frame.commands().size());
+    std::shared_ptr<SdlRenderBackend> backend = Offscreen();
+    scene.render.AddBackend(backend);
+    for (auto _ : state) scene.runtime.Step(1.0 / 60);
+    state.counters["commands"] = static_cast<double>(scene.render.lastFrame().commands().size());
     if (const char* picture = std::getenv("RENDER_BENCH_PICTURE")) {
         std::string error;
         if (!backend->SavePng(picture, error)) std::fprintf(stderr, "%s\n", error.c_str());

@@ -9,6 +9,7 @@
 
 #include "Commands.hpp"
 #include "ModuleLoop.hpp"
+#include "Recording.hpp"
 #include "Presentation.hpp"
 #include "SessionInput.hpp"
 #include "engine/core/Object.hpp"
@@ -28,10 +29,11 @@ struct ClientOptions {
     std::string sessionFile;
     std::string session;
     std::string logFile;
+    std::string record;
     DisplayOptions display;
 };
 
-int RunClient(const ClientOptions& options) {
+int RunClient(const ClientOptions& options, Recording& recording) {
     std::string text;
     if (!options.sessionFile.empty()) {
         std::string error;
@@ -50,6 +52,8 @@ int RunClient(const ClientOptions& options) {
         return 2;
     }
     for (const auto& warning : check.warnings) std::cerr << "yut client: warning: " << warning << "\n";
+    recording = OpenRecording("yut client", options.record, SessionText::Parse(text).value->language);
+    if (!recording.ok) return 2;
 
     if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile)) {
         std::cerr << "yut client: cannot write the log file " << options.logFile << "\n";
@@ -58,7 +62,8 @@ int RunClient(const ClientOptions& options) {
 
     // Headless, the transcript stands in for the match screens: it prints the match on standard
     // output and, after the results, leaves the game and closes the module as the result screen does.
-    ModuleHost module{ModuleHost::Options{[](engine::Scene& scene) {
+    ModuleHost module{ModuleHost::Options{[&recording](engine::Scene& scene) {
+        recording.Attach(scene);
         auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
         transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
         transcript->closeOnGameEnd = true;
@@ -112,13 +117,15 @@ void AddClientCommand(CLI::App& root, int& exitCode) {
     text->excludes(file);
     AddDisplayOptions(*cmd, options->display);
     cmd->add_option("--log-file", options->logFile, "Also write the log to this file")->type_name("PATH");
+    AddRecordOption(*cmd, options->record);
     cmd->callback([options, file, text, &exitCode] {
         if (file->count() == 0 && text->count() == 0) {
             std::cerr << "yut client: give the session text with --session-file PATH or --session TEXT\n";
             exitCode = 2;
             return;
         }
-        exitCode = RunClient(*options);
+        Recording recording;
+        exitCode = recording.Finish(RunClient(*options, recording));
     });
 }
 

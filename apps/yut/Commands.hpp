@@ -9,5 +9,6 @@ void AddPlayCommand(CLI::App& root, int& exitCode);
 void AddClientCommand(CLI::App& root, int& exitCode);
 void AddServerCommand(CLI::App& root, int& exitCode);
 void AddTokenCommand(CLI::App& root, int& exitCode);
+void AddReplayCommand(CLI::App& root, int& exitCode);
 
 }  // namespace yut::app

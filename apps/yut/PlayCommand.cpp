@@ -15,6 +15,7 @@
 
 #include "Commands.hpp"
 #include "ModuleLoop.hpp"
+#include "Recording.hpp"
 #include "Presentation.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
@@ -37,6 +38,7 @@ struct PlayOptions {
     double turnSeconds = 0.5;
     double maxSeconds = 900;
     std::string logFile;
+    std::string record;
     bool verbose = false;
     DisplayOptions display;
 };
@@ -53,7 +55,7 @@ server::ServerConfig::Duration Milliseconds(double seconds) {
     return server::ServerConfig::Duration(static_cast<int64_t>(std::llround(seconds * 1000.0)));
 }
 
-int RunPlay(const PlayOptions& options) {
+int RunPlay(const PlayOptions& options, const Recording& recording) {
     if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile)) {
         std::cerr << "yut play: cannot write the log file " << options.logFile << "\n";
         return 2;
@@ -86,6 +88,7 @@ int RunPlay(const PlayOptions& options) {
 
     engine::Ref<MatchTranscript> transcriptRef;
     ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
+        recording.Attach(scene);
         if (!options.verbose) {
             for (auto* object : scene.objects()) {
                 if (auto* socket = object->GetComponent<Kestrane::Network::SocketManager>()) socket->isDebug = false;
@@ -156,7 +159,11 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
     cmd->add_option("--log-file", options->logFile, "Also write the full log to this file")->type_name("PATH");
     cmd->add_flag("--verbose", options->verbose, "Show the module's traffic log and the server's log on the console");
     AddDisplayOptions(*cmd, options->display);
-    cmd->callback([options, &exitCode] { exitCode = RunPlay(*options); });
+    AddRecordOption(*cmd, options->record);
+    cmd->callback([options, &exitCode] {
+        auto recording = OpenRecording("yut play", options->record, "en");
+        exitCode = recording.ok ? recording.Finish(RunPlay(*options, recording)) : 2;
+    });
 }
 
 }  // namespace yut::app

@@ -1,5 +1,6 @@
 #include "Presentation.hpp"
 
+#include <filesystem>
 #include <iostream>
 #include <regex>
 
@@ -7,6 +8,7 @@
 
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/inspect/Inspector.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/RecordingRenderBackend.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -16,6 +18,7 @@
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextRasterizer.hpp"
 #include "engine/sdl/SdlWindow.hpp"
+#include "engine/ui/FontTextRenderer.hpp"
 
 namespace yut::app {
 
@@ -25,15 +28,18 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
-// Real text where pictures are made; the placeholder (sizes only) stays when the fonts are missing.
-void InstallText(engine::Runtime& runtime) {
+// Real text where pictures are made: the rasterizer, and the UI's texts through it (the recording
+// text renderer, sizes only, stays when the fonts are missing).
+void InstallPictureServices(engine::Runtime& runtime) {
     std::string error;
     auto text = engine::SdlTextRasterizer::Create(error);
     if (!text) {
         engine::Log::Error("Texts are not drawn: {}", error);
         return;
     }
-    runtime.services().Install<engine::TextRasterizer>(std::unique_ptr<engine::TextRasterizer>(std::move(text)));
+    auto rasterizer = std::shared_ptr<engine::TextRasterizer>(std::move(text));
+    runtime.services().Install<engine::TextRasterizer>(rasterizer);
+    runtime.services().Install<engine::ITextRenderer>(std::make_shared<engine::FontTextRenderer>(rasterizer));
 }
 
 }  // namespace
@@ -60,6 +66,16 @@ void AddDisplayOptions(CLI::App& command, DisplayOptions& options) {
             options.width = std::stoi(value.substr(0, x));
             options.height = std::stoi(value.substr(x + 1));
         });
+    command.add_option("--inspect", options.inspect, "Write the live scene as JSON to FILE four times a second (replaced whole each time)")
+        ->type_name("FILE")
+        ->check([](const std::string& value) -> std::string {
+            const std::filesystem::path file(value);
+            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+            std::error_code error;
+            if (!std::filesystem::is_directory(folder, error)) return "the folder " + folder.string() + " of " + value + " does not exist";
+            if (std::filesystem::is_directory(file, error)) return value + " is a folder, not a file";
+            return {};
+        });
 }
 
 Presentation::Presentation(engine::Runtime& runtime, const DisplayOptions& options, const std::string& command)
@@ -79,14 +95,18 @@ Presentation::Presentation(engine::Runtime& runtime, const DisplayOptions& optio
         render.SetScreenSize(area.width, area.height);
         window_->onGameAreaChanged = [&render](int w, int h) { render.SetScreenSize(w, h); };
         render.AddBackend(window_->backend());
-        InstallText(runtime);
+        InstallPictureServices(runtime);
     } else {
         render.SetScreenSize(options.width, options.height);
         recording_ = std::make_shared<engine::RecordingRenderBackend>();
         render.AddBackend(recording_);
-        if (!options.screenshot.empty()) InstallText(runtime);
+        if (!options.screenshot.empty()) InstallPictureServices(runtime);
     }
     servicesMs_ = MillisecondsSince(servicesStarted);
+    if (!options.inspect.empty()) {
+        inspector_ = std::make_unique<engine::Inspector>(runtime, options.inspect);
+        MapInspectorToWindow();
+    }
 }
 
 Presentation::~Presentation() {
@@ -98,9 +118,18 @@ Presentation::~Presentation() {
     if (window_) engine::AudioOutput::Install(nullptr);
 }
 
+void Presentation::MapInspectorToWindow() {
+    if (!inspector_ || !window_) return;
+    // Game-area pixels to window coordinates: past the bars, and back from drawable pixels.
+    const engine::Letterbox& box = window_->letterbox();
+    const glm::vec2 scale = 1.0f / box.pixelScale();
+    inspector_->SetWindowMapping(glm::vec2(box.area().x, box.area().y) * scale, scale, box.windowSize());
+}
+
 void Presentation::BeforeFrame() {
     if (!window_) return;
     window_->PumpEvents();
+    MapInspectorToWindow();
     // The window captures while it presents: ask before the frame that is due.
     if (!options_.screenshot.empty() && !screenshotRequested_ && runtime_.time() >= options_.at - 1e-9) {
         window_->backend()->CaptureNextFrame(options_.screenshot);

@@ -6,6 +6,7 @@
 //   --screenshot FILE     save one frame as PNG (from the window, or rendered offscreen) ...
 //   --at SECONDS          ... the first frame at or after this frame time (default 0), then go on
 //   --size WxH            the window's size, or the capture size offscreen (default 1280x720)
+//   --inspect FILE        write the live scene as JSON four times a second (engine/inspect/Inspector.hpp)
 //
 //   DisplayOptions display;
 //   AddDisplayOptions(*cmd, display);
@@ -21,6 +22,7 @@
 #include <CLI/CLI.hpp>
 
 namespace engine {
+class Inspector;
 class RecordingRenderBackend;
 class RenderSystem;
 class Runtime;
@@ -36,6 +38,7 @@ struct DisplayOptions {
     std::string size = "1280x720";
     int width = 1280;
     int height = 720;
+    std::string inspect;
 };
 
 // Adds --headless, --screenshot, --at and --size to a subcommand (the size is checked and parsed).
@@ -44,8 +47,8 @@ void AddDisplayOptions(CLI::App& command, DisplayOptions& options);
 class Presentation {
 public:
     // Opens the window (or prints a one-line notice on standard error and runs headless when there
-    // is no display) and installs the matching render and text services; the window's audio
-    // output follows once the first frame is shown.
+    // is no display) and installs the matching render, text and picture services; the window's
+    // audio output follows once the first frame is shown.
     Presentation(engine::Runtime& runtime, const DisplayOptions& options, const std::string& command);
     ~Presentation();
     Presentation(const Presentation&) = delete;
@@ -60,12 +63,14 @@ public:
 
 private:
     void TakeHeadlessScreenshot();
+    void MapInspectorToWindow();
 
     engine::Runtime& runtime_;
     DisplayOptions options_;
     std::string command_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::shared_ptr<engine::RecordingRenderBackend> recording_;
+    std::unique_ptr<engine::Inspector> inspector_;
     bool screenshotDone_ = false;
     bool screenshotRequested_ = false;
     long frames_ = 0;

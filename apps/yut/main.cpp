@@ -17,6 +17,12 @@ int main(int argc, char** argv) {
     yut::app::AddClientCommand(app, exitCode);
     yut::app::AddServerCommand(app, exitCode);
     yut::app::AddTokenCommand(app, exitCode);
-    CLI11_PARSE(app, argc, argv);
+    yut::app::AddReplayCommand(app, exitCode);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version print and succeed; every other command-line mistake is status 2.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     return exitCode;
 }

@@ -9,6 +9,7 @@
 #include "game/NewYearGameStatusManager.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/SoundManager.hpp"
+#include "ui/ProfileInfo.hpp"
 
 namespace yut {
 
@@ -112,16 +113,14 @@ const JobBannerArt* BoardStatusLink::JobBanner(int jobCode) {
     return &entry->second;
 }
 
-// The profile panels are the game screen's, which this build does not have yet; until they exist
-// the room's members stand in for them, one panel showing each member.
 int BoardStatusLink::PanelTeam(int gameIndex, Team& team) {
     auto* status = Status();
-    if (!status || !status->roomDetailData) return 0;
+    if (!status) return 0;
     int panels = 0;
-    for (const auto& member : status->roomDetailData->userList) {
-        if (member.gameIndex != gameIndex) continue;
+    for (const auto& panel : status->profilePanels) {
+        if (!panel || !panel->memberData || panel->memberData->gameIndex != gameIndex) continue;
         ++panels;
-        team = TeamOf(member.gameIndex);
+        team = panel->TeamColor;
     }
     return panels;
 }

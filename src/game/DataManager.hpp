@@ -22,10 +22,11 @@
 #include "game/JobSkillDataSet.hpp"
 #include "game/NametagSet.hpp"
 #include "game/TierDataSet.hpp"
+#include "ui/IWidgetArt.hpp"
 
 namespace yut {
 
-class DataManager : public Kestrane::Common::SingletonComponent<DataManager> {
+class DataManager : public Kestrane::Common::SingletonComponent<DataManager>, public IWidgetArt {
 public:
     // Editor: the tables.
     std::shared_ptr<const JobDataSet> jobDataSet;
@@ -47,6 +48,17 @@ public:
         }
         return table;
     }
+
+    // The pictures of the panel widgets (IWidgetArt), loaded from the paths the tables name.
+    engine::SpritePtr JobThumbnail(int jobCode, int seat) const override;
+    engine::SpritePtr TierIcon(int tier) const override;
+    engine::SpritePtr CollectionImage(int range, std::int64_t code) const override;
+    engine::SpritePtr CollectionDefault() const override;
+    engine::SpritePtr CollectionPatriot() const override;
+    engine::SpritePtr FrameImage(std::int32_t code) const override;
+    engine::SpritePtr FrameDefault() const override;
+    engine::SpritePtr NametagImage(std::int64_t code) const override;
+    engine::SpritePtr NametagDefault() const override;
 };
 
 }  // namespace yut

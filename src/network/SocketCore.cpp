@@ -149,7 +149,20 @@ void SocketCore::OnResponseHeader(const ResponseHeader& header) const {
     if (isDebug.load(std::memory_order_relaxed)) engine::Log::Info(ResponseLine(header.dataCode, header.dataSize));
 }
 
+void SocketCore::SetFrameTap(FrameTap tap) {
+    auto shared = tap ? std::make_shared<const FrameTap>(std::move(tap)) : nullptr;
+    std::lock_guard lock(tapMutex_);
+    frameTap_ = std::move(shared);
+}
+
 void SocketCore::OnDataReceive(const ResponseHeader& header, std::span<const uint8_t> body) {
+    std::shared_ptr<const FrameTap> tap;
+    {
+        std::lock_guard lock(tapMutex_);
+        tap = frameTap_;
+    }
+    if (tap) (*tap)(header, body);
+
     const auto* binding = ResponseCodeMap::GetResponseType(header.dataCode);
     if (binding == nullptr) return;  // not a bound code: the body is dropped
 

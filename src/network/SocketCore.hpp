@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -63,6 +64,12 @@ public:
         std::function<void()> linkOpening;
         std::function<void()> linkEnding;
     } testHooks;
+
+    // Sees every complete response frame as it came off the wire (the 12-byte header, parsed, and
+    // the body), on the network thread, before it is decoded: how a match is recorded for replay.
+    // It must not throw. Any thread may set or clear it; frames handled after the call see it.
+    using FrameTap = std::function<void(const ResponseHeader& header, std::span<const uint8_t> body)>;
+    void SetFrameTap(FrameTap tap);
 
     // Work for the main thread (any thread), and running it (main thread, every frame). The count
     // lets an idle frame skip the queue's lock, so the network thread rarely waits for it.
@@ -119,6 +126,9 @@ private:
     engine::MainThreadQueue mainThreadQueue_;
     std::atomic<int> queued_{0};
     std::vector<Delivery> deliveries_;  // network thread only
+
+    mutable std::mutex tapMutex_;
+    std::shared_ptr<const FrameTap> frameTap_;
 
     mutable std::mutex linkMutex_;
     uint64_t generation_ = 0;

@@ -78,6 +78,8 @@ public:
     // next frame.
     SocketCore::TestHooks& testHooks() { return core_->testHooks; }
     uint64_t ReceivedByteCount() const { return core_->receivedBytes.load(std::memory_order_acquire); }
+    // Every complete response frame, as received, on the network thread (see SocketCore::SetFrameTap).
+    void SetFrameTap(SocketCore::FrameTap tap) { core_->SetFrameTap(std::move(tap)); }
 
     // --- Sending. Each returns at once; an error says why the send could not start (no link,
     // or the failure that broke the link). Failures after the start are logged. A code is an int

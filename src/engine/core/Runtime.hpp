@@ -85,6 +85,8 @@ public:
     // Replaces the active scene at the start of the next Step (the last request of a frame wins).
     void LoadScene(int buildIndex);
     Scene& activeScene() { return *activeScene_; }
+    // The objects kept across loads (DontDestroyOnLoad), as a scene of their own.
+    Scene& survivorScene() { return *survivors_; }
     int activeSceneBuildIndex() const { return activeScene_->buildIndex(); }
     Event<int> sceneLoaded;
     Event<int> sceneUnloaded;

@@ -22,4 +22,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec3& scal
     return box;
 }
 
+glm::vec3 BoxCollider::LocalHalfExtents() const {
+    return glm::abs(size) * 0.5f;
+}
+
 }  // namespace engine

@@ -24,4 +24,10 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const glm::vec3& 
     }
 }
 
+glm::vec3 CapsuleCollider::LocalHalfExtents() const {
+    glm::vec3 half(radius);
+    if (direction >= 0 && direction < 3) half[direction] = std::max(radius, height * 0.5f);
+    return half;
+}
+
 }  // namespace engine

@@ -13,6 +13,7 @@ public:
 
     ShapeKey Key() const override;
     std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
+    glm::vec3 LocalHalfExtents() const override;
 };
 
 }  // namespace engine

@@ -14,4 +14,8 @@ void Collider::OnDisable() {
     if (world_) world_->Detach(*this);
 }
 
+void Collider::AppendWorldCorners(std::vector<glm::vec3>& out) {
+    AppendBoxCorners(transform().localToWorldMatrix(), center, LocalHalfExtents(), out);
+}
+
 }  // namespace engine

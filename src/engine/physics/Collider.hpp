@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/WorldBounds.hpp"
 
 class btCollisionShape;
 
@@ -21,7 +22,7 @@ class PhysicsBody;
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, public IWorldBounds {
 public:
     // The shape's centre in the object's local space.
     glm::vec3 center{0.0f};
@@ -37,6 +38,10 @@ public:
     virtual ShapeKey Key() const = 0;
     // The shape at this world scale, centred on its own origin.
     virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const = 0;
+    // Half the edges of the local box around `center` that holds the shape.
+    virtual glm::vec3 LocalHalfExtents() const = 0;
+    // The corners of that box in world space.
+    void AppendWorldCorners(std::vector<glm::vec3>& out) override;
 
 private:
     friend class PhysicsWorld;

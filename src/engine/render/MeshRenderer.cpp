@@ -37,4 +37,12 @@ void MeshRenderer::Render(RenderContext& context) {
     flush();
 }
 
+void MeshRenderer::AppendWorldCorners(std::vector<glm::vec3>& out) {
+    if (!mesh) return;
+    const glm::mat4& world = transform().localToWorldMatrix();
+    for (const MeshFace& face : mesh->faces) {
+        for (const glm::vec3& corner : face.corners) out.push_back(glm::vec3(world * glm::vec4(corner, 1.0f)));
+    }
+}
+
 }  // namespace engine

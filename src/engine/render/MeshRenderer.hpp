@@ -7,17 +7,19 @@
 //   auto* stick = object.AddComponent<engine::MeshRenderer>();
 //   stick->mesh = engine::Mesh::Prism(profile, 1.0f, colors, end);
 //   stick->material = std::make_shared<engine::Material>();
+#include "engine/core/WorldBounds.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/RenderContext.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
 
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Renderer, public IWorldBounds {
 public:
     MeshPtr mesh;
 
     void Render(RenderContext& context) override;
+    void AppendWorldCorners(std::vector<glm::vec3>& out) override;
 
 private:
     std::vector<WorldVertex> batch_;

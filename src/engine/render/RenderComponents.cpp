@@ -5,6 +5,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 
@@ -16,6 +17,7 @@ YUT_COMPONENT(engine::Light, color, intensity);
 YUT_COMPONENT(engine::Renderer, sortingLayerName, sortingOrder);
 YUT_COMPONENT_EXTENDS(engine::SpriteRenderer, engine::Renderer, sprite, color, flipX, flipY);
 YUT_COMPONENT_EXTENDS(engine::MeshRenderer, engine::Renderer, mesh);
+YUT_COMPONENT_EXTENDS(engine::SkeletonRenderer, engine::Renderer);
 
 YUT_COMPONENT_LIBRARY(engine::RegisterRenderComponents, engine::Camera, engine::Light, engine::SpriteRenderer,
-                      engine::MeshRenderer);
+                      engine::MeshRenderer, engine::SkeletonRenderer);

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-void SpriteRenderer::Render(RenderContext& context) {
-    if (!sprite) return;
+std::array<glm::vec3, 4> SpriteRenderer::Corners() const {
     const glm::vec2 size = sprite->size();
     const glm::vec2 pivot = sprite->pivot();
     float x0 = -pivot.x * size.x;
@@ -24,8 +23,17 @@ void SpriteRenderer::Render(RenderContext& context) {
     }
     const glm::mat4& world = transform().localToWorldMatrix();
     const auto at = [&](float x, float y) { return glm::vec3(world * glm::vec4(x, y, 0, 1)); };
-    context.DrawWorldQuad({at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)}, sprite->uv(), color, sprite->texture(), material.get(),
-                          gameObject().name, sprite->name());
+    return {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
+}
+
+void SpriteRenderer::Render(RenderContext& context) {
+    if (!sprite) return;
+    context.DrawWorldQuad(Corners(), sprite->uv(), color, sprite->texture(), material.get(), gameObject().name, sprite->name());
+}
+
+void SpriteRenderer::AppendWorldCorners(std::vector<glm::vec3>& out) {
+    if (!sprite) return;
+    for (const glm::vec3& corner : Corners()) out.push_back(corner);
 }
 
 }  // namespace engine

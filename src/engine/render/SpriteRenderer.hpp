@@ -6,13 +6,16 @@
 //   place->sprite = placeSprite;
 //   place->sortingLayerName = "Board";
 //   place->SetColor({1, 1, 1, 0.5f});          // what colour tweens drive
+#include <array>
+
 #include "engine/core/ColorTarget.hpp"
+#include "engine/core/WorldBounds.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Sprite.hpp"
 
 namespace engine {
 
-class SpriteRenderer : public Renderer, public IColorTarget {
+class SpriteRenderer : public Renderer, public IColorTarget, public IWorldBounds {
 public:
     SpritePtr sprite;
     glm::vec4 color{1.0f};
@@ -23,6 +26,11 @@ public:
     void SetColor(const glm::vec4& c) override { color = c; }
 
     void Render(RenderContext& context) override;
+    void AppendWorldCorners(std::vector<glm::vec3>& out) override;
+
+private:
+    // The quad's corners in world space: bottom-left, bottom-right, top-right, top-left.
+    std::array<glm::vec3, 4> Corners() const;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // The size of the screen (the window's drawable area, or the offscreen frame) in pixels: what
-// canvases scale against and what UI geometry is laid out in. The host sets it when the window
-// opens or is resized; tests set it directly.
+// canvases scale against and what UI geometry is laid out in. Where the runtime has a render
+// system, the UI copies its screen size here at every Layout phase (the host sets the renderer's
+// size when the window opens or is resized, or to the capture size); tests without a renderer
+// set it directly.
 //
 //   engine::Service<engine::ScreenSize>().Set(1920, 1080);
 //   glm::vec2 screen = engine::ScreenSize::Current();

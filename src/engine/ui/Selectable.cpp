@@ -86,4 +86,10 @@ void Selectable::OnPointerExit(PointerEventData&) { isPointerInside_ = false; }
 void Selectable::OnSelect(BaseEventData&) { hasSelection_ = true; }
 void Selectable::OnDeselect(BaseEventData&) { hasSelection_ = false; }
 
+void Selectable::WriteDebugState(DebugStateWriter& out) const {
+    static constexpr const char* kStates[] = {"Normal", "Highlighted", "Pressed", "Selected", "Disabled"};
+    out.Bool("isInteractable", IsInteractable());
+    out.Text("state", kStates[static_cast<int>(currentSelectionState())]);
+}
+
 }  // namespace engine

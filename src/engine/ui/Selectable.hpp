@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/DebugState.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/ui/EventHandlers.hpp"
 
@@ -36,7 +37,8 @@ class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
                    public ISelectHandler,
-                   public IDeselectHandler {
+                   public IDeselectHandler,
+                   public IDebugState {
 public:
     bool interactable = true;
     Transition transition = Transition::ColorTint;
@@ -59,6 +61,8 @@ public:
     void OnPointerExit(PointerEventData& eventData) override;
     void OnSelect(BaseEventData& eventData) override;
     void OnDeselect(BaseEventData& eventData) override;
+    // "isInteractable" (its own flag and its groups') and "state" ("Normal", "Pressed", ...).
+    void WriteDebugState(DebugStateWriter& out) const override;
 
 protected:
     bool isPointerInside_ = false;

@@ -73,8 +73,11 @@ std::size_t Text::OffsetAt(std::string_view shown, float localX, float scaleFact
 
 const TextBlock& Text::Block(float scaleFactor) {
     const TextSettings settings = SettingsAt(scaleFactor);
-    if (!cacheValid_ || cachedText_ != text_ || !(cachedSettings_ == settings)) {
-        cachedBlock_ = Renderer().Render(text_, settings);
+    // A text renderer installed later (the host's fonts) draws the block again.
+    ITextRenderer& renderer = Renderer();
+    if (!cacheValid_ || cachedText_ != text_ || !(cachedSettings_ == settings) || cachedRenderer_ != &renderer) {
+        cachedBlock_ = renderer.Render(text_, settings);
+        cachedRenderer_ = &renderer;
         cachedText_ = text_;
         cachedSettings_ = settings;
         cacheValid_ = true;

@@ -62,6 +62,7 @@ private:
     std::string cachedText_;
     TextSettings cachedSettings_;
     TextBlock cachedBlock_;
+    const ITextRenderer* cachedRenderer_ = nullptr;
     bool cacheValid_ = false;
 };
 

@@ -7,13 +7,21 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/ScreenSize.hpp"
+#include "engine/ui/UiOverlay.hpp"
 #include "engine/ui/UiDrawList.hpp"
 
 namespace engine {
 
-UiSystem::UiSystem() {
-    if (Runtime* runtime = Runtime::Current()) layoutHook_ = runtime->AddHook(FramePhase::Layout, [this] { LayOut(); });
+UiSystem::UiSystem() : overlay_(std::make_unique<UiOverlay>(*this)) {
+    if (Runtime* runtime = Runtime::Current()) {
+        layoutHook_ = runtime->AddHook(FramePhase::Layout, [this] {
+            overlay_->Follow();
+            LayOut();
+        });
+    }
 }
+
+UiSystem::~UiSystem() = default;
 
 void UiSystem::Register(Canvas& canvas) {
     for (const auto& c : canvases_) {

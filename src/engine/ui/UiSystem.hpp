@@ -2,7 +2,8 @@
 // The runtime's UI: the enabled canvases, their layout against the screen, and the walk that puts
 // their graphics in drawing order, which drawing and hit testing share. It is a service made by
 // the first canvas; it lays the canvases out in the frame's Layout phase (after LateUpdate), and
-// the renderer collects the UI's triangles from it after the world's cameras have drawn.
+// its overlay (UiOverlay.hpp) copies the UI's triangles into the rendered frame after the world's
+// cameras have drawn, with the screen size taken from the renderer.
 //
 //   engine::UiDrawList list;
 //   runtime.services().Get<engine::UiSystem>().CollectDrawItems(list);
@@ -10,6 +11,7 @@
 // Drawing order: canvases by sorting order (equal orders in the order they were enabled); within
 // a canvas, depth first: an object's graphics (in component order) before its children, children
 // in sibling order. Inactive objects, disabled graphics and disabled canvases draw nothing.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +27,7 @@ class Canvas;
 class Graphic;
 class Object;
 class UiDrawList;
+class UiOverlay;
 
 struct UiGraphicEntry {
     Graphic* graphic = nullptr;
@@ -36,6 +39,7 @@ struct UiGraphicEntry {
 class UiSystem {
 public:
     UiSystem();
+    ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
@@ -63,6 +67,7 @@ private:
     std::vector<Canvas*> roots_;         // scratch: this walk's root canvases, sorted
     std::vector<UiGraphicEntry> drawScratch_;
     float screenHeight_ = 0;
+    std::unique_ptr<UiOverlay> overlay_;
     HookHandle layoutHook_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "PhysicsFixture.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
 namespace engine {
@@ -97,6 +98,51 @@ TEST(ColliderTest, HandlersMayTakeCollidersAwayWhileContactsAreRaised) {
     for (Object* stick : sticks) {
         EXPECT_EQ(stick->GetComponent<ContactLog>()->CountWith("Ground"), 1) << stick->name;
         EXPECT_FALSE(stick->GetComponent<BoxCollider>()->enabled());
+    }
+}
+
+// What the inspector projects to place a collider on screen: the corners of the box holding its
+// shape, through the object's transform.
+TEST(ColliderTest, WorldCornersHoldTheShapeThroughTheObjectsTransform) {
+    Runtime runtime;
+    Object& object = runtime.CreateObject("Stick");
+    object.transform().SetLocalPosition({10, 0, 0});
+    object.transform().SetLocalScale({2, 1, 1});
+    object.transform().SetLocalEulerAngles({0, 90, 0});
+    struct Case {
+        const char* name;
+        Collider* collider;
+        glm::vec3 low, high;  // world bounds of the corners
+    };
+    auto* box = object.AddComponent<BoxCollider>();
+    box->size = {1, 0.2f, 0.4f};
+    box->center = {0.5f, 0, 0};
+    auto* capsule = object.AddComponent<CapsuleCollider>();
+    capsule->radius = 0.25f;
+    capsule->height = 2;
+    capsule->direction = 0;
+    auto* ball = object.AddComponent<SphereCollider>();
+    ball->radius = 0.5f;
+    // A quarter turn about y takes local x (scaled by 2) to world -z, local z to world x.
+    const Case cases[] = {
+        {"box", box, {9.8f, -0.1f, -2}, {10.2f, 0.1f, 0}},
+        {"capsule", capsule, {9.75f, -0.25f, -2}, {10.25f, 0.25f, 2}},
+        {"sphere", ball, {9.5f, -0.5f, -1}, {10.5f, 0.5f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<glm::vec3> corners;
+        c.collider->AppendWorldCorners(corners);
+        ASSERT_EQ(corners.size(), 8u);
+        glm::vec3 low(INFINITY), high(-INFINITY);
+        for (const glm::vec3& p : corners) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(low[k], c.low[k], 1e-4f) << k;
+            EXPECT_NEAR(high[k], c.high[k], 1e-4f) << k;
+        }
     }
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The module behind the C API's opaque handle: the module host with the headless transcript in
+// its game scene, and the host's callbacks. A finish the module asks for during a step or a host
+// operation is reported to the host once, after that call, instead of ending anything.
+//
+//   EmbeddedModule module(callbacks);
+//   module.Boot();
+//   std::string error;
+//   if (module.Call("OnSessionEvent", text, error) != YUT_OK) Fail(error);
+//   module.Step(1.0 / 60);
+#include <string>
+
+#include "game/ModuleHost.hpp"
+#include "yut/yut.h"
+
+namespace yut::capi {
+
+class EmbeddedModule {
+public:
+    struct Callbacks {
+        void (*onFinish)(void* user) = nullptr;
+        void (*onTranscript)(const char* line, void* user) = nullptr;
+        void* user = nullptr;
+    };
+
+    explicit EmbeddedModule(Callbacks callbacks);
+
+    void Boot();
+    // One of the bridge's four operations by name; `error` says why when the result is not YUT_OK.
+    yut_result Call(const std::string& operation, const char* argument, std::string& error);
+    void Step(double dt);
+    bool FinishRequested() const { return host_.IsFinished(); }
+
+    engine::Runtime& runtime() { return host_.runtime(); }
+
+private:
+    void ReportFinish();
+
+    Callbacks callbacks_;
+    ModuleHost host_;
+    bool finishReported_ = false;
+};
+
+}  // namespace yut::capi

@@ -1,0 +1,21 @@
+#include "ui/FrameUI.hpp"
+
+#include "engine/log/Log.hpp"
+#include "engine/ui/Image.hpp"
+#include "ui/IWidgetArt.hpp"
+#include "ui/LiveObjects.hpp"
+
+namespace yut {
+
+void FrameUI::SetData(const UserRoomMemberData& member) {
+    const auto* art = FindLive<IWidgetArt>();
+    if (art == nullptr) {
+        engine::Log::Error("FrameUI: no data tables for member {}", member.gameIndex);
+        return;
+    }
+    engine::SpritePtr frame = art->FrameImage(member.frame);
+    if (!frame) frame = art->FrameDefault();
+    if (image) image->sprite = std::move(frame);
+}
+
+}  // namespace yut

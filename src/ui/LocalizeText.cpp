@@ -1,0 +1,17 @@
+#include "ui/LocalizeText.hpp"
+
+#include "engine/locale/Localization.hpp"
+#include "ui/UiPlatform.hpp"
+
+namespace yut {
+
+void LocalizeText::SetText(std::string value) {
+    Text::SetText(std::move(value));
+    OnValueChanged();
+}
+
+void LocalizeText::OnValueChanged() {
+    if (engine::Localization::CurrentLanguageCode() == "ar") Text::SetText(UiPlatform::DisplayForm(text()));
+}
+
+}  // namespace yut

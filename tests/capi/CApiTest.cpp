@@ -1,0 +1,183 @@
+// The C API as a host meets it, through the shared libyut: creation and its refusals, one module
+// at a time, the host operations by name and their errors, the frame step, and a whole match
+// against the reference server that ends with the module asking the host to finish, reported
+// once and leaving the program running.
+#include "yut/yut.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TestServer.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* Assets() { return YUT_ASSETS_DIR; }
+
+std::string LastError() { return yut_last_error(); }
+
+// Steps until the fact holds or the deadline passes (this program links the library, not the
+// engine, so it does not use the frame pump of the module tests).
+template <class Fact, class Step>
+bool WaitUntil(Fact fact, Step step, std::chrono::seconds deadline) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (!fact()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        step();
+    }
+    return true;
+}
+
+struct Host {
+    int finishes = 0;
+    std::vector<std::string> lines;
+
+    yut_options Options() {
+        yut_options options = YUT_OPTIONS_INIT;
+        options.console_log_level = YUT_LOG_OFF;
+        options.settings_path = settingsPath.c_str();
+        options.on_finish = [](void* user) { ++static_cast<Host*>(user)->finishes; };
+        options.on_transcript = [](const char* line, void* user) { static_cast<Host*>(user)->lines.emplace_back(line); };
+        options.user = this;
+        return options;
+    }
+    std::string settingsPath = ::testing::TempDir() + "capi-settings.json";
+};
+
+// One module for the test, destroyed at its end whatever happens.
+struct Module {
+    yut_module* module = nullptr;
+    ~Module() { yut_destroy(module); }
+};
+
+TEST(CApiTest, CreationRefusesWhatItCannotUseAndSaysWhy) {
+    yut_module* module = reinterpret_cast<yut_module*>(0x1);
+    const auto empty = ::testing::TempDir() + "capi-empty-assets";
+    std::filesystem::create_directories(empty);
+    yut_options options = YUT_OPTIONS_INIT;
+    yut_options zeroSize = options;
+    zeroSize.size = 0;
+    yut_options newer = options;
+    newer.size = sizeof(yut_options) + 8;
+    yut_options badLevel = options;
+    badLevel.console_log_level = 9;
+    struct Case {
+        const char* name;
+        const char* assets;
+        const yut_options* options;
+        yut_result result;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no asset folder", nullptr, nullptr, YUT_ERROR_ASSETS, "needs the asset folder"},
+        {"a missing folder", "/no/such/yut/assets", nullptr, YUT_ERROR_ASSETS, "the asset folder /no/such/yut/assets does not exist"},
+        {"a folder that is not the module's", empty.c_str(), nullptr, YUT_ERROR_ASSETS, "has no board.json"},
+        {"options without a size", Assets(), &zeroSize, YUT_ERROR_INVALID_ARGUMENT, "set it to sizeof(yut_options)"},
+        {"options from a newer header", Assets(), &newer, YUT_ERROR_INVALID_ARGUMENT, "built against a newer yut.h"},
+        {"a log level that is none", Assets(), &badLevel, YUT_ERROR_INVALID_ARGUMENT, "console_log_level 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        module = reinterpret_cast<yut_module*>(0x1);
+        EXPECT_EQ(yut_create(c.assets, c.options, &module), c.result);
+        EXPECT_EQ(module, nullptr);
+        EXPECT_NE(LastError().find(c.error), std::string::npos) << LastError();
+    }
+    EXPECT_EQ(yut_create(Assets(), nullptr, nullptr), YUT_ERROR_INVALID_ARGUMENT);
+}
+
+TEST(CApiTest, OneModuleLivesAtATimeAndAnOlderHostsOptionsAreRead) {
+    Host host;
+    // A host built when the options ended after console_log_level.
+    yut_options options = host.Options();
+    options.size = offsetof(yut_options, on_finish);
+    Module first;
+    ASSERT_EQ(yut_create(Assets(), &options, &first.module), YUT_OK) << LastError();
+    EXPECT_EQ(LastError(), "");
+    yut_module* second = nullptr;
+    EXPECT_EQ(yut_create(Assets(), &options, &second), YUT_ERROR_BUSY);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_NE(LastError().find("destroy it before creating another"), std::string::npos) << LastError();
+
+    // The fields past the host's size took their defaults: no callbacks, so OnClose is only polled.
+    ASSERT_EQ(yut_call(first.module, "OnClose", nullptr), YUT_OK);
+    EXPECT_EQ(yut_finish_requested(first.module), 1);
+    EXPECT_EQ(host.finishes, 0);
+
+    yut_destroy(first.module);
+    first.module = nullptr;
+    ASSERT_EQ(yut_create(Assets(), &options, &first.module), YUT_OK) << LastError();
+}
+
+TEST(CApiTest, HostOperationsAreCalledByNameAndBadCallsAreRefused) {
+    Host host;
+    auto options = host.Options();
+    Module m;
+    ASSERT_EQ(yut_create(Assets(), &options, &m.module), YUT_OK) << LastError();
+
+    EXPECT_EQ(yut_call(m.module, "OnSessionEvnet", "x"), YUT_ERROR_UNKNOWN_OPERATION);
+    EXPECT_NE(LastError().find("\"OnSessionEvnet\" is not a host operation"), std::string::npos) << LastError();
+    EXPECT_EQ(yut_call(m.module, nullptr, "x"), YUT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(yut_call(m.module, "OnSessionEvent", nullptr), YUT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(yut_call(m.module, "OnSessionEvent", "tok-secret-55\n127.0.0.1\nTrue\nTrue\nen"), YUT_ERROR_INVALID_ARGUMENT);
+    EXPECT_NE(LastError().find("5 lines"), std::string::npos) << LastError();
+    EXPECT_EQ(LastError().find("tok-secret-55"), std::string::npos) << "the token is never quoted";
+    EXPECT_EQ(yut_call(nullptr, "ReRun", nullptr), YUT_ERROR_INVALID_ARGUMENT);
+
+    for (double dt : {-0.01, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(yut_step(m.module, dt), YUT_ERROR_INVALID_ARGUMENT) << dt;
+    }
+    EXPECT_EQ(yut_draw(m.module, nullptr), YUT_ERROR_UNSUPPORTED);
+    EXPECT_NE(LastError().find("headless"), std::string::npos);
+    EXPECT_STREQ(yut_result_name(YUT_ERROR_UNSUPPORTED), "YUT_ERROR_UNSUPPORTED");
+
+    // Success clears the last error; the operations without an argument take NULL.
+    EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK);
+    EXPECT_EQ(LastError(), "");
+    EXPECT_EQ(yut_call(m.module, "ReRun", nullptr), YUT_OK);
+    EXPECT_EQ(yut_call(m.module, "OnGameEnd", nullptr), YUT_OK);
+    EXPECT_EQ(yut_finish_requested(m.module), 0);
+    EXPECT_EQ(yut_call(m.module, "OnClose", ""), YUT_OK);
+    EXPECT_EQ(host.finishes, 1) << "reported at the end of the call that asked for it";
+    EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK);
+    EXPECT_EQ(host.finishes, 1) << "and only once";
+    EXPECT_STREQ(yut_version(), "0.1.0");
+}
+
+TEST(CApiTest, AWholeMatchEndsWithTheModuleAskingTheHostToFinish) {
+    auto config = support::TestServer::FastConfig();
+    config.throwTime = 20ms;
+    config.moveTime = 20ms;
+    support::TestServer server(config);
+    Host host;
+    auto options = host.Options();
+    Module m;
+    ASSERT_EQ(yut_create(Assets(), &options, &m.module), YUT_OK) << LastError();
+    const auto session = server.Token(9, "hana") + "\n127.0.0.1\nTrue\nTrue\nen\n" + std::to_string(server.Port());
+    ASSERT_EQ(yut_call(m.module, "OnSessionEvent", session.c_str()), YUT_OK) << LastError();
+
+    // Frames of a fixed step while the server's threads play: the host's clock is its own.
+    ASSERT_TRUE(WaitUntil([&] { return host.finishes > 0; },
+                          [&] {
+                              EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK) << LastError();
+                              std::this_thread::yield();
+                          },
+                          60s));
+    EXPECT_EQ(host.finishes, 1);
+    EXPECT_EQ(yut_finish_requested(m.module), 1);
+    ASSERT_FALSE(host.lines.empty());
+    EXPECT_EQ(host.lines.front(), "Linked as hana (user 9)");
+    EXPECT_NE(host.lines.back().find(" wins the match: you "), std::string::npos) << host.lines.back();
+    EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK) << "the module stays usable until the host destroys it";
+}
+
+}  // namespace

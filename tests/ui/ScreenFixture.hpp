@@ -1,0 +1,188 @@
+#pragma once
+// The screens' test fixture: the UI fixture's runtime (1280×720, simulated input, recording text
+// renderer) with the settings in a file of the test's own, a stand-in for the game's status and
+// data tables, a host bridge that records its calls, a log capture, and helpers that deliver
+// server messages to the observers and make named sprites.
+//
+//   auto* panel = MakePanel(slot);
+//   Deliver(30102, State(300, 2));      // reaches every registered observer now
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Settings.hpp"
+#include "engine/locale/Localization.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/ui/UiFixture.hpp"
+#include "network/DataNotificationManager.hpp"
+#include "network/IHostBridge.hpp"
+#include "ui/IGameStatus.hpp"
+#include "ui/IWidgetArt.hpp"
+#include "ui/ProfileInfo.hpp"
+
+namespace yut::test {
+
+// A named 2×2 sprite (its name tells tests which picture an image shows).
+inline engine::SpritePtr NamedSprite(const std::string& name, int width = 2, int height = 2) {
+    auto texture = engine::Texture::Create(name, engine::Bitmap(width, height));
+    return engine::Sprite::Create(texture, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.5f, 0.5f}, 100, name);
+}
+
+inline std::string SpriteName(const engine::SpritePtr& sprite) { return sprite ? sprite->name() : "(none)"; }
+
+// The status manager as the screens see it.
+class FakeStatus : public engine::Component, public IGameStatus {
+public:
+    engine::ReactiveProperty<std::shared_ptr<GameStartList>> gameStart;
+    engine::ReactiveProperty<std::optional<int>> startPlayer;
+    engine::ReactiveProperty<std::shared_ptr<EventEndList>> eventEnd;
+    std::shared_ptr<UserRoomDetailData> room;
+    std::optional<int> myIndex;  // the user's game index; none: not in the room
+    std::array<engine::Ref<ProfileInfo>, kPanelSlots> panels;
+
+    engine::ReactiveProperty<std::shared_ptr<GameStartList>>& GameStartDatas() override { return gameStart; }
+    engine::ReactiveProperty<std::optional<int>>& StartPlayer() override { return startPlayer; }
+    engine::ReactiveProperty<std::shared_ptr<EventEndList>>& EventEndDatas() override { return eventEnd; }
+    std::shared_ptr<UserRoomDetailData> RoomDetailData() const override { return room; }
+    const UserRoomMemberData* MyMemberData() const override {
+        if (!room || !myIndex) return nullptr;
+        for (const auto& member : room->userList) {
+            if (member.gameIndex == *myIndex) return &member;
+        }
+        return nullptr;
+    }
+    ProfileInfo* ProfilePanel(int slot) const override {
+        return slot >= 0 && slot < kPanelSlots ? panels[static_cast<std::size_t>(slot)].get() : nullptr;
+    }
+};
+
+// The data tables: pictures named after what they show ("thumb_<job>_<seat>", "tier_<n>",
+// "badge<range>_<code>", "frame_<code>", "tag_<code>"), only for the codes listed.
+class FakeArt : public engine::Component, public IWidgetArt {
+public:
+    std::map<std::string, engine::SpritePtr> pictures;
+
+    void Add(const std::string& name) { pictures[name] = NamedSprite(name); }
+    engine::SpritePtr Find(const std::string& name) const {
+        auto it = pictures.find(name);
+        return it == pictures.end() ? nullptr : it->second;
+    }
+
+    engine::SpritePtr JobThumbnail(int jobCode, int seat) const override {
+        return Find("thumb_" + std::to_string(jobCode) + "_" + std::to_string(seat));
+    }
+    engine::SpritePtr TierIcon(int tier) const override { return Find("tier_" + std::to_string(tier)); }
+    engine::SpritePtr CollectionImage(int range, std::int64_t code) const override {
+        return Find("badge" + std::to_string(range) + "_" + std::to_string(code));
+    }
+    engine::SpritePtr CollectionDefault() const override { return Find("badge_default"); }
+    engine::SpritePtr CollectionPatriot() const override { return Find("badge_patriot"); }
+    engine::SpritePtr FrameImage(std::int32_t code) const override { return Find("frame_" + std::to_string(code)); }
+    engine::SpritePtr FrameDefault() const override { return Find("frame_default"); }
+    engine::SpritePtr NametagImage(std::int64_t code) const override { return Find("tag_" + std::to_string(code)); }
+    engine::SpritePtr NametagDefault() const override { return Find("tag_default"); }
+};
+
+// A host bridge that only writes down what it was asked, with what the loading panel showed then.
+class RecordingBridge : public engine::Component, public Kestrane::Network::IHostBridge {
+public:
+    std::vector<std::string> calls;
+    std::function<std::string()> note;  // appended to each call's line when set
+
+    void OnGameEnd() override { Record("OnGameEnd"); }
+    void OnClose() override { Record("OnClose"); }
+    void ClearSessionTokens() override { Record("ClearSessionTokens"); }
+
+private:
+    void Record(std::string call) { calls.push_back(note ? call + " " + note() : call); }
+};
+
+class ScreenFixture : public engine::test::UiFixture {
+protected:
+    ScreenFixture() {
+        settingsPath = ::testing::TempDir() + "yut-ui-settings-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+        std::remove(settingsPath.c_str());
+        engine::Settings::SetPath(settingsPath);
+        engine::Localization::SetLanguage("ko");
+        Object& services = runtime.CreateObject("Match");
+        status = services.AddComponent<FakeStatus>();
+        art = services.AddComponent<FakeArt>();
+        bridge = services.AddComponent<RecordingBridge>();
+        canvas = &MakeCanvas();
+    }
+    ~ScreenFixture() override { std::remove(settingsPath.c_str()); }
+
+    using Object = engine::Object;
+
+    template <class T>
+    static void Deliver(int code, std::shared_ptr<T> payload) {
+        Kestrane::Network::DataNotificationManager<T>::GetInstance().Notify(code, std::move(payload));
+    }
+
+    static std::shared_ptr<EventStateData> State(int state, int turnIndex, std::int64_t duration = 0) {
+        auto data = std::make_shared<EventStateData>();
+        data->state = state;
+        data->duration = duration;
+        data->turnData.turnIndex = turnIndex;
+        return data;
+    }
+    static void DeliverState(int state, int turnIndex, std::int64_t duration = 0) { Deliver(30102, State(state, turnIndex, duration)); }
+
+    static void DeliverThrow(int thrower, int result) {
+        auto values = std::make_shared<std::vector<Kestrane::Network::Int64ResponseData>>(2);
+        (*values)[0].value = thrower;
+        (*values)[1].value = result;
+        Deliver(30140, values);
+    }
+
+    static UserRoomMemberData Member(int gameIndex, std::string name) {
+        UserRoomMemberData member;
+        member.gameIndex = gameIndex;
+        member.userId = 1000 + gameIndex;
+        member.userName = std::move(name);
+        member.curSkinTheme = 1200 + gameIndex;
+        return member;
+    }
+
+    // A unit of `seat` with job `jobCode` and tier `tier`.
+    static NewYear2020UnitData Unit(int seat, int index, int jobCode, int tier) {
+        NewYear2020UnitData unit;
+        unit.playerIndex = seat;
+        unit.index = index;
+        unit.jobCode = jobCode;
+        unit.tier = tier;
+        return unit;
+    }
+
+    // A room of four members "P0".."P3" in game-index order, with the user at `myIndex`.
+    void SeatRoom(int myIndex) {
+        auto room = std::make_shared<UserRoomDetailData>();
+        room->myIndex = myIndex;
+        for (int seat = 0; seat < 4; ++seat) room->userList.push_back(Member(seat, "P" + std::to_string(seat)));
+        status->room = room;
+        status->myIndex = myIndex;
+    }
+
+    // Line-ups of two units per seat: job seat + 1, tiers 1 and 2.
+    static std::shared_ptr<IGameStatus::GameStartList> LineUps() {
+        auto lineups = std::make_shared<IGameStatus::GameStartList>(4);
+        for (int seat = 0; seat < 4; ++seat) {
+            (*lineups)[static_cast<std::size_t>(seat)].index = seat;
+            (*lineups)[static_cast<std::size_t>(seat)].units = {Unit(seat, 0, seat + 1, 1), Unit(seat, 1, seat + 1, 2)};
+        }
+        return lineups;
+    }
+
+    std::string settingsPath;
+    engine::LogCapture log;
+    FakeStatus* status = nullptr;
+    FakeArt* art = nullptr;
+    RecordingBridge* bridge = nullptr;
+    Object* canvas = nullptr;
+};
+
+}  // namespace yut::test

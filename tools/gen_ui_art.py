@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""Generates the pictures of the screens' widgets as SVG.
+
+Writes assets/sprites/ui/ (the folder is this tool's own: files in it that the tool does not make
+are removed) and the result tiles of the throw popup in assets/sprites/DiceText/ (only the files
+named dice_result_box_*; the folder's other pictures belong to the throw):
+  ui/panels/<team>_background.svg       a player panel's background, team cow or rat
+  ui/panels/<team>_inside_glow.svg      the pulsing inner glow of the player whose turn it is
+  ui/panels/<team>_outside_glow.svg     the steady outer glow around the panel
+  ui/collections/default.svg, patriot.svg, range<r>_<code>.svg   collection badges
+  ui/frames/default.svg, <code>.svg     profile frames
+  ui/nametags/default.svg, <code>.svg   name-tag plates
+  ui/tiers/tier_<n>.svg                 tier icons, n stars
+  DiceText/dice_result_box_<result>_<lang>.svg   a throw result's tile, lettered in each language
+
+The codes of badges, plates and frames are the ones the data tables list (CODES below). The engine's
+SVG loader draws no SVG text, so lettering is written as glyph outlines taken from the packaged
+fonts (Noto Sans CJK for Korean and Japanese, DejaVu Sans for Latin and Arabic); Arabic words are
+joined into their presentation forms and put in visual order here. Output depends only on this file
+and those fonts.
+
+Usage: tools/gen_ui_art.py            (writes the files)
+       tools/gen_ui_art.py --check    (fails if the committed files are out of date)
+"""
+import math
+import pathlib
+import sys
+
+try:
+    from fontTools.pens.boundsPen import BoundsPen
+    from fontTools.pens.svgPathPen import SVGPathPen
+    from fontTools.pens.transformPen import TransformPen
+    from fontTools.ttLib import TTFont
+except ImportError:  # Debian's python3-fonttools, when another Python runs this
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from fontTools.pens.boundsPen import BoundsPen
+    from fontTools.pens.svgPathPen import SVGPathPen
+    from fontTools.pens.transformPen import TransformPen
+    from fontTools.ttLib import TTFont
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+UI = ROOT / "assets" / "sprites" / "ui"
+DICE = ROOT / "assets" / "sprites" / "DiceText"
+
+CJK_BOLD = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+LATIN_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+# Face numbers inside the CJK collection.
+CJK_FACE = {"ja": 0, "ko": 1}
+
+OUTLINE = "#2e2633"
+CODES = {
+    "collections1": [1, 2, 4, 4096],
+    "collections2": [1, 2, 4],
+    "collections3": [1, 2],
+    "nametags": [1, 2, 4, 8],
+    "frames": [1, 2, 3],
+    "tiers": 5,
+}
+TEAMS = {
+    # base, dark, light, glow
+    "cow": ("#c8553d", "#7f2f22", "#f2c4a8", "#ffd27a"),
+    "rat": ("#4a6fa5", "#26406b", "#b9cde8", "#8fe3ff"),
+}
+RANGE_COLOURS = {1: ("#d9a441", "#8c6420"), 2: ("#5b8fd9", "#2d5896"), 3: ("#b55bd9", "#6f2d8f")}
+PLATE_COLOURS = ["#6b7a8f", "#4f7cac", "#c0504d", "#9bbb59", "#8064a2", "#f79646"]
+FRAME_COLOURS = ["#8a8d94", "#b08d57", "#c0c0c8", "#e5c100", "#7fd1e0"]
+
+# The throw results as the tiles letter them, by language.
+RESULTS = ["back_do", "do", "gae", "geol", "yut", "mo"]
+RESULT_COLOURS = {
+    "back_do": ("#6d6875", "#3e3a44"),
+    "do": ("#e07a5f", "#9c4a33"),
+    "gae": ("#f2a541", "#a86c1b"),
+    "geol": ("#81b29a", "#4b7a62"),
+    "yut": ("#3d85c6", "#1f4f80"),
+    "mo": ("#b5179e", "#6e0c60"),
+}
+WORDS = {
+    "ko": {"back_do": "빽도", "do": "도", "gae": "개", "geol": "걸", "yut": "윷", "mo": "모"},
+    "en": {"back_do": "BACK DO", "do": "DO", "gae": "GAE", "geol": "GEOL", "yut": "YUT", "mo": "MO"},
+    "ar": {"back_do": "باك دو", "do": "دو", "gae": "كاي", "geol": "غول", "yut": "يوت", "mo": "مو"},
+    "ja": {"back_do": "ペクト", "do": "ト", "gae": "ケ", "geol": "コル", "yut": "ユッ", "mo": "モ"},
+}
+
+# Arabic presentation forms (isolated, final, initial, medial) of the letters the tiles use;
+# a letter with two forms joins only to the letter before it.
+ARABIC_FORMS = {
+    "ا": (0xFE8D, 0xFE8E), "ب": (0xFE8F, 0xFE90, 0xFE91, 0xFE92), "ت": (0xFE95, 0xFE96, 0xFE97, 0xFE98),
+    "د": (0xFEA9, 0xFEAA), "غ": (0xFECD, 0xFECE, 0xFECF, 0xFED0), "ك": (0xFED9, 0xFEDA, 0xFEDB, 0xFEDC),
+    "ل": (0xFEDD, 0xFEDE, 0xFEDF, 0xFEE0), "م": (0xFEE1, 0xFEE2, 0xFEE3, 0xFEE4), "و": (0xFEED, 0xFEEE),
+    "ي": (0xFEF1, 0xFEF2, 0xFEF3, 0xFEF4),
+}
+
+
+def fmt(x):
+    text = f"{x:.2f}".rstrip("0").rstrip(".")
+    return "0" if text == "-0" else text
+
+
+def svg(width, height, body):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="0 0 {width} {height}">\n{body}</svg>\n')
+
+
+def stroke(width=3, colour=OUTLINE):
+    return f'stroke="{colour}" stroke-width="{fmt(width)}" stroke-linejoin="round"'
+
+
+def points(pts):
+    return " ".join(f"{fmt(x)},{fmt(y)}" for x, y in pts)
+
+
+def star(cx, cy, r, inner=0.45, tips=5, rotation=-90):
+    pts = []
+    for i in range(tips * 2):
+        radius = r if i % 2 == 0 else r * inner
+        a = math.radians(rotation + i * 180 / tips)
+        pts.append((cx + radius * math.cos(a), cy + radius * math.sin(a)))
+    return pts
+
+
+# ---- lettering ------------------------------------------------------------------------------
+
+_fonts = {}
+
+
+def font_for(language):
+    key = language if language in CJK_FACE else "latin"
+    if key not in _fonts:
+        if key == "latin":
+            _fonts[key] = TTFont(LATIN_BOLD)
+        else:
+            _fonts[key] = TTFont(CJK_BOLD, fontNumber=CJK_FACE[key])
+    return _fonts[key]
+
+
+def arabic_display(word):
+    """Joins the letters into presentation forms and puts the word in visual (left-to-right) order."""
+    shaped = []
+    for i, ch in enumerate(word):
+        if ch not in ARABIC_FORMS:
+            shaped.append(ch)
+            continue
+        prev = word[i - 1] if i > 0 else ""
+        nxt = word[i + 1] if i + 1 < len(word) else ""
+        joins_prev = prev in ARABIC_FORMS and len(ARABIC_FORMS[prev]) == 4
+        joins_next = nxt in ARABIC_FORMS and len(ARABIC_FORMS[ch]) == 4
+        forms = ARABIC_FORMS[ch]
+        if joins_prev and joins_next:
+            shaped.append(chr(forms[3]))
+        elif joins_prev:
+            shaped.append(chr(forms[1]))
+        elif joins_next:
+            shaped.append(chr(forms[2]))
+        else:
+            shaped.append(chr(forms[0]))
+    return "".join(reversed(shaped))
+
+
+def lettering(text, language, cx, cy, max_width, max_height, fill):
+    """The text as one SVG path of glyph outlines, its ink centred on (cx, cy) within the box."""
+    if language == "ar":
+        text = arabic_display(text)
+    font = font_for(language)
+    cmap = font.getBestCmap()
+    glyphs = font.getGlyphSet()
+    names = []
+    for ch in text:
+        name = cmap.get(ord(ch))
+        if name is None:
+            raise SystemExit(f"gen_ui_art: {font.reader.file.name} has no glyph for {ch!r} in {text!r}")
+        names.append(name)
+    # The ink's box in font units (y up), so descenders and tall letters fit as well as capitals.
+    bounds = BoundsPen(glyphs)
+    x = 0
+    for name in names:
+        glyphs[name].draw(TransformPen(bounds, (1, 0, 0, 1, x, 0)))
+        x += glyphs[name].width
+    x_min, y_min, x_max, y_max = bounds.bounds
+    scale = min(max_width / (x_max - x_min), max_height / (y_max - y_min))
+    # SVG's y runs down: flip, then put the ink's centre on (cx, cy).
+    dx = cx - (x_min + x_max) / 2 * scale
+    dy = cy + (y_min + y_max) / 2 * scale
+    pen = SVGPathPen(glyphs, ntos=fmt)
+    x = 0
+    for name in names:
+        glyphs[name].draw(TransformPen(pen, (scale, 0, 0, -scale, dx + x * scale, dy)))
+        x += glyphs[name].width
+    return f'  <path d="{pen.getCommands()}" fill="{fill}"/>\n'
+
+
+# ---- pictures -------------------------------------------------------------------------------
+
+def panel_background(team):
+    base, dark, light, _ = TEAMS[team]
+    w, h = 300, 120
+    body = f'  <rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="18" fill="{base}" {stroke(4, dark)}/>\n'
+    body += f'  <rect x="10" y="10" width="{w - 20}" height="{h / 2 - 10}" rx="12" fill="{light}" opacity="0.25"/>\n'
+    if team == "cow":  # cow spots
+        for cx, cy, rx, ry in [(238, 34, 22, 14), (270, 82, 14, 10), (206, 90, 12, 8)]:
+            body += f'  <ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{dark}" opacity="0.45"/>\n'
+    else:  # a rat's round ears and tail
+        for cx in (234, 272):
+            body += f'  <circle cx="{cx}" cy="30" r="14" fill="{dark}" opacity="0.45"/>\n'
+        body += f'  <path d="M 210 96 q 30 -24 60 0 t 24 -8" fill="none" stroke="{dark}" stroke-width="5" stroke-linecap="round" opacity="0.45"/>\n'
+    return svg(w, h, body)
+
+
+def inside_glow(team):
+    glow = TEAMS[team][3]
+    w, h = 300, 120
+    body = "".join(
+        f'  <rect x="{fmt(4 + i * 4)}" y="{fmt(4 + i * 4)}" width="{fmt(w - 8 - i * 8)}" height="{fmt(h - 8 - i * 8)}" '
+        f'rx="{fmt(16 - i * 2)}" fill="none" stroke="{glow}" stroke-width="4" opacity="{fmt(0.9 - i * 0.25)}"/>\n'
+        for i in range(4))
+    return svg(w, h, body)
+
+
+def outside_glow(team):
+    glow = TEAMS[team][3]
+    w, h = 332, 152
+    body = "".join(
+        f'  <rect x="{fmt(2 + i * 3)}" y="{fmt(2 + i * 3)}" width="{fmt(w - 4 - i * 6)}" height="{fmt(h - 4 - i * 6)}" '
+        f'rx="{fmt(30 - i * 3)}" fill="none" stroke="{glow}" stroke-width="3" opacity="{fmt(0.15 + i * 0.15)}"/>\n'
+        for i in range(5))
+    return svg(w, h, body)
+
+
+def badge(colours, marks, shape="shield"):
+    fill, dark = colours
+    s = 64
+    if shape == "shield":
+        outline = [(8, 8), (56, 8), (56, 34), (32, 58), (8, 34)]
+        body = f'  <polygon points="{points(outline)}" fill="{fill}" {stroke(3, dark)}/>\n'
+    else:
+        body = f'  <circle cx="32" cy="32" r="26" fill="{fill}" {stroke(3, dark)}/>\n'
+    for i in range(marks):
+        cx = 32 + (i - (marks - 1) / 2) * 12
+        body += f'  <polygon points="{points(star(cx, 28, 6))}" fill="#fff8e1" {stroke(1.5, dark)}/>\n'
+    return svg(s, s, body)
+
+
+def patriot_badge():
+    s = 64
+    body = f'  <circle cx="32" cy="32" r="27" fill="#ffffff" {stroke(3, "#7a1f2b")}/>\n'
+    body += '  <circle cx="32" cy="32" r="13" fill="#bc002d"/>\n'
+    body += f'  <polygon points="{points(star(32, 32, 25, 0.86, 12))}" fill="none" stroke="#d9a441" stroke-width="2"/>\n'
+    return svg(s, s, body)
+
+
+def frame(colour, level):
+    s = 96
+    dark = OUTLINE
+    body = f'  <rect x="4" y="4" width="88" height="88" rx="14" fill="none" stroke="{colour}" stroke-width="8"/>\n'
+    body += f'  <rect x="4" y="4" width="88" height="88" rx="14" fill="none" {stroke(2, dark)}/>\n'
+    for cx, cy in [(8, 8), (88, 8), (8, 88), (88, 88)][: 4 if level else 0]:
+        body += f'  <polygon points="{points(star(cx, cy, 4 + level * 2))}" fill="{colour}" {stroke(1.5, dark)}/>\n'
+    return svg(s, s, body)
+
+
+def nametag(colour, level):
+    w, h = 220, 44
+    body = f'  <rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="20" fill="{colour}" {stroke(3)}/>\n'
+    body += f'  <rect x="10" y="7" width="{w - 20}" height="12" rx="6" fill="#ffffff" opacity="0.2"/>\n'
+    for i in range(level):
+        body += f'  <polygon points="{points(star(18 + i * 10, 22, 5))}" fill="#fff3b0" {stroke(1, OUTLINE)}/>\n'
+    return svg(w, h, body)
+
+
+def tier(n):
+    w, h = 80, 24
+    body = f'  <rect x="1" y="1" width="{w - 2}" height="{h - 2}" rx="11" fill="#3b3346" {stroke(2)}/>\n'
+    spacing = 14
+    for i in range(n):
+        cx = w / 2 + (i - (n - 1) / 2) * spacing
+        body += f'  <polygon points="{points(star(cx, 12, 6.5))}" fill="#ffd54a" stroke="#a0781a" stroke-width="1"/>\n'
+    return svg(w, h, body)
+
+
+def dice_tile(result, language):
+    fill, dark = RESULT_COLOURS[result]
+    w, h = 112, 80
+    body = f'  <rect x="3" y="3" width="{w - 6}" height="{h - 6}" rx="16" fill="{fill}" {stroke(4, dark)}/>\n'
+    body += f'  <rect x="10" y="9" width="{w - 20}" height="18" rx="9" fill="#ffffff" opacity="0.22"/>\n'
+    body += lettering(WORDS[language][result], language, w / 2, h / 2 + 2, w - 26, h - 36, "#ffffff")
+    return svg(w, h, body)
+
+
+def files():
+    out = {}
+    for team in TEAMS:
+        out[UI / "panels" / f"{team}_background.svg"] = panel_background(team)
+        out[UI / "panels" / f"{team}_inside_glow.svg"] = inside_glow(team)
+        out[UI / "panels" / f"{team}_outside_glow.svg"] = outside_glow(team)
+    out[UI / "collections" / "default.svg"] = badge(("#9a9aa6", "#5c5c66"), 0, "round")
+    out[UI / "collections" / "patriot.svg"] = patriot_badge()
+    for r in (1, 2, 3):
+        for i, code in enumerate(CODES[f"collections{r}"]):
+            out[UI / "collections" / f"range{r}_{code}.svg"] = badge(RANGE_COLOURS[r], min(i + 1, 4))
+    out[UI / "frames" / "default.svg"] = frame(FRAME_COLOURS[0], 0)
+    for i, code in enumerate(CODES["frames"]):
+        out[UI / "frames" / f"{code}.svg"] = frame(FRAME_COLOURS[1 + i % (len(FRAME_COLOURS) - 1)], i + 1)
+    out[UI / "nametags" / "default.svg"] = nametag(PLATE_COLOURS[0], 0)
+    for i, code in enumerate(CODES["nametags"]):
+        out[UI / "nametags" / f"{code}.svg"] = nametag(PLATE_COLOURS[1 + i % (len(PLATE_COLOURS) - 1)], i + 1)
+    for n in range(1, CODES["tiers"] + 1):
+        out[UI / "tiers" / f"tier_{n}.svg"] = tier(n)
+    for result in RESULTS:
+        for language in WORDS:
+            out[DICE / f"dice_result_box_{result}_{language}.svg"] = dice_tile(result, language)
+    return out
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    if any(a not in ("--check",) for a in sys.argv[1:]) or "--help" in sys.argv[1:]:
+        print(__doc__)
+        return 0 if "--help" in sys.argv[1:] else 2
+    wanted = files()
+    owned = {p for p in UI.rglob("*") if p.is_file()} | set(DICE.glob("dice_result_box_*")) if UI.exists() or DICE.exists() else set()
+    stale = sorted(str(p.relative_to(ROOT)) for p, text in wanted.items() if not p.exists() or p.read_text() != text)
+    extra = sorted(str(p.relative_to(ROOT)) for p in owned - set(wanted))
+    if check:
+        if stale or extra:
+            for name in stale:
+                print(f"out of date: {name}")
+            for name in extra:
+                print(f"not made by this tool: {name}")
+            print("run tools/gen_ui_art.py to regenerate")
+            return 1
+        print(f"{len(wanted)} pictures up to date")
+        return 0
+    for path, text in wanted.items():
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if not path.exists() or path.read_text() != text:
+            path.write_text(text)
+    for name in extra:
+        (ROOT / name).unlink()
+    print(f"wrote {len(stale)} of {len(wanted)} pictures, removed {len(extra)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
