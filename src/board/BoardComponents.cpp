@@ -2,7 +2,7 @@
 
 #include "board/BoardController.hpp"
 #include "board/CharacterPlayer.hpp"
-#include "board/PieceRenderer.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "board/Place.hpp"
 #include "board/SkillUI.hpp"
 #include "board/UnitUI.hpp"
@@ -19,9 +19,8 @@ YUT_COMPONENT(yut::Place, position, next, side, effect, isExist);
 YUT_COMPONENT(yut::BoardController, spawnParent, spawnPosition);
 YUT_COMPONENT(yut::CharacterPlayer, skeletonAnimation, collider, selectUI, cancelable, groupingSlots, moveSound, frogSound,
               killSound, carrySound, placeOriginalScale);
-YUT_COMPONENT(yut::PieceRenderer);
 YUT_COMPONENT(yut::UnitUI, unitIndex, selectUI, overlay, cancelable, image, cowFrogImage, ratFrogImage);
 YUT_COMPONENT(yut::SkillUI, effectImage, effectImage2, p1EffectSprite, p2EffectSprite, skillSound, skillDescription);
 
-YUT_COMPONENT_LIBRARY(yut::RegisterBoardComponents, yut::Place, yut::BoardController, yut::CharacterPlayer, yut::PieceRenderer,
+YUT_COMPONENT_LIBRARY(yut::RegisterBoardComponents, yut::Place, yut::BoardController, yut::CharacterPlayer,
                       yut::UnitUI, yut::SkillUI);

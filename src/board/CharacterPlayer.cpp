@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "board/BoardStatus.hpp"
-#include "board/PieceRenderer.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "board/Place.hpp"
 #include "board/TapPick.hpp"
 #include "engine/anim/AnimationState.hpp"
@@ -54,7 +54,7 @@ const char* FrogSkin(int32_t seat) {
 // ---- creation ------------------------------------------------------------------------------------
 
 void CharacterPlayer::Awake() {
-    skeletonRenderer = gameObject().GetComponent<PieceRenderer>();
+    skeletonRenderer = gameObject().GetComponent<engine::SkeletonRenderer>();
     groupedPlayers.clear();
     Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT, this)
         .AddTo(*this);
@@ -150,13 +150,13 @@ void CharacterPlayer::SetAnimation(std::string_view animationName, bool loop) {
     if (animationName != "dead") state.AddAnimation(0, "idle", true, 0);
 }
 
-PieceRenderer* CharacterPlayer::SkeletonRenderer() {
-    if (!skeletonRenderer) skeletonRenderer = gameObject().GetComponent<PieceRenderer>();
+engine::SkeletonRenderer* CharacterPlayer::SkeletonRenderer() {
+    if (!skeletonRenderer) skeletonRenderer = gameObject().GetComponent<engine::SkeletonRenderer>();
     return skeletonRenderer.get();
 }
 
 engine::Material* CharacterPlayer::PieceMaterial() {
-    PieceRenderer* renderer = SkeletonRenderer();
+    engine::SkeletonRenderer* renderer = SkeletonRenderer();
     return renderer ? renderer->material.get() : nullptr;
 }
 

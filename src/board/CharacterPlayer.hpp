@@ -44,13 +44,13 @@ class Collider;
 class Material;
 class Object;
 class SkeletonAnimation;
+class SkeletonRenderer;
 }  // namespace engine
 
 namespace yut {
 
 class IBoardStatus;
 class Place;
-class PieceRenderer;
 
 // The skill code that turns a unit into its frog form.
 inline constexpr int32_t USER_JOB_FROG = 1016;
@@ -83,7 +83,7 @@ public:
     engine::AudioClipPtr frogSound;
     engine::AudioClipPtr killSound;
     engine::AudioClipPtr carrySound;
-    engine::Ref<PieceRenderer> skeletonRenderer;
+    engine::Ref<engine::SkeletonRenderer> skeletonRenderer;
     Fifo<UnitList> catchQueue;
     Fifo<UnitList> carryQueue;
     Fifo<int32_t> moveQueue;
@@ -115,7 +115,7 @@ public:
         return playerIndex == unit.playerIndex && unitIndex == unit.index;
     }
     // The skeleton's renderer, fetched again from the piece object if it is gone.
-    PieceRenderer* SkeletonRenderer();
+    engine::SkeletonRenderer* SkeletonRenderer();
     // The name of the animation track 0 plays, empty when none.
     std::string_view CurrentAnimation() const;
 

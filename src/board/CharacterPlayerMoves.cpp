@@ -5,7 +5,7 @@
 #include "board/BoardStatus.hpp"
 #include "board/CharacterPlayer.hpp"
 #include "network/wire/Codes.hpp"
-#include "board/PieceRenderer.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "board/Place.hpp"
 #include "engine/anim/SkeletonShaders.hpp"
 #include "engine/core/Object.hpp"
@@ -180,7 +180,7 @@ void CharacterPlayer::Exist() {
     hopTop_ = hopEnd_ + glm::vec3(0, kHopHeight, 0);
     Place* start = FindPlace(START_POSITION, kMoveUnit);
     hopPlace_ = start ? &start->gameObject() : nullptr;
-    if (PieceRenderer* renderer = SkeletonRenderer(); renderer && renderer->material) {
+    if (engine::SkeletonRenderer* renderer = SkeletonRenderer(); renderer && renderer->material) {
         renderer->material->shader = std::string(engine::kSkeletonTintShader);
     }
     for (const auto& passenger : groupedPlayers) {

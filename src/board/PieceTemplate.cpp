@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/CharacterPlayer.hpp"
-#include "board/PieceRenderer.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
@@ -21,7 +21,7 @@ void PieceTemplate::Build(engine::Object& piece) {
     piece.name = "Character";
 
     auto* skeleton = piece.AddComponent<engine::SkeletonAnimation>();
-    piece.AddComponent<PieceRenderer>();
+    piece.AddComponent<engine::SkeletonRenderer>();
     auto* box = piece.AddComponent<engine::BoxCollider>();
     box->size = {1.3f, 1.9f, 0.6f};
     box->center = {0.0f, 0.95f, 0.0f};

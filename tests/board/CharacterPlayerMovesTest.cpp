@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "BoardFixture.hpp"
-#include "board/PieceRenderer.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/anim/SkeletonShaders.hpp"
 
 namespace support {

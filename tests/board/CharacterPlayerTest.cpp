@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.hpp"
-#include "board/PieceRenderer.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/anim/AnimationState.hpp"
 #include "engine/anim/Skeleton.hpp"
 #include "engine/anim/SkeletonAnimation.hpp"
