@@ -21,7 +21,7 @@ void PieceTemplate::Build(engine::Object& piece) {
     piece.name = "Character";
 
     auto* skeleton = piece.AddComponent<engine::SkeletonAnimation>();
-    piece.AddComponent<engine::SkeletonRenderer>();
+    piece.AddComponent<engine::SkeletonRenderer>()->sortingOrder = 3;  // over the board
     auto* box = piece.AddComponent<engine::BoxCollider>();
     box->size = {1.3f, 1.9f, 0.6f};
     box->center = {0.0f, 0.95f, 0.0f};

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "BoardFixture.hpp"
 #include "base/assets/AssetFile.hpp"
+#include "engine/image/PortablePixmapDecoder.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "support/TempAssets.hpp"
 
 namespace support {
 namespace {
@@ -74,6 +80,35 @@ TEST_F(BoardLayoutTest, AutoBindingTakesTheNumberFromTheNameAndTheHighlightFromT
             EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not a place number"));
         }
     }
+}
+
+TEST(BoardLayoutPicturesTest, StationsCornersHighlightsTheExitAndTheMatWearTheBoardsPictures) {
+    std::stringstream board;
+    board << std::ifstream(base::AssetPath("board.json")).rdbuf();
+    support::TempAssets assets;
+    assets.Write("board.json", board.str());
+    // Pictures of distinct widths, told apart by their sprites' sizes.
+    const std::pair<const char*, int> pictures[] = {
+        {"board", 46}, {"place", 18}, {"station", 22}, {"highlight", 23}, {"exit_marker", 21}};
+    for (const auto& [name, width] : pictures) {
+        assets.Write(std::string("sprites/board/") + name + ".pam", engine::PortablePixmapDecoder::EncodePam(engine::Bitmap(width, 4)));
+    }
+    engine::LogCapture log;
+    engine::Runtime runtime;
+    engine::Object& slot = runtime.CreateObject("Board");
+    ASSERT_TRUE(BoardLayout::BuildShipped(slot));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "without its pictures"));
+
+    const auto width = [&](std::string_view path) {
+        engine::Object* object = slot.FindChild(path);
+        auto* renderer = object ? object->GetComponent<engine::SpriteRenderer>() : nullptr;
+        return renderer && renderer->sprite ? static_cast<int>(renderer->sprite->rect().width) : 0;
+    };
+    EXPECT_EQ(width("Mat"), 46);
+    for (const char* corner : {"Places/40", "Places/5", "Places/10", "Places/15", "Places/22"}) EXPECT_EQ(width(corner), 22) << corner;
+    for (const char* plain : {"Places/1", "Places/20", "Places/27"}) EXPECT_EQ(width(plain), 18) << plain;
+    EXPECT_EQ(width("Places/3/Highlight"), 23);
+    EXPECT_EQ(width("Places/42"), 21);
 }
 
 }  // namespace
