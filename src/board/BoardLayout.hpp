@@ -4,7 +4,10 @@
 // puts it, with its highlight as first child and a collider for taps; the exit marker as a place
 // of its own; the places' `next` and `side` links from the routes and shortcuts; a "Pieces"
 // object the pieces are made under; and the board component. Each place is then bound as an
-// editor's layout command would bind it (Place::AutoBinding).
+// editor's layout command would bind it (Place::AutoBinding). The pictures are those of
+// tools/gen_board_art.py: the mat behind everything, a station or corner picture on each place,
+// the highlight on its first child, the exit marker's own; without a decoder for them (headless)
+// the board is laid out without pictures.
 //
 //   base::BoardFile file = base::LoadShippedAsset<base::BoardFile>("board.json");
 //   BoardController* board = BoardLayout::Build(boardSlot, file);
