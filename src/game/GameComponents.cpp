@@ -6,6 +6,8 @@
 #include "game/BoardStatusLink.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/SoundManager.hpp"
+#include "game/Yut.hpp"
+#include "game/YutThrowController.hpp"
 #include "network/NetworkComponents.hpp"
 #include "web/WebComponents.hpp"
 
@@ -14,7 +16,8 @@ namespace yut {
 void RegisterMatchComponents(engine::ComponentRegistry& registry);
 }  // namespace yut
 
-YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager, yut::BoardStatusLink);
+YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager, yut::Yut,
+                      yut::YutThrowController, yut::BoardStatusLink);
 
 void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);

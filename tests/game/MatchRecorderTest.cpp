@@ -105,7 +105,9 @@ TEST(MatchRecorderTest, ARecordedMatchReplaysToTheSameTranscriptLineForLine) {
     EXPECT_EQ(replayed, live);
     EXPECT_TRUE(replay.AllSent());
     EXPECT_EQ(replay.ConnectionCount(), 1);
-    EXPECT_GE(replay.DroppedRequestCount(), 2u) << "at least the session link and the exit-room request";
+    // The exit-room request is read on the replay server's thread, maybe after the module closed.
+    EXPECT_TRUE(support::WaitUntil([&] { return replay.DroppedRequestCount() >= 2u; }, [] { std::this_thread::yield(); }))
+        << "at least the session link and the exit-room request";
     auto* session = Kestrane::Network::SessionManager::Instance();
     ASSERT_NE(session, nullptr);
     ASSERT_NE(session->Session, nullptr) << "the recorded login answered the module's own wait for it";

@@ -5,7 +5,9 @@
 //   Subject<int> damage;
 //   auto sub = damage.Where([](int d) { return d > 10; }).Subscribe(ShowBigHit);
 //   damage.OnNext(25);
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/reactive/Observable.hpp"
@@ -14,7 +16,10 @@ namespace engine {
 
 namespace detail {
 
-// Subscribers of one source; notification walks a copy and skips those disposed meanwhile.
+// Subscribers of one source. The list is replaced, never changed in place, when a subscriber
+// comes or goes; a notification walks the list it started with (a shared pointer copy, no
+// allocation) and skips those disposed meanwhile. Values that change every frame (a gauge) notify
+// without touching the heap.
 template <class T>
 class ObserverList {
 public:
@@ -25,24 +30,25 @@ public:
 
     static Subscription Add(const std::shared_ptr<ObserverList>& list, Observer<T> observer) {
         auto entry = std::make_shared<Entry>(Entry{std::move(observer)});
-        list->entries_.push_back(entry);
+        auto grown = std::make_shared<Entries>(*list->entries_);
+        grown->push_back(entry);
+        list->entries_ = std::move(grown);
         return Subscription([weak = std::weak_ptr<ObserverList>(list), entry] {
             entry->active = false;
-            if (auto l = weak.lock()) std::erase(l->entries_, entry);
+            if (auto l = weak.lock()) l->Remove(entry);
         });
     }
 
     void Next(const T& value) const {
-        const auto snapshot = entries_;
-        for (const auto& e : snapshot) {
+        const std::shared_ptr<const Entries> snapshot = entries_;
+        for (const auto& e : *snapshot) {
             if (e->active) e->observer.Next(value);
         }
     }
 
     void Completed() {
-        auto snapshot = std::move(entries_);
-        entries_.clear();
-        for (const auto& e : snapshot) {
+        const std::shared_ptr<const Entries> snapshot = std::exchange(entries_, std::make_shared<Entries>());
+        for (const auto& e : *snapshot) {
             if (e->active) {
                 e->active = false;
                 e->observer.Completed();
@@ -50,10 +56,19 @@ public:
         }
     }
 
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return entries_->size(); }
 
 private:
-    std::vector<std::shared_ptr<Entry>> entries_;
+    using Entries = std::vector<std::shared_ptr<Entry>>;
+
+    void Remove(const std::shared_ptr<Entry>& entry) {
+        if (std::find(entries_->begin(), entries_->end(), entry) == entries_->end()) return;
+        auto shrunk = std::make_shared<Entries>(*entries_);
+        std::erase(*shrunk, entry);
+        entries_ = std::move(shrunk);
+    }
+
+    std::shared_ptr<const Entries> entries_ = std::make_shared<Entries>();
 };
 
 }  // namespace detail

@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/reactive/ReactiveCollection.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace engine {
 namespace {
@@ -52,6 +53,31 @@ TEST(ReactivePropertyTest, SubscriptionTiedToAComponentEndsWithIt) {
     runtime.Step(0.02);
     value.SetValue(2);
     EXPECT_THAT(seen, ElementsAre(0, 1));
+}
+
+// A gauge changes every frame: telling its subscribers must not touch the heap. One that leaves
+// during a notification is skipped from then on; the others still hear it.
+TEST(ReactivePropertyTest, NotifyingAllocatesNothingAndSkipsThoseDisposedMeanwhile) {
+    ReactiveProperty<float> gauge(0.0f);
+    Subscription second;
+    float last = 0;
+    int secondCalls = 0;
+    auto first = gauge.Subscribe([&](float v) {
+        if (v > 3.5f) second.Dispose();
+    });
+    second = gauge.Subscribe([&](float) { ++secondCalls; });
+    auto third = gauge.Subscribe([&](float v) { last = v; });
+    {
+        support::AllocationCounter counter;
+        for (int i = 1; i <= 3; ++i) gauge.SetValue(static_cast<float>(i));
+        if (support::AllocationCounter::Available()) {
+            EXPECT_EQ(counter.Count(), 0u);
+        }
+    }
+    gauge.SetValue(4.0f);
+    gauge.SetValue(5.0f);
+    EXPECT_EQ(secondCalls, 4) << "its first value and three changes";
+    EXPECT_EQ(last, 5.0f);
 }
 
 TEST(ReactivePropertyTest, RaiiSubscriptionEndsWithItsScope) {

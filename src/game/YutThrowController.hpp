@@ -1,0 +1,107 @@
+#pragma once
+// Runs the throw. When a player's throw phase begins (state 300) it shows the four sticks to
+// everyone and, to the player on turn, a power gauge that swings while the screen is held;
+// releasing sends the throw request with the gauge value. When the server answers (30140
+// [thrower, result]) every client throws the sticks so that they land showing that result, pops
+// the result images, plays a throw sound at once and the result sound two seconds later, and hides
+// everything again after five seconds. The result always comes from the server.
+//
+//   idle ──300──► throw phase ──hold──► charging ──release──► request sent (gauge hidden)
+//     ▲          (sticks reset;                                        │
+//     │           gauge for the player on turn)              30140 ◄───┘ (any client)
+//     └──── 5 s countdown over ◄──── result shown: sticks thrown, images pop in, sounds
+//
+// A new 300 during the countdown cancels it (the images stay until the next result's countdown
+// ends); a second result during the countdown restarts it and throws again from where the sticks
+// lie. Each frame, in Update: the gauge moves while charging, the pointer is sampled (charging
+// follows the held state during the user's throw; a release during it throws), the countdown runs.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/reactive/ReactiveProperty.hpp"
+#include "engine/reactive/Subject.hpp"
+#include "network/IDataObserver.hpp"
+#include "network/wire/CommonRecords.hpp"
+#include "network/wire/GameEnums.hpp"
+#include "network/wire/GameRecords.hpp"
+
+namespace engine {
+class Image;
+class Object;
+}  // namespace engine
+
+namespace yut {
+
+class Yut;
+using Kestrane::Network::Int64ResponseData;
+
+class YutThrowController : public engine::Component,
+                           public Kestrane::Network::IDataObserver<EventStateData>,
+                           public Kestrane::Network::IDataObserver<std::vector<Int64ResponseData>> {
+public:
+    static constexpr int kThrowPhase = 300;
+    static constexpr float kHideAfter = 5.0f;    // seconds the result stays shown
+    static constexpr double kSoundDelay = 2.0;   // seconds from a result to its sound
+
+    // Editor fields
+    engine::Object* yutObject = nullptr;            // the sticks' group, shown while yutEnabled
+    engine::Object* yutUI = nullptr;                // the throw interface, shown while userEnabled
+    engine::Image* yutResultImage = nullptr;        // the large result image
+    engine::Image* yutResultSpaceImage = nullptr;   // the second one, for every result but NAK
+    engine::Image* barFillContent = nullptr;        // the gauge's fill: powerGauge ÷ maxGauge
+    std::array<Yut*, 4> yuts{};
+    std::vector<engine::AudioClipPtr> soundSources;     // throw sounds, one picked per result
+    std::array<engine::AudioClipPtr, 6> yutResultSounds{};  // [0] NAK and BACK_DO, [1..5] DO..MO
+
+    float direction = 10.0f;  // the gauge's signed speed factor, flipped at the ends
+    bool hideOn = false;      // the hide countdown runs
+    float lifetime = 0.0f;    // seconds until the result display hides
+    float maxGauge = 100.0f;
+
+    engine::Subject<YutResult> YutStream;           // every received result, in arrival order
+    engine::ReactiveProperty<float> powerGauge{0.0f};
+    engine::ReactiveProperty<bool> isReady{true};   // false while charging
+    engine::ReactiveProperty<bool> userEnabled{false};
+    engine::ReactiveProperty<bool> yutEnabled{false};
+
+
+    void ShowYut(const EventStateData& data);
+    void ThrowYut();
+    void ApplyYut(YutResult result);
+    void HideYut();
+    void UpdateUI();
+
+    // "윷놀이/dice_result_" + name + "_image" and "윷놀이/dice_result_space_" + name + "_image", the
+    // name being the result's lower-case name (the decimal value outside the enumeration). The
+    // image shown is the sprite "DiceText/" + the current language's translation of the term.
+    static std::string ResultImageTerm(YutResult result);
+    static std::string ResultSpaceImageTerm(YutResult result);
+    static std::string SpritePath(const std::string& term);
+    // The result sound's element of yutResultSounds.
+    static int ResultSoundIndex(YutResult result);
+
+    void OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void ChargeGauge(double dt);
+    void SamplePointer();
+    void CountDown(float dt);
+    void ShowImage(engine::Image* image, const std::string& term);
+    void PlayResultSound(YutResult result);
+
+    bool started_ = false;
+    std::optional<bool> readySample_;  // the held state last seen while the user could throw
+    std::optional<bool> throwSample_;  // the held state last seen
+};
+
+}  // namespace yut
