@@ -72,7 +72,8 @@ struct Board {
         status->SeatUser(kSeat);
         status->SetLineUps({{0, 1, 2}, {1, 2, 3}, {2, 3, 0}, {3, 0, 1}});
         for (const char* name : {"witch", "teleport", "finished"}) {
-            engine::EffectPool::Current().Register(name, [](engine::Object&) {}, 1.0);
+            engine::EffectPool::Current().Register(
+                name, [](engine::Object&) {}, 1.0);
         }
         runtime.Step(0.0);
     }
@@ -84,7 +85,7 @@ struct Board {
 
 struct Walker {
     int player, unit;
-    std::size_t start = 0;  // index into kRing where it begins walking
+    std::size_t start = 0;                                        // index into kRing where it begins walking
     std::vector<std::shared_ptr<yut::NewYear2020MoveData>> legs;  // by ring index: the next five stations
 };
 

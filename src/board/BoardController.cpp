@@ -17,7 +17,9 @@ void BoardController::Start() {
         UpdatePreviewPosition(std::nullopt);
         return;
     }
-    status->selectedUnit().Subscribe([this](const std::optional<int>& unit) { UpdatePreviewPosition(unit); }).AddTo(*this);
+    status->selectedUnit()
+        .Subscribe([this](const std::optional<int>& unit) { UpdatePreviewPosition(unit); })
+        .AddTo(*this);
 }
 
 void BoardController::UpdatePreviewPosition(std::optional<int> unit) {

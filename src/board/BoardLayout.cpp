@@ -61,7 +61,8 @@ std::set<int> Corners(const base::BoardFile& file) {
     for (const auto& station : file.stations) at[station.id] = {station.x, station.y};
     for (const auto& route : file.routes) {
         for (std::size_t i = 1; i + 1 < route.stations.size(); ++i) {
-            const auto a = at.find(route.stations[i - 1]), b = at.find(route.stations[i]), c = at.find(route.stations[i + 1]);
+            const auto a = at.find(route.stations[i - 1]), b = at.find(route.stations[i]),
+                       c = at.find(route.stations[i + 1]);
             if (a == at.end() || b == at.end() || c == at.end()) continue;
             const glm::dvec2 in = b->second - a->second, out = c->second - b->second;
             if (std::abs(in.x * out.y - in.y * out.x) > 1e-6) corners.insert(route.stations[i]);

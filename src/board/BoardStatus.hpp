@@ -48,8 +48,8 @@ using MoveInfoList = std::shared_ptr<std::vector<NewYear2020MoveInfoData>>;
 
 // A job's pictures for the skill banner.
 struct JobBannerArt {
-    std::string name;                             // the job's asset name ("witch")
-    engine::SpritePtr originalCharacterImage;     // the full-size art
+    std::string name;                               // the job's asset name ("witch")
+    engine::SpritePtr originalCharacterImage;       // the full-size art
     std::vector<engine::SpritePtr> skillNameImage;  // the skill's name lettered, by language: ko, en, ar, ja
 };
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "board/BoardStatus.hpp"
-#include "engine/render/SkeletonRenderer.hpp"
 #include "board/Place.hpp"
 #include "board/TapPick.hpp"
 #include "engine/anim/AnimationState.hpp"
@@ -19,6 +18,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/pool/EffectPool.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "network/DataNotificationManager.hpp"
 
@@ -56,16 +56,20 @@ const char* FrogSkin(int32_t seat) {
 void CharacterPlayer::Awake() {
     skeletonRenderer = gameObject().GetComponent<engine::SkeletonRenderer>();
     groupedPlayers.clear();
-    Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT, this)
+    Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT, this)
         .AddTo(*this);
     Observe(DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance(),
             QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT, this)
         .AddTo(*this);
-    Observe(DataNotificationManager<Int64List>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT, this)
+    Observe(DataNotificationManager<Int64List>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT, this)
         .AddTo(*this);
-    Observe(DataNotificationManager<NewYear2020UnitData>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT, this)
+    Observe(DataNotificationManager<NewYear2020UnitData>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT, this)
         .AddTo(*this);
-    Observe(DataNotificationManager<EventStateData>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE, this)
+    Observe(DataNotificationManager<EventStateData>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE, this)
         .AddTo(*this);
 }
 
@@ -235,8 +239,9 @@ void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<EventStateDat
         IBoardStatus* status = GameStatus();
         const auto me = MyGameIndex();
         if (status && me) {
-            const bool carriesMine = std::any_of(groupedPlayers.begin(), groupedPlayers.end(),
-                                                 [&](const engine::Ref<CharacterPlayer>& p) { return p && p->playerIndex == *me; });
+            const bool carriesMine =
+                std::any_of(groupedPlayers.begin(), groupedPlayers.end(),
+                            [&](const engine::Ref<CharacterPlayer>& p) { return p && p->playerIndex == *me; });
             if (playerIndex == *me || carriesMine) SetSelectable(status->IsMyTurn());
         }
     }
@@ -274,8 +279,8 @@ CharacterPlayer* CharacterPlayer::FindPiece(const NewYear2020UnitData& unit, int
     const engine::Ref<CharacterPlayer>* found = status ? status->players().Find(UnitKey(unit)) : nullptr;
     CharacterPlayer* piece = found ? found->get() : nullptr;
     if (!piece || piece->IsDestroyed() || piece->gameObject().isBeingDestroyed()) {
-        engine::Log::Error("{}: code {}: the {} unit {} has no piece on the board; skipped", gameObject().name, code, role,
-                           UnitKey(unit));
+        engine::Log::Error("{}: code {}: the {} unit {} has no piece on the board; skipped", gameObject().name, code,
+                           role, UnitKey(unit));
         return nullptr;
     }
     return piece;

@@ -4,12 +4,12 @@
 
 #include "board/BoardStatus.hpp"
 #include "board/CharacterPlayer.hpp"
-#include "network/wire/Codes.hpp"
 #include "board/Place.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "network/wire/Codes.hpp"
 
 namespace yut {
 

@@ -4,14 +4,14 @@
 
 #include "board/BoardStatus.hpp"
 #include "board/CharacterPlayer.hpp"
-#include "network/wire/Codes.hpp"
-#include "engine/render/SkeletonRenderer.hpp"
 #include "board/Place.hpp"
 #include "engine/anim/SkeletonShaders.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/pool/EffectPool.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "network/wire/Codes.hpp"
 
 namespace yut {
 
@@ -107,7 +107,8 @@ void CharacterPlayer::Move(int32_t to) {
     const glm::vec3 b = place->transform().position();
     const glm::vec3 travel = b - a;
     const glm::vec3 n = glm::length(travel) > 0.0f ? glm::normalize(travel) : glm::vec3(0.0f);
-    const glm::vec3 arc{(a.x + b.x) / 2 + std::abs(b.y - a.y) * kArc, (a.y + b.y) / 2 + std::abs(b.x - a.x) * kArc, b.z};
+    const glm::vec3 arc{(a.x + b.x) / 2 + std::abs(b.y - a.y) * kArc, (a.y + b.y) / 2 + std::abs(b.x - a.x) * kArc,
+                        b.z};
 
     // Face the way of travel; the cancel marker turns back so that it never shows mirrored.
     const bool right = a.x < b.x;
@@ -147,12 +148,14 @@ void CharacterPlayer::FindSamePlacePlayer() {
     if (!status) return;
     CharacterPlayer* other = nullptr;
     for (const auto& [key, piece] : status->players()) {
-        if (piece && piece->position == position && piece->playerIndex != playerIndex && !piece->grouped) other = piece.get();
+        if (piece && piece->position == position && piece->playerIndex != playerIndex && !piece->grouped)
+            other = piece.get();
     }
     if (!other || !moveQueue.empty()) return;
     // Along each piece's own x axis (its rotation, not its scale): they part sideways.
     transform().SetPosition(transform().position() + transform().rotation() * glm::vec3(kSideBySide, 0, 0));
-    other->transform().SetPosition(other->transform().position() + other->transform().rotation() * glm::vec3(-kSideBySide, 0, 0));
+    other->transform().SetPosition(other->transform().position() +
+                                   other->transform().rotation() * glm::vec3(-kSideBySide, 0, 0));
 }
 
 // ---- teleport ------------------------------------------------------------------------------------

@@ -3,17 +3,18 @@
 #include <string>
 
 #include "board/CharacterPlayer.hpp"
-#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 
 namespace yut {
 
 glm::vec3 PieceTemplate::SlotPosition(int slot) {
     // The skeletons face left (−x) at rest: "behind" is +x.
-    return {0.45f + 0.35f * static_cast<float>(slot), 0.55f + 0.3f * static_cast<float>(slot), 0.05f * static_cast<float>(slot + 1)};
+    return {0.45f + 0.35f * static_cast<float>(slot), 0.55f + 0.3f * static_cast<float>(slot),
+            0.05f * static_cast<float>(slot + 1)};
 }
 
 void PieceTemplate::Build(engine::Object& piece) {

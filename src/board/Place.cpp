@@ -39,7 +39,8 @@ void Place::OnClick() {
     if (!socket) return;
     const auto error = socket->Request(Kestrane::Network::QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION,
                                        {"1", std::to_string(*unit), std::to_string(position)});
-    if (error) engine::Log::Warning("Place {}: the move of unit {} could not be sent ({})", position, *unit, error.message());
+    if (error)
+        engine::Log::Warning("Place {}: the move of unit {} could not be sent ({})", position, *unit, error.message());
 }
 
 bool Place::AutoBinding() {

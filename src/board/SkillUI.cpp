@@ -69,7 +69,8 @@ void SkillUI::Activate() {
     const Announcement data = skillData.pop_front();
     // What cannot be shown is reported and dropped: the next announcement goes on.
     if (data->size() < 3) {
-        engine::Log::Error("SkillUI: code {}: a skill announcement needs 3 values, got {}; dropped", kActivateSkill, data->size());
+        engine::Log::Error("SkillUI: code {}: a skill announcement needs 3 values, got {}; dropped", kActivateSkill,
+                           data->size());
         return;
     }
     const int64_t player = (*data)[0].value;
@@ -79,12 +80,14 @@ void SkillUI::Activate() {
     Team team = Team::Cow;
     const int panels = player >= 0 && player < 4 ? status->PanelTeam(static_cast<int>(player), team) : 0;
     if (panels != 1) {
-        engine::Log::Error("SkillUI: code {}: player {} is shown by {} profile panels, not one; dropped", kActivateSkill, player, panels);
+        engine::Log::Error("SkillUI: code {}: player {} is shown by {} profile panels, not one; dropped",
+                           kActivateSkill, player, panels);
         return;
     }
     const JobBannerArt* art = status->JobBanner(jobCode);
     if (!art) {
-        engine::Log::Error("SkillUI: code {}: job code {} is outside the job catalogue; dropped", kActivateSkill, jobCode);
+        engine::Log::Error("SkillUI: code {}: job code {} is outside the job catalogue; dropped", kActivateSkill,
+                           jobCode);
         return;
     }
 
@@ -97,13 +100,15 @@ void SkillUI::Activate() {
         if (language >= 0 && static_cast<std::size_t>(language) < art->skillNameImage.size()) {
             skillName->sprite = art->skillNameImage[static_cast<std::size_t>(language)];
         } else if (language >= 0) {
-            engine::Log::Warning("SkillUI: job {} has no skill name picture for \"{}\"", jobCode, engine::Localization::CurrentLanguageCode());
+            engine::Log::Warning("SkillUI: job {} has no skill name picture for \"{}\"", jobCode,
+                                 engine::Localization::CurrentLanguageCode());
         }
         skillName->SetNativeSize();
     }
     if (skillDescription) {
         std::string asset = art->name;
-        std::transform(asset.begin(), asset.end(), asset.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(asset.begin(), asset.end(), asset.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         skillDescription->SetTerm("윷놀이/job_skill_" + asset + "_text");
     }
     if (skillSound) status->PlaySound(skillSound);

@@ -23,8 +23,8 @@ namespace yut {
 class TapPick {
 public:
     struct Result {
-        bool began = false;           // at least one touch is down and touch 0 began this frame
-        glm::vec2 position{0.0f};     // touch 0's screen position, pixels from the bottom left
+        bool began = false;               // at least one touch is down and touch 0 began this frame
+        glm::vec2 position{0.0f};         // touch 0's screen position, pixels from the bottom left
         engine::Ref<engine::Object> hit;  // the nearest collider's object, or empty
     };
 

@@ -35,17 +35,24 @@ void UnitUI::Start() {
         SetEnable(false);
         return;
     }
-    status->currentTurn().AsObservable().DistinctUntilChanged().Subscribe([this](const int&) {
-        IBoardStatus* s = GameStatus();
-        if (s && s->IsMyTurn()) {
-            selectable = true;
-            SetEnable(true);
-        } else {
-            SetEnable(false);
-        }
-    }).AddTo(*this);
-    status->newYear2020GameStartDatas().AsObservable().DistinctUntilChanged().Subscribe(
-        [this](const GameStartList& lineUps) { InitUI(lineUps); }).AddTo(*this);
+    status->currentTurn()
+        .AsObservable()
+        .DistinctUntilChanged()
+        .Subscribe([this](const int&) {
+            IBoardStatus* s = GameStatus();
+            if (s && s->IsMyTurn()) {
+                selectable = true;
+                SetEnable(true);
+            } else {
+                SetEnable(false);
+            }
+        })
+        .AddTo(*this);
+    status->newYear2020GameStartDatas()
+        .AsObservable()
+        .DistinctUntilChanged()
+        .Subscribe([this](const GameStartList& lineUps) { InitUI(lineUps); })
+        .AddTo(*this);
     status->selectedUnit()
         .AsObservable()
         .Where([](const std::optional<int>&) {
@@ -85,11 +92,14 @@ void UnitUI::InitUI(const std::shared_ptr<std::vector<NewYear2020GameStartData>>
     const int seat = me->gameIndex;
     if (seat < 0 || static_cast<std::size_t>(seat) >= data->size() || unitIndex < 0 ||
         static_cast<std::size_t>(unitIndex) >= (*data)[static_cast<std::size_t>(seat)].units.size()) {
-        engine::Log::Error("UnitUI {}: code {}: the line-ups hold no unit {} of seat {}", unitIndex, kGameStart, unitIndex, seat);
+        engine::Log::Error("UnitUI {}: code {}: the line-ups hold no unit {} of seat {}", unitIndex, kGameStart,
+                           unitIndex, seat);
         return;
     }
-    const NewYear2020UnitData& record = (*data)[static_cast<std::size_t>(seat)].units[static_cast<std::size_t>(unitIndex)];
-    if (auto thumbnail = SeatThumbnail(record.jobCode, seat, kGameStart); thumbnail && image) image->sprite = std::move(thumbnail);
+    const NewYear2020UnitData& record =
+        (*data)[static_cast<std::size_t>(seat)].units[static_cast<std::size_t>(unitIndex)];
+    if (auto thumbnail = SeatThumbnail(record.jobCode, seat, kGameStart); thumbnail && image)
+        image->sprite = std::move(thumbnail);
     SetEnable(false);
 }
 
@@ -140,7 +150,8 @@ void UnitUI::OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> d
     if (!me || data->playerIndex != me->gameIndex || data->index != unitIndex) return;
     if (!HasFrogCode(*data)) {
         // The server sends a caught frog home as itself: the entry shows the unit's job again.
-        if (auto thumbnail = SeatThumbnail(data->jobCode, me->gameIndex, code); thumbnail && image) image->sprite = std::move(thumbnail);
+        if (auto thumbnail = SeatThumbnail(data->jobCode, me->gameIndex, code); thumbnail && image)
+            image->sprite = std::move(thumbnail);
         return;
     }
     const GameStartList& lineUps = status->newYear2020GameStartDatas().Value();

@@ -5,9 +5,9 @@
 #include "engine/core/Object.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/resources/Resources.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "game/DataManager.hpp"
 #include "game/NewYearGameStatusManager.hpp"
-#include "engine/scene/ComponentRegistry.hpp"
 #include "game/SoundManager.hpp"
 #include "ui/ProfileInfo.hpp"
 
@@ -91,7 +91,8 @@ const std::vector<engine::SpritePtr>* BoardStatusLink::JobThumbnails(int jobCode
     if (!job) return nullptr;
     auto [entry, added] = thumbnails_.try_emplace(jobCode);
     if (added) {
-        for (const std::string& path : job->thumbImage) entry->second.push_back(engine::Resources::Load<engine::Sprite>(path));
+        for (const std::string& path : job->thumbImage)
+            entry->second.push_back(engine::Resources::Load<engine::Sprite>(path));
     }
     return &entry->second;
 }

@@ -18,7 +18,9 @@ protected:
         }
         return lit;
     }
-    static yut::NewYear2020MoveInfoData Entry(int player, int unit, std::vector<int32_t> path) { return {player, unit, std::move(path)}; }
+    static yut::NewYear2020MoveInfoData Entry(int player, int unit, std::vector<int32_t> path) {
+        return {player, unit, std::move(path)};
+    }
 };
 
 TEST_F(BoardControllerTest, TheSelectedUnitLightsTheDestinationsOfItsFirstMoveOfTheUsersSeat) {

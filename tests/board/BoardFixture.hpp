@@ -42,7 +42,6 @@ inline constexpr int kMoveInfo = static_cast<int>(QuillmoorResponseCode::RESPONS
 inline constexpr int kUpdateUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT);
 inline constexpr int kTeleport = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT);
 
-
 // ---- the server's messages
 inline std::shared_ptr<yut::NewYear2020MoveData> MoveOf(int player, int unit, std::vector<int32_t> path) {
     auto move = std::make_shared<yut::NewYear2020MoveData>();
@@ -105,7 +104,9 @@ protected:
         status->SetLineUps({{0, 1, 2}, {1, 2, 3}, {2, 3, 0}, {3, 0, 1}});
 
         auto& effects = engine::EffectPool::Current();
-        for (const char* name : {"witch", "teleport", "finished"}) effects.Register(name, [](engine::Object&) {}, 1.0);
+        for (const char* name : {"witch", "teleport", "finished"})
+            effects.Register(
+                name, [](engine::Object&) {}, 1.0);
 
         runtime.Step(0.0);  // the scene's first frame: the board collects its places
     }
@@ -145,7 +146,9 @@ protected:
         Step();
     }
     // The middle of a piece's tap target.
-    static glm::vec3 Middle(yut::CharacterPlayer& piece) { return piece.transform().position() + glm::vec3(0, 0.95f, 0); }
+    static glm::vec3 Middle(yut::CharacterPlayer& piece) {
+        return piece.transform().position() + glm::vec3(0, 0.95f, 0);
+    }
 
     // ---- lookups
     yut::Place* PlaceAt(int number) const {

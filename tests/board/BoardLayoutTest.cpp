@@ -45,7 +45,8 @@ TEST_F(BoardLayoutTest, PlacesLinkToTheNextPlaceAlongTheTrackAndShortcutsToTheir
     struct Case {
         int place, next, side;
     };
-    const Case cases[] = {{40, 1, 0}, {4, 5, 0}, {5, 6, 20}, {10, 11, 25}, {19, 40, 0}, {22, 23, 27}, {24, 15, 0}, {26, 22, 0}, {28, 40, 0}};
+    const Case cases[] = {{40, 1, 0},   {4, 5, 0},   {5, 6, 20},  {10, 11, 25}, {19, 40, 0},
+                          {22, 23, 27}, {24, 15, 0}, {26, 22, 0}, {28, 40, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
         yut::Place* place = PlaceAt(c.place);
@@ -66,7 +67,8 @@ TEST_F(BoardLayoutTest, AutoBindingTakesTheNumberFromTheNameAndTheHighlightFromT
         bool binds;
         int position;
     };
-    for (const Case& c : {Case{"7", true, 7}, Case{"40", true, 40}, Case{"x7", false, 0}, Case{"7a", false, 0}, Case{"", false, 0}}) {
+    for (const Case& c :
+         {Case{"7", true, 7}, Case{"40", true, 40}, Case{"x7", false, 0}, Case{"7a", false, 0}, Case{"", false, 0}}) {
         SCOPED_TRACE(c.name);
         engine::Object& object = runtime.CreateObject(c.name);
         engine::Object& first = runtime.CreateObject("Glow", &object);
@@ -91,7 +93,8 @@ TEST(BoardLayoutPicturesTest, StationsCornersHighlightsTheExitAndTheMatWearTheBo
     const std::pair<const char*, int> pictures[] = {
         {"board", 46}, {"place", 18}, {"station", 22}, {"highlight", 23}, {"exit_marker", 21}};
     for (const auto& [name, width] : pictures) {
-        assets.Write(std::string("sprites/board/") + name + ".pam", engine::PortablePixmapDecoder::EncodePam(engine::Bitmap(width, 4)));
+        assets.Write(std::string("sprites/board/") + name + ".pam",
+                     engine::PortablePixmapDecoder::EncodePam(engine::Bitmap(width, 4)));
     }
     engine::LogCapture log;
     engine::Runtime runtime;
@@ -105,7 +108,8 @@ TEST(BoardLayoutPicturesTest, StationsCornersHighlightsTheExitAndTheMatWearTheBo
         return renderer && renderer->sprite ? static_cast<int>(renderer->sprite->rect().width) : 0;
     };
     EXPECT_EQ(width("Mat"), 46);
-    for (const char* corner : {"Places/40", "Places/5", "Places/10", "Places/15", "Places/22"}) EXPECT_EQ(width(corner), 22) << corner;
+    for (const char* corner : {"Places/40", "Places/5", "Places/10", "Places/15", "Places/22"})
+        EXPECT_EQ(width(corner), 22) << corner;
     for (const char* plain : {"Places/1", "Places/20", "Places/27"}) EXPECT_EQ(width(plain), 18) << plain;
     EXPECT_EQ(width("Places/3/Highlight"), 23);
     EXPECT_EQ(width("Places/42"), 21);

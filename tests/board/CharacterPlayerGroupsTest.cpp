@@ -72,7 +72,8 @@ TEST_F(CharacterPlayerGroupsTest, ACarrierTakesOverThePassengersOfThePieceItCarr
     EXPECT_LT(glm::length(z->transform().position() - SlotOf(*y, 3)->transform().position()), 1e-3f);
 }
 
-TEST_F(CharacterPlayerGroupsTest, ACaughtCarrierDiesWithItsPassengersGivesTheUsersButtonsBackAndIsGoneThreeSecondsLater) {
+TEST_F(CharacterPlayerGroupsTest,
+       ACaughtCarrierDiesWithItsPassengersGivesTheUsersButtonsBackAndIsGoneThreeSecondsLater) {
     Enter(0, 0);
     Enter(0, 1);
     CharacterPlayer* carrier = Enter(2, 0);
@@ -93,7 +94,8 @@ TEST_F(CharacterPlayerGroupsTest, ACaughtCarrierDiesWithItsPassengersGivesTheUse
     }
     EXPECT_EQ(Piece(1, 0)->CurrentAnimation(), "push");
     EXPECT_EQ(status->sounds.back(), "piece_kill");
-    EXPECT_TRUE(PlaceAt(1)->players.end() == std::find(PlaceAt(1)->players.begin(), PlaceAt(1)->players.end(), carrier));
+    EXPECT_TRUE(PlaceAt(1)->players.end() ==
+                std::find(PlaceAt(1)->players.begin(), PlaceAt(1)->players.end(), carrier));
 
     Advance(0.32);
     for (engine::Object* button : {&first, &second}) {
@@ -202,10 +204,14 @@ TEST_F(CharacterPlayerGroupsTest, GroupingsAndCatchesThatCannotBePlayedAreLogged
         const char* logged;
     };
     const Case cases[] = {
-        {"a grouping of one unit", kGrouping, std::make_shared<UnitVector>(UnitVector{UnitOf(1, 0)}), "code 30142: a grouping needs 2 units, got 1"},
-        {"a grouping of a unit with no piece", kGrouping, PairOf(1, 0, 3, 2), "code 30142: the carried unit 3_2 has no piece"},
-        {"a carry beyond the slots", kGrouping, PairOf(1, 0, 1, 2), "code 30142: carry slot 1 is beyond the piece's 1 slots"},
-        {"a catch of one unit", kCatch, std::make_shared<UnitVector>(UnitVector{UnitOf(1, 0)}), "code 30143: a catch needs 2 units, got 1"},
+        {"a grouping of one unit", kGrouping, std::make_shared<UnitVector>(UnitVector{UnitOf(1, 0)}),
+         "code 30142: a grouping needs 2 units, got 1"},
+        {"a grouping of a unit with no piece", kGrouping, PairOf(1, 0, 3, 2),
+         "code 30142: the carried unit 3_2 has no piece"},
+        {"a carry beyond the slots", kGrouping, PairOf(1, 0, 1, 2),
+         "code 30142: carry slot 1 is beyond the piece's 1 slots"},
+        {"a catch of one unit", kCatch, std::make_shared<UnitVector>(UnitVector{UnitOf(1, 0)}),
+         "code 30143: a catch needs 2 units, got 1"},
         {"a catch of a unit with no piece", kCatch, PairOf(1, 0, 0, 2), "code 30143: the caught unit 0_2 has no piece"},
     };
     for (const Case& c : cases) {

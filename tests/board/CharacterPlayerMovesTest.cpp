@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "BoardFixture.hpp"
-#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/anim/SkeletonShaders.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 
 namespace support {
 namespace {
@@ -104,7 +104,8 @@ TEST_F(CharacterPlayerMovesTest, MovesReceivedWhileStepsRemainArePlayedAsOneSequ
             if (piece->currentPlace && (visited.empty() || visited.back() != piece->currentPlace->position)) {
                 visited.push_back(piece->currentPlace->position);
             }
-            if (arrivedAt4 == 0 && Near(piece->transform().position(), PlacePosition(4))) arrivedAt4 = runtime.time() - began;
+            if (arrivedAt4 == 0 && Near(piece->transform().position(), PlacePosition(4)))
+                arrivedAt4 = runtime.time() - began;
             Step();
         }
         EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4}));
@@ -146,7 +147,8 @@ TEST_F(CharacterPlayerMovesTest, MostlyVerticalStepsGoStraightAndOthersArcUpAndR
         if (c.arcs) {
             EXPECT_GT(std::abs(widest), 1.0f) << "the step bends through the arc point";
             const glm::vec3 mid = (a + b) * 0.5f;
-            const glm::vec3 arcPoint{mid.x + std::abs(b.y - a.y) * 0.4714045f, mid.y + std::abs(b.x - a.x) * 0.4714045f, b.z};
+            const glm::vec3 arcPoint{mid.x + std::abs(b.y - a.y) * 0.4714045f, mid.y + std::abs(b.x - a.x) * 0.4714045f,
+                                     b.z};
             EXPECT_GT(OffLine(arcPoint, a, b) * widest, 0.0f) << "on the arc point's side of the line";
         } else {
             EXPECT_LT(std::abs(widest), 1e-3f) << "a mostly vertical step stays on the line";
@@ -212,8 +214,11 @@ TEST_F(CharacterPlayerMovesTest, AfterTheLastStepATeleportACatchAndACarryPlayInT
     EXPECT_TRUE(Piece(1, 1)->grouped) << "carried in the same frame";
     EXPECT_EQ(status->sounds, (std::vector<std::string>{"piece_move", "piece_move", "piece_kill", "piece_carry"}));
     const auto lines = log.Lines();
-    const auto teleport = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.find("=====Teleport") != std::string::npos; });
-    const auto death = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.find("=PlayerIndex:0,UnitIndex0") != std::string::npos; });
+    const auto teleport = std::find_if(lines.begin(), lines.end(),
+                                       [](const auto& l) { return l.find("=====Teleport") != std::string::npos; });
+    const auto death = std::find_if(lines.begin(), lines.end(), [](const auto& l) {
+        return l.find("=PlayerIndex:0,UnitIndex0") != std::string::npos;
+    });
     ASSERT_NE(teleport, lines.end());
     ASSERT_NE(death, lines.end());
     EXPECT_LT(teleport, death);

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.hpp"
-#include "engine/render/SkeletonRenderer.hpp"
 #include "engine/anim/AnimationState.hpp"
 #include "engine/anim/Skeleton.hpp"
 #include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/anim/SkeletonShaders.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
 
 namespace support {
 namespace {
@@ -30,7 +30,9 @@ protected:
         const std::string& source = piece.skeletonAnimation->skeletonDataAsset->source;
         return source.substr(source.rfind('/') + 1);
     }
-    float FillPhase(CharacterPlayer& piece) { return piece.SkeletonRenderer()->material->GetFloat(engine::kFillPhase, -1); }
+    float FillPhase(CharacterPlayer& piece) {
+        return piece.SkeletonRenderer()->material->GetFloat(engine::kFillPhase, -1);
+    }
 };
 
 TEST_F(CharacterPlayerTest, APieceIsNamedByItsUnitAndWearsItsJobsSkeletonInItsSeatsSkin) {
@@ -41,7 +43,8 @@ TEST_F(CharacterPlayerTest, APieceIsNamedByItsUnitAndWearsItsJobsSkeletonInItsSe
         const char* frogSkin;
         int layer;  // the user (seat 0) and partner (seat 2) are the local team
     };
-    const Case cases[] = {{0, "blue1", "blue", 8}, {1, "red1", "red", 0}, {2, "blue2", "blue", 8}, {3, "red2", "red", 0}};
+    const Case cases[] = {
+        {0, "blue1", "blue", 8}, {1, "red1", "red", 0}, {2, "blue2", "blue", 8}, {3, "red2", "red", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seat);
         CharacterPlayer* piece = Enter(c.seat, 0);
@@ -163,7 +166,8 @@ TEST_F(CharacterPlayerTest, AUnitUpdateWithTheFrogCodeTurnsThePieceIntoAFrogAndO
     EXPECT_EQ(piece->CurrentAnimation(), "idle");
     EXPECT_EQ(engine::EffectPool::Current().CountActive("witch"), 1);
     EXPECT_EQ(status->sounds, std::vector<std::string>{"piece_frog"});
-    EXPECT_EQ(status->newYear2020GameStartDatas().Value()->at(1).units.at(0).skills, std::vector<int32_t>{yut::USER_JOB_FROG})
+    EXPECT_EQ(status->newYear2020GameStartDatas().Value()->at(1).units.at(0).skills,
+              std::vector<int32_t>{yut::USER_JOB_FROG})
         << "the line-up holds the updated record";
 
     piece->Die();

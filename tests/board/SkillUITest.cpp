@@ -34,7 +34,7 @@ protected:
                 "states": [{"name": "Idle"}, {"name": "Show", "clip": "Show"}],
                 "transitions": [{"from": "Any", "to": "Show", "trigger": "ActivateSkill"},
                                 {"from": "Show", "to": "Idle", "exitTime": 1}]})"),
-                                                                      problems);
+                                                                        problems);
             EXPECT_TRUE(problems.empty());
             runtime.CreateObject("Character", &object).AddComponent<engine::Image>();
             runtime.CreateObject("SkillName", &object).AddComponent<engine::Image>();
@@ -44,7 +44,8 @@ protected:
             banner->p1EffectSprite = engine::Sprite::Create(engine::Texture::Create("cow", engine::Bitmap(2, 2)));
             banner->p2EffectSprite = engine::Sprite::Create(engine::Texture::Create("rat", engine::Bitmap(2, 2)));
             banner->skillSound = engine::AudioClip::Named("skill");
-            banner->skillDescription = runtime.CreateObject("Description", &object).AddComponent<engine::LocalizedText>();
+            banner->skillDescription =
+                runtime.CreateObject("Description", &object).AddComponent<engine::LocalizedText>();
         });
         engine::Localization::SetLanguage("ko");
         Step();
@@ -53,7 +54,9 @@ protected:
     ~SkillUITest() override { engine::Localization::SetLanguage("ko"); }
 
     static std::string Name(const engine::Image* image) {
-        return image && image->sprite ? image->sprite->name().empty() ? image->sprite->texture()->name() : image->sprite->name() : "";
+        return image && image->sprite
+                   ? image->sprite->name().empty() ? image->sprite->texture()->name() : image->sprite->name()
+                   : "";
     }
     void Announce(int player, int job) { Deliver(kSkill, ValuesOf({player, 0, job})); }
 

@@ -48,7 +48,8 @@ protected:
         if (select && glow && !cancel) return Look::Offering;
         if (!select && !glow && cancel) return Look::Selected;
         if (!select && !glow && !cancel) return Look::Off;
-        ADD_FAILURE() << "entry " << entry.unitIndex << ": select " << select << ", cancel " << cancel << ", glow " << glow;
+        ADD_FAILURE() << "entry " << entry.unitIndex << ": select " << select << ", cancel " << cancel << ", glow "
+                      << glow;
         return Look::Off;
     }
     std::vector<Look> Looks() const {
@@ -76,7 +77,8 @@ TEST_F(UnitUITest, TheUsersTurnMakesEveryEntryOfferItsUnitAndItsEndTurnsThemAllO
     Deliver(kState, StateOf(300, 1));
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Off, Look::Off, Look::Off}));
     status->selectedUnit().SetValue(0);
-    EXPECT_EQ(Looks(), (std::vector<Look>{Look::Off, Look::Off, Look::Off})) << "selections outside the turn reach no entry";
+    EXPECT_EQ(Looks(), (std::vector<Look>{Look::Off, Look::Off, Look::Off}))
+        << "selections outside the turn reach no entry";
 }
 
 TEST_F(UnitUITest, TappingAnEntrySelectsItsUnitAndTappingTheSelectedOneDeselects) {
@@ -125,7 +127,8 @@ TEST_F(UnitUITest, EntriesShowTheirJobInTheUsersSeatColourAndTheFrogWhileCursed)
     EXPECT_EQ(Thumbnail(*entries[1]), "job4_seat1") << "the frog's thumbnail 1, whatever the seat";
     EXPECT_EQ(Thumbnail(*entries[0]), "job0_seat0");
     EXPECT_EQ(Thumbnail(*entries[2]), "job2_seat0");
-    EXPECT_EQ(status->newYear2020GameStartDatas().Value()->at(0).units.at(1).skills, std::vector<int32_t>{yut::USER_JOB_FROG});
+    EXPECT_EQ(status->newYear2020GameStartDatas().Value()->at(0).units.at(1).skills,
+              std::vector<int32_t>{yut::USER_JOB_FROG});
 
     // Caught, the frog goes home as itself: the update comes without the frog code.
     auto home = std::make_shared<yut::NewYear2020UnitData>(UnitOf(kMySeat, 1));

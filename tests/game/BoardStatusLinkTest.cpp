@@ -39,7 +39,8 @@ protected:
         runtime.RunBuilder([&] {
             status = statusObject.AddComponent<NewYearGameStatusManager>();
             status->boardController = board;
-            for (Place* place : board->gameObject().GetComponentsInChildren<Place>()) status->places.emplace_back(&place->gameObject());
+            for (Place* place : board->gameObject().GetComponentsInChildren<Place>())
+                status->places.emplace_back(&place->gameObject());
             link = statusObject.AddComponent<BoardStatusLink>();
             auto* data = statusObject.AddComponent<DataManager>();
             data->jobDataSet = DataManager::LoadTable<JobDataSet>("tables/job_data.json");

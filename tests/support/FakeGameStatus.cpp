@@ -89,7 +89,8 @@ const std::vector<engine::SpritePtr>* FakeGameStatus::JobThumbnails(int jobCode)
 
 namespace {
 engine::SpritePtr NamedSprite(const std::string& name) {
-    return engine::Sprite::Create(engine::Texture::Create(name, engine::Bitmap(4, 2)), {0, 0, 4, 2}, {0.5f, 0.5f}, 100.0f, name);
+    return engine::Sprite::Create(engine::Texture::Create(name, engine::Bitmap(4, 2)), {0, 0, 4, 2}, {0.5f, 0.5f},
+                                  100.0f, name);
 }
 }  // namespace
 
@@ -120,15 +121,20 @@ void FakeGameStatus::PlaySound(const engine::AudioClipPtr& clip) {
 void FakeGameStatus::Awake() {
     yut::AnnounceGameStatus(*this, *this);
     if (!playerTemplate) playerTemplate = yut::PieceTemplate::Build;
-    Observe(DataNotificationManager<MoveInfoVector>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO, this)
+    Observe(DataNotificationManager<MoveInfoVector>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO, this)
         .AddTo(*this);
-    Observe(DataNotificationManager<yut::NewYear2020MoveData>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT, this)
+    Observe(DataNotificationManager<yut::NewYear2020MoveData>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT, this)
         .AddTo(*this);
-    Observe(DataNotificationManager<yut::EventStateData>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE, this)
+    Observe(DataNotificationManager<yut::EventStateData>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE, this)
         .AddTo(*this);
-    Observe(DataNotificationManager<Int64List>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT, this)
+    Observe(DataNotificationManager<Int64List>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT, this)
         .AddTo(*this);
-    Observe(DataNotificationManager<UnitVector>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT, this)
+    Observe(DataNotificationManager<UnitVector>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT, this)
         .AddTo(*this);
     if (board) {
         for (yut::Place* place : board->gameObject().GetComponentsInChildren<yut::Place>()) {
@@ -162,7 +168,9 @@ void FakeGameStatus::OnMessageReceieved(int code, std::shared_ptr<yut::NewYear20
 }
 
 void FakeGameStatus::OnMessageReceieved(int code, std::shared_ptr<Int64List> data) {
-    if (code != static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT) || !data || data->size() < 3) return;
+    if (code != static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT) || !data ||
+        data->size() < 3)
+        return;
     const auto player = static_cast<int32_t>((*data)[0].value);
     const auto unit = static_cast<int32_t>((*data)[1].value);
     if (players_.contains(yut::UnitKey(player, unit))) return;
@@ -191,7 +199,8 @@ void FakeGameStatus::OnMessageReceieved(int code, std::shared_ptr<yut::EventStat
 void FakeGameStatus::OnMessageReceieved(int code, std::shared_ptr<MoveInfoVector> data) {
     if (code != static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO) || !data) return;
     const int me = member_ ? member_->gameIndex : -100;
-    const bool partner = std::any_of(data->begin(), data->end(), [&](const auto& m) { return std::abs(m.playerIndex - me) == 2; });
+    const bool partner =
+        std::any_of(data->begin(), data->end(), [&](const auto& m) { return std::abs(m.playerIndex - me) == 2; });
     if (!data->empty() && (data->front().playerIndex == me || partner)) {
         availablePath_ = std::move(data);
         selectedUnit_.SetValue(std::nullopt);
@@ -203,7 +212,8 @@ void FakeGameStatus::OnMessageReceieved(int code, std::shared_ptr<MoveInfoVector
 
 void FakeGameStatus::Update() {
     for (auto it = catchList.begin(); it != catchList.end();) {
-        yut::CharacterPlayer* catcher = (*it)->empty() ? nullptr : Piece((*it)->front().playerIndex, (*it)->front().index);
+        yut::CharacterPlayer* catcher =
+            (*it)->empty() ? nullptr : Piece((*it)->front().playerIndex, (*it)->front().index);
         if (catcher) {
             catcher->catchQueue.push_back(std::move(*it));
             it = catchList.erase(it);
