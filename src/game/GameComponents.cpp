@@ -1,7 +1,9 @@
 #include "game/GameComponents.hpp"
 
+#include "board/BoardComponents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/BoardStatusLink.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/SoundManager.hpp"
 #include "game/Yut.hpp"
@@ -15,11 +17,12 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry);
 }  // namespace yut
 
 YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager, yut::Yut,
-                      yut::YutThrowController);
+                      yut::YutThrowController, yut::BoardStatusLink);
 
 void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);
     Kestrane::Network::RegisterNetworkComponents(registry);
     Kestrane::Network::RegisterWebComponents(registry);
+    RegisterBoardComponents(registry);
     RegisterMatchComponents(registry);
 }
