@@ -2,13 +2,17 @@
 # `make fuzz` fuzzes the protocol's parsers.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 30
-FUZZ_TARGETS := fuzz_response_body fuzz_response_stream fuzz_request_stream fuzz_token
+FUZZ_RUNS ?= 10000000
+FUZZ_JOBS ?= $(shell nproc)
+FUZZ_MAX_SECONDS ?= 3600
+# fuzz_game_layer is listed as pending until the client's game layer exists.
+FUZZ_TARGETS := fuzz_response_body fuzz_response_stream fuzz_request_stream fuzz_token fuzz_game_layer
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test asan bench play fuzz fuzz-deps fuzz-build fuzz-seeds clean
+.PHONY: all deps build test asan tsan bench play fuzz fuzz-deps fuzz-build fuzz-seeds clean
 
 all: build
 
@@ -32,14 +36,25 @@ asan: deps $(ASAN_BUILD)/build.ninja
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# ThreadSanitizer: any data race a test runs into fails that test (halt_on_error).
+$(TSAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYUT_TSAN=ON -DYUT_BENCH=OFF $(CMAKE_ARGS)
+
+tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
 bench: build
 	@for b in $(BUILD)/bench/*Bench; do echo "== $$b"; $$b; done
 
 play: build
 	$(BUILD)/yut play
 
-# Fuzzing (clang + libFuzzer): each target runs FUZZ_SECONDS on its seeds in fuzz/corpus/<target>/;
-# inputs it finds go to $(FUZZ_BUILD)/corpus/, failing inputs to $(FUZZ_BUILD)/crashes/<target>/.
+# Fuzzing (clang + libFuzzer) at volume: each target runs in libFuzzer's fork mode over FUZZ_JOBS
+# processes until FUZZ_RUNS executions (FUZZ_MAX_SECONDS at most), on its seeds in fuzz/corpus/<target>/;
+# then every target's executions, speed and coverage are printed. Inputs found go to
+# $(FUZZ_BUILD)/corpus/, failing inputs to $(FUZZ_BUILD)/crashes/<target>/, logs to $(FUZZ_BUILD)/logs/.
 fuzz-deps:
 	@bash scripts/setup-deps --fuzz
 
@@ -50,16 +65,11 @@ fuzz-build: fuzz-deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) --target yut_fuzz -j $(JOBS)
 
 fuzz: fuzz-build
-	@for t in $(FUZZ_TARGETS); do \
-	  echo "== $$t: $(FUZZ_SECONDS) s"; \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
-	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
-	done
+	@bash scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_JOBS) $(FUZZ_MAX_SECONDS) $(FUZZ_TARGETS)
 
 # Rewrites the committed seeds from known-good frames (after a record or the server's frames change).
 fuzz-seeds: fuzz-build
 	$(FUZZ_BUILD)/fuzz/gen_fuzz_seeds fuzz/corpus
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

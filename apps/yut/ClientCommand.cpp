@@ -8,14 +8,19 @@
 #include <string>
 
 #include "Commands.hpp"
+#include "ExitCodes.hpp"
+#include "LinkWatch.hpp"
+#include "LogFileOption.hpp"
 #include "ModuleLoop.hpp"
 #include "Recording.hpp"
 #include "Presentation.hpp"
 #include "SessionInput.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
+#include "game/LinkReport.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
 #include "game/SessionText.hpp"
@@ -31,6 +36,7 @@ struct ClientOptions {
     std::string logFile;
     std::string record;
     DisplayOptions display;
+    double logFileMegabytes = LogFileMegabytes;
 };
 
 int RunClient(const ClientOptions& options, Recording& recording) {
@@ -40,7 +46,7 @@ int RunClient(const ClientOptions& options, Recording& recording) {
         auto read = ReadSessionFile(options.sessionFile, error);
         if (!read) {
             std::cerr << "yut client: " << error << "\n";
-            return 2;
+            return ExitUsage;
         }
         text = std::move(*read);
     } else {
@@ -49,24 +55,27 @@ int RunClient(const ClientOptions& options, Recording& recording) {
     const auto check = CheckSessionText(text);
     if (!check.error.empty()) {
         std::cerr << "yut client: bad session text: " << check.error << "\n";
-        return 2;
+        return ExitUsage;
     }
     for (const auto& warning : check.warnings) std::cerr << "yut client: warning: " << warning << "\n";
     recording = OpenRecording("yut client", options.record, SessionText::Parse(text).value->language);
-    if (!recording.ok) return 2;
+    if (!recording.ok) return ExitUsage;
 
-    if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile)) {
+    if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile, LogFileBytes(options.logFileMegabytes))) {
         std::cerr << "yut client: cannot write the log file " << options.logFile << "\n";
-        return 2;
+        return ExitUsage;
     }
 
     // Headless, the transcript stands in for the match screens: it prints the match on standard
     // output and, after the results, leaves the game and closes the module as the result screen does.
-    ModuleHost module{ModuleHost::Options{[&recording](engine::Scene& scene) {
+    engine::Ref<LinkReport> report;
+    ModuleHost module{ModuleHost::Options{[&recording, &report](engine::Scene& scene) {
         recording.Attach(scene);
+        const auto print = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
         auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
-        transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+        transcript->output = print;
         transcript->closeOnGameEnd = true;
+        report = AddLinkReport(scene, print);
     }}};
     Presentation screen(module.runtime(), options.display, "yut client");
     module.Boot();
@@ -75,9 +84,15 @@ int RunClient(const ClientOptions& options, Recording& recording) {
     loop.beforeFrame = [&] { screen.BeforeFrame(); };
     loop.afterFrame = [&] { screen.AfterFrame(); };
     loop.closeRequested = [&] { return screen.closeRequested(); };
+    bool refused = false;
     // The module retries a link that was up and got lost, never a first connection that failed:
-    // with nothing left to wait for, say so and stop.
-    loop.keepRunning = [] {
+    // with nothing left to wait for, say so and stop. It also re-links for ever to a server that
+    // closes every link before the login; that is given RefusalLimitSeconds.
+    loop.keepRunning = [&] {
+        if (report && report->RefusedSeconds() >= RefusalLimitSeconds) {
+            refused = true;
+            return false;
+        }
         auto* socket = engine::FindObjectOfType<Kestrane::Network::SocketManager>();
         if (socket == nullptr || socket->Host.empty() || socket->IsConnected() || socket->IsForceConnected()) return true;
         const auto state = socket->GetLinkState();
@@ -86,9 +101,13 @@ int RunClient(const ClientOptions& options, Recording& recording) {
     const auto result = RunModuleLoop(module, loop);
     if (result.end == LoopEnd::Stopped) {
         const auto session = SessionText::Parse(text);
+        if (refused) {
+            std::cerr << "yut client: " << RefusalMessage(session.value->host, session.value->port) << "\n";
+            return ExitRefused;
+        }
         std::cerr << "yut client: could not connect to " << session.value->host << " port " << session.value->port
                   << " (see the log above); the module does not retry a first connection\n";
-        return 1;
+        return ExitFailed;
     }
     engine::Log::Info("yut client: {} after {:.1f} s ({} frames)",
                       result.end == LoopEnd::Finished ? "the module finished the activity"
@@ -103,12 +122,13 @@ void AddClientCommand(CLI::App& root, int& exitCode) {
     auto options = std::make_shared<ClientOptions>();
     auto* cmd = root.add_subcommand("client", "Run the client module as a host application would, from a session text");
     cmd->footer(
-        "The session text has six lines separated by line feeds: session token, game server host, music switch\n"
-        "(True/False), sound-effects switch (True/False), language (ko, en, ar or ja), game server port.\n"
-        "Exit status: 0 when the module finished the activity (the game is over), 2 on a bad session text or\n"
-        "option, 130/143 after SIGINT/SIGTERM (the module leaves the game and disconnects first), 0 when the\n"
-        "window was closed (after leaving the game the same way). Without a display it runs headless, with a notice.\n"
-        "Example: yut client --session \"$(printf 'TOKEN\\n127.0.0.1\\nTrue\\nTrue\\nen\\n7000')\"");
+        "The session text has six lines separated by line feeds (LF only; a carriage return is refused): session\n"
+        "token, game server host, music switch (True/False), sound-effects switch (True/False), language (ko, en,\n"
+        "ar or ja), game server port.\n"
+        "Standard output tells the match, and when the link is lost, when it is back and when the server starts a\n"
+        "new match instead of the one in progress.\n" +
+        ExitCodesHelp() +
+        "\nExample: yut client --session \"$(printf 'TOKEN\\n127.0.0.1\\nTrue\\nTrue\\nen\\n7000')\"");
     auto* file = cmd->add_option("--session-file", options->sessionFile, "Read the session text from this file ('-' reads standard input)")->type_name("PATH");
     auto* text = cmd->add_option("--session", options->session,
                                  "The session text itself (note: command lines are visible to other local users; prefer --session-file)")
@@ -116,12 +136,12 @@ void AddClientCommand(CLI::App& root, int& exitCode) {
     file->excludes(text);
     text->excludes(file);
     AddDisplayOptions(*cmd, options->display);
-    cmd->add_option("--log-file", options->logFile, "Also write the log to this file")->type_name("PATH");
+    AddLogFileOptions(*cmd, options->logFile, options->logFileMegabytes);
     AddRecordOption(*cmd, options->record);
     cmd->callback([options, file, text, &exitCode] {
         if (file->count() == 0 && text->count() == 0) {
             std::cerr << "yut client: give the session text with --session-file PATH or --session TEXT\n";
-            exitCode = 2;
+            exitCode = ExitUsage;
             return;
         }
         Recording recording;

@@ -10,5 +10,6 @@ void AddClientCommand(CLI::App& root, int& exitCode);
 void AddServerCommand(CLI::App& root, int& exitCode);
 void AddTokenCommand(CLI::App& root, int& exitCode);
 void AddReplayCommand(CLI::App& root, int& exitCode);
+void AddLoadCommand(CLI::App& root, int& exitCode);
 
 }  // namespace yut::app

@@ -16,6 +16,9 @@
 #include <fmt/format.h>
 
 #include "Commands.hpp"
+#include "ExitCodes.hpp"
+#include "LinkWatch.hpp"
+#include "LogFileOption.hpp"
 #include "ModuleLoop.hpp"
 #include "Recording.hpp"
 #include "Presentation.hpp"
@@ -23,6 +26,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
+#include "game/LinkReport.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
 #include "network/SocketManager.hpp"
@@ -42,6 +46,7 @@ struct PlayOptions {
     double maxSeconds = 900;
     std::string logFile;
     std::string record;
+    double logFileMegabytes = LogFileMegabytes;
     bool verbose = false;
     DisplayOptions display;
 };
@@ -74,9 +79,9 @@ server::ServerConfig::Duration Milliseconds(double seconds) {
 }
 
 int RunPlay(const PlayOptions& options, const Recording& recording) {
-    if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile)) {
+    if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile, LogFileBytes(options.logFileMegabytes))) {
         std::cerr << "yut play: cannot write the log file " << options.logFile << "\n";
-        return 2;
+        return ExitUsage;
     }
     // Standard output carries the match; the console log keeps to warnings and errors.
     if (!options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
@@ -84,6 +89,8 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
 
     bool personPlays = false;
     engine::Ref<MatchTranscript> transcriptRef;
+    engine::Ref<LinkReport> report;
+    const auto print = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
     ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
         recording.Attach(scene);
         if (!options.verbose) {
@@ -92,11 +99,12 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
             }
         }
         auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
-        transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+        transcript->output = print;
         // A person in the window closes the game from the result screen; unattended runs
         // (headless, or saving a screenshot) end with the match.
         transcript->closeOnGameEnd = !personPlays;
         transcriptRef = transcript;
+        report = AddLinkReport(scene, print);
     }}};
     Presentation screen(module.runtime(), options.display, "yut play");
     personPlays = screen.windowed() && options.display.screenshot.empty();
@@ -129,7 +137,7 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
         gameServer.Start();
     } catch (const std::exception& e) {
         std::cerr << "yut play: the embedded server did not start: " << e.what() << "\n";
-        return 1;
+        return ExitFailed;
     }
     const std::string token = gameServer.IssueToken(1, options.name, std::chrono::hours(24));
     const std::string sessionText = token + "\n127.0.0.1\nTrue\nTrue\n" + options.language + "\n" + std::to_string(gameServer.Port());
@@ -140,19 +148,30 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
     const auto started = std::chrono::steady_clock::now();
     const auto limit = std::chrono::duration<double>(options.maxSeconds);
     LoopOptions loop;
-    loop.keepRunning = [&] { return std::chrono::steady_clock::now() - started < limit; };
+    bool refused = false;
+    loop.keepRunning = [&] {
+        if (report && report->RefusedSeconds() >= RefusalLimitSeconds) {
+            refused = true;
+            return false;
+        }
+        return std::chrono::steady_clock::now() - started < limit;
+    };
     loop.beforeFrame = [&] { screen.BeforeFrame(); };
     loop.afterFrame = [&] { screen.AfterFrame(); };
     loop.closeRequested = [&] { return screen.closeRequested(); };
     const auto result = RunModuleLoop(module, loop);
     const bool ended = transcriptRef && transcriptRef->GameEnded();
     gameServer.Stop();
+    if (refused) {
+        std::cerr << "yut play: " << RefusalMessage("127.0.0.1", std::to_string(gameServer.Port())) << "\n";
+        return ExitRefused;
+    }
 
     switch (result.end) {
         case LoopEnd::Finished:
             if (!ended) {
                 std::cerr << "yut play: the module closed before the match ended (see the log above)\n";
-                return 1;
+                return ExitFailed;
             }
             std::cout << fmt::format("Match over in {:.1f} s ({} frames)\n", result.seconds, result.frames);
             return 0;
@@ -164,9 +183,9 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
             return result.ExitStatus();
         case LoopEnd::Stopped:
             std::cerr << fmt::format("yut play: the match did not end within {:.0f} s\n", options.maxSeconds);
-            return 1;
+            return ExitFailed;
     }
-    return 1;
+    return ExitFailed;
 }
 
 }  // namespace
@@ -192,7 +211,7 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
     cmd->add_option("--max-seconds", options->maxSeconds, "Give up when the match has not ended after this long")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    cmd->add_option("--log-file", options->logFile, "Also write the full log to this file")->type_name("PATH");
+    AddLogFileOptions(*cmd, options->logFile, options->logFileMegabytes);
     cmd->add_flag("--verbose", options->verbose, "Show the module's traffic log and the server's log on the console");
     AddDisplayOptions(*cmd, options->display);
     AddRecordOption(*cmd, options->record);

@@ -3,6 +3,7 @@
 #include "Commands.hpp"
 
 #include "server/GameServer.hpp"
+#include "server/ServerLog.hpp"
 #include "server/bots/Simulation.hpp"
 #include "server/session/BanList.hpp"
 #include "server/session/SecretSource.hpp"
@@ -29,6 +30,8 @@ struct ServerOptions {
     int threads = 1;
     std::optional<std::string> banFile;
     double requestBurst = 20;
+    int maxConnections = 0;
+    std::string logLevel = "info";
     int64_t simulate = 0;
 };
 
@@ -62,6 +65,10 @@ int RunServer(const ServerOptions& options) {
     config.seed = options.seed;
     config.threads = options.threads;
     config.requestBurst = options.requestBurst;
+    config.maxConnections = options.maxConnections;
+    server::ServerLog::SetConsoleLevel(options.logLevel == "debug"     ? server::ServerLogLevel::Debug
+                                       : options.logLevel == "warning" ? server::ServerLogLevel::Warning
+                                                                       : server::ServerLogLevel::Info);
     if (options.banFile) {
         try {
             const auto bans = server::BanList::Load(*options.banFile);
@@ -96,6 +103,8 @@ int RunServer(const ServerOptions& options) {
 
 void AddServerCommand(CLI::App& root, int& exitCode) {
     auto* cmd = root.add_subcommand("server", "Run the reference game server (or simulate bot matches)");
+    cmd->footer("Exit status: 0 stopped by SIGINT/SIGTERM (or --simulate done); 1 the server could not start (the\n"
+                "address cannot be listened on); 2 a bad option, secret or ban file.");
     auto options = std::make_shared<ServerOptions>();
     cmd->add_option("--port", options->port, "TCP port to listen on (0 picks a free one)");
     cmd->add_option("--host", options->host, "address to listen on")->capture_default_str();
@@ -120,8 +129,18 @@ void AddServerCommand(CLI::App& root, int& exitCode) {
     cmd->add_option("--threads", options->threads, "worker threads")->check(CLI::Range(1, 256))->capture_default_str();
     cmd->add_option("--ban-file", options->banFile, "file of banned user ids, one per line");
     cmd->add_option("--request-burst", options->requestBurst,
-                    "requests a connection may send at once, refilled at this many per second; more close it")
+                    "requests a connection may send at once, refilled at this many per second; more close it (the "
+                    "action the server asks for and a heartbeat a second are not counted)")
         ->check(CLI::Range(1.0, 100000.0))
+        ->capture_default_str();
+    cmd->add_option("--max-connections", options->maxConnections,
+                    "connections open at once; more are told no game can start (20097) and closed (0: as many as the "
+                    "open-file limit allows)")
+        ->check(CLI::Range(0, 10'000'000))
+        ->capture_default_str();
+    cmd->add_option("--log-level", options->logLevel,
+                    "lowest level logged: debug adds a line per connection opened, linked and closed")
+        ->check(CLI::IsMember({"debug", "info", "warning"}))
         ->capture_default_str();
     cmd->add_option("--simulate", options->simulate, "play N bot-only matches in-process and print statistics")
         ->check(CLI::PositiveNumber);

@@ -1,6 +1,7 @@
 #include "SessionInput.hpp"
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -60,6 +61,19 @@ std::optional<std::string> ReadSessionFile(const std::string& path, std::string&
 
 SessionCheck CheckSessionText(const std::string& text) {
     SessionCheck check;
+    // The module splits at line feeds only and keeps a carriage return in the line: a text saved
+    // with CR LF ends would fail much later, as a host name that does not resolve or a language
+    // that does not exist. Refuse it here, naming the first line that carries one.
+    const auto lines = SessionText::SplitLines(text);
+    for (std::size_t i = 0; i < std::min(lines.size(), SessionText::kLineCount); ++i) {
+        if (lines[i].find('\r') != std::string_view::npos) {
+            check.error = fmt::format(
+                "line {} of the session text ({}) holds a carriage return: the lines must be separated by line "
+                "feeds only (LF, not CR LF), as the module keeps a carriage return as part of the line",
+                i + 1, LineName(i));
+            return check;
+        }
+    }
     const auto parsed = SessionText::Parse(text);
     if (!parsed.ok()) {
         check.error = parsed.error;
@@ -77,13 +91,6 @@ SessionCheck CheckSessionText(const std::string& text) {
 
     if (engine::Localization::FindByCode(session.language) == nullptr) {
         check.warnings.push_back("line 5 of the session text (language) is none of ko, en, ar, ja; the language stays as it was");
-    }
-    const auto lines = SessionText::SplitLines(text);
-    for (std::size_t i = 0; i < SessionText::kLineCount; ++i) {
-        if (!lines[i].empty() && lines[i].back() == '\r') {
-            check.warnings.push_back(fmt::format("line {} of the session text ({}) ends in a carriage return, which is kept: lines are separated by line feeds only",
-                                                 i + 1, LineName(i)));
-        }
     }
     return check;
 }

@@ -11,6 +11,7 @@ namespace yut::app {
 
 void AddTokenCommand(CLI::App& root, int& exitCode) {
     auto* cmd = root.add_subcommand("token", "Print a session token for the game server");
+    cmd->footer("Exit status: 0 the token was printed; 2 a bad option or no secret.");
     struct Options {
         int64_t userId = 0;
         std::string name;

@@ -1,5 +1,5 @@
 // `yut`: play a match, run the client module as a host would, run the reference server,
-// or issue a session token. `yut --help` lists the subcommands.
+// issue a session token, or load-test a server. `yut --help` lists the subcommands.
 #include "Commands.hpp"
 #include "Presentation.hpp"
 
@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     yut::app::AddServerCommand(app, exitCode);
     yut::app::AddTokenCommand(app, exitCode);
     yut::app::AddReplayCommand(app, exitCode);
+    yut::app::AddLoadCommand(app, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

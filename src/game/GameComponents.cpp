@@ -1,7 +1,9 @@
 #include "game/GameComponents.hpp"
 
+#include "board/BoardComponents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/BoardStatusLink.hpp"
 #include "game/DataManager.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/NewYearGameStatusManager.hpp"
@@ -18,7 +20,8 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry);
 }  // namespace yut
 
 YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager,
-                      yut::NewYearGameStatusManager, yut::DataManager, yut::Yut, yut::YutThrowController);
+                      yut::NewYearGameStatusManager, yut::DataManager, yut::Yut, yut::YutThrowController,
+                      yut::BoardStatusLink);
 
 void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);
@@ -26,5 +29,6 @@ void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
     Kestrane::Network::RegisterWebComponents(registry);
     DataManager::RegisterTableAssets();
     RegisterScreenComponents(registry);
+    RegisterBoardComponents(registry);
     RegisterMatchComponents(registry);
 }

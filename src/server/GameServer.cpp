@@ -1,51 +1,182 @@
 #include "server/GameServer.hpp"
 
+#include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/net/Connection.hpp"
+#include "server/session/LinkFrames.hpp"
 #include "server/session/Lobby.hpp"
 #include "server/session/TokenSigner.hpp"
 
 #include <asio.hpp>
 
+#include <sys/resource.h>
+
+#include <array>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 namespace yut::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Accepts in flight at once: a burst of connections is taken without waiting on each one.
+constexpr std::size_t ACCEPTS_IN_FLIGHT = 4;
+// After running out of descriptors or memory, an accept waits this long before trying again.
+constexpr auto ACCEPT_BACKOFF = 100ms;
+// Repeated accept failures and refusals are logged at most once per interval, with a count.
+constexpr auto LOG_INTERVAL = 5s;
+// Descriptors kept for everything that is not a connection (the listener, timers, log files).
+constexpr rlim_t RESERVED_DESCRIPTORS = 64;
+
+// Raises the soft open-file limit to the hard one; returns the limit now in force.
+rlim_t RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        const rlim_t before = limit.rlim_cur;
+        limit.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &limit) == 0) {
+            ServerLog::Info("open-file limit raised from {} to {}", before, limit.rlim_cur);
+        } else {
+            getrlimit(RLIMIT_NOFILE, &limit);
+        }
+    }
+    return limit.rlim_cur;
+}
+
+bool OutOfResources(const asio::error_code& error) {
+    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+           error == asio::error::no_memory || error.value() == ENFILE;
+}
+
+// Counts repeated events and logs them at most once per interval: the first at once, the others
+// as a count when the interval is over.
+class IntervalLog {
+public:
+    template <class Write>
+    void Note(Write&& write) {
+        const auto now = std::chrono::steady_clock::now();
+        ++count_;
+        if (logged_ && now - last_ < LOG_INTERVAL) return;
+        write(count_, logged_ ? std::chrono::duration_cast<std::chrono::seconds>(now - last_) : 0s);
+        logged_ = true;
+        last_ = now;
+        count_ = 0;
+    }
+    // The count since the last line, cleared.
+    uint64_t Take() { return std::exchange(count_, 0); }
+    void Reset() { logged_ = false; }
+
+private:
+    uint64_t count_ = 0;
+    bool logged_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
 
 struct GameServer::Impl {
     explicit Impl(ServerConfig c)
-        : config(std::make_shared<const ServerConfig>(std::move(c))), signer(config->secret), acceptor(io) {}
+        : config(std::make_shared<const ServerConfig>(std::move(c))),
+          signer(config->secret),
+          acceptor(acceptIo),
+          backoff{asio::steady_timer(acceptIo), asio::steady_timer(acceptIo), asio::steady_timer(acceptIo),
+                  asio::steady_timer(acceptIo)} {}
 
-    void Accept() {
-        acceptor.async_accept(asio::make_strand(io), [this](const asio::error_code& error, asio::ip::tcp::socket socket) {
-            if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
-            if (error) {
-                ServerLog::Warning("accept failed: {}", error.message());
-            } else {
-                auto connection = std::make_shared<Connection>(std::move(socket), *config, lobby);
-                {
-                    std::lock_guard lock(connectionsMutex);
-                    std::erase_if(connections, [](const auto& weak) { return weak.expired(); });
-                    connections.push_back(connection);
-                }
-                ServerLog::Info("connection {} opened from {}", connection->Id(), connection->Peer());
-                connection->Start();
-            }
-            Accept();
+    // Runs on the accept thread; the new socket belongs to the game's io_context.
+    void Accept(std::size_t slot) {
+        acceptor.async_accept(io, [this, slot](const asio::error_code& error, asio::ip::tcp::socket socket) {
+            OnAccepted(slot, error, std::move(socket));
         });
+    }
+
+    void OnAccepted(std::size_t slot, const asio::error_code& error, asio::ip::tcp::socket socket) {
+        if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
+        if (error) {
+            failures.Note([&](uint64_t count, std::chrono::seconds over) {
+                if (over == 0s) {
+                    ServerLog::Warning("accept failed: {} ({} connections open); trying again in {} ms", error.message(),
+                                       open->load(), ACCEPT_BACKOFF.count());
+                } else {
+                    ServerLog::Warning("accept failed {} times in the last {} s: {} ({} connections open)", count,
+                                       over.count(), error.message(), open->load());
+                }
+            });
+            if (OutOfResources(error)) {
+                auto& timer = backoff[slot];
+                timer.expires_after(ACCEPT_BACKOFF);
+                timer.async_wait([this, slot](const asio::error_code& e) {
+                    if (!e) Accept(slot);
+                });
+            } else {
+                Accept(slot);
+            }
+            return;
+        }
+        if (const auto missed = failures.Take(); missed > 0) {
+            ServerLog::Warning("accepting again after {} more failed accepts", missed);
+        }
+        failures.Reset();
+        if (open->load() >= maxConnections) {
+            Refuse(std::move(socket));
+        } else {
+            Admit(std::move(socket));
+        }
+        Accept(slot);
+    }
+
+    // Over the connection limit: told that no game can start, then closed, rather than left to wait
+    // in the listen queue.
+    void Refuse(asio::ip::tcp::socket socket) {
+        refusals.Note([&](uint64_t count, std::chrono::seconds over) {
+            ServerLog::Warning("{} connection{} refused{}: {} are open, the limit is {}", count, count == 1 ? "" : "s",
+                               over == 0s ? "" : " in the last " + std::to_string(over.count()) + " s", open->load(),
+                               maxConnections);
+        });
+        asio::error_code ignored;
+        socket.non_blocking(true, ignored);
+        asio::write(socket, asio::buffer(*refusalFrame), ignored);
+        socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+    }
+
+    void Admit(asio::ip::tcp::socket socket) {
+        ++*open;
+        auto connection = std::make_shared<Connection>(std::move(socket), *config, lobby,
+                                                       [count = open] { --*count; });
+        {
+            std::lock_guard lock(connectionsMutex);
+            // Forget connections that are gone once they make up half of the table.
+            if (connections.size() >= 2 * static_cast<std::size_t>(open->load()) + 64) {
+                std::erase_if(connections, [](const auto& weak) { return weak.expired(); });
+            }
+            connections.push_back(connection);
+        }
+        ServerLog::Debug("connection {} opened from {}", connection->Id(), connection->Peer());
+        connection->Start();
     }
 
     std::shared_ptr<const ServerConfig> config;
     TokenSigner signer;
-    // Declared before everything that owns I/O objects, so it is destroyed after them.
+    // Declared before everything that owns I/O objects, so they are destroyed after them.
     asio::io_context io;
+    asio::io_context acceptIo{1};
     asio::ip::tcp::acceptor acceptor;
+    std::array<asio::steady_timer, ACCEPTS_IN_FLIGHT> backoff;
     std::shared_ptr<Lobby> lobby;
+    std::shared_ptr<std::atomic<int>> open = std::make_shared<std::atomic<int>>(0);
+    int maxConnections = 0;
+    Frame refusalFrame = EmptyFrame(Kestrane::Network::CodeValue(Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL));
+    IntervalLog failures;  // Accept thread only.
+    IntervalLog refusals;  // Accept thread only.
     std::mutex connectionsMutex;
     std::vector<std::weak_ptr<Connection>> connections;
     std::vector<std::thread> threads;
+    std::thread acceptThread;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
     uint16_t port = 0;
     bool running = false;
@@ -54,6 +185,7 @@ struct GameServer::Impl {
 GameServer::GameServer(ServerConfig config) {
     if (config.secret.empty()) throw std::invalid_argument("the game server needs a token secret");
     if (config.threads < 1) throw std::invalid_argument("the game server needs at least one thread");
+    if (config.maxConnections < 0) throw std::invalid_argument("the connection limit cannot be negative");
     impl_ = std::make_unique<Impl>(std::move(config));
 }
 
@@ -62,6 +194,13 @@ GameServer::~GameServer() { Stop(); }
 void GameServer::Start() {
     if (impl_->running) return;
     const auto& config = *impl_->config;
+    const rlim_t files = RaiseOpenFileLimit();
+    const int allowed = static_cast<int>(std::min<rlim_t>(files > RESERVED_DESCRIPTORS * 2 ? files - RESERVED_DESCRIPTORS : files / 2,
+                                                          std::numeric_limits<int>::max()));
+    impl_->maxConnections = config.maxConnections > 0 ? config.maxConnections : allowed;
+    if (impl_->maxConnections > allowed) {
+        ServerLog::Warning("the connection limit {} is above what the open-file limit {} allows", impl_->maxConnections, files);
+    }
     asio::error_code error;
     asio::ip::tcp::resolver resolver(impl_->io);
     const auto resolved = resolver.resolve(config.host, std::to_string(config.port),
@@ -84,26 +223,31 @@ void GameServer::Start() {
     impl_->port = acceptor.local_endpoint().port();
     impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config);
     impl_->work.emplace(impl_->io.get_executor());
-    impl_->Accept();
     for (int i = 0; i < config.threads; ++i) {
         impl_->threads.emplace_back([this] { impl_->io.run(); });
     }
+    // Admission runs on a thread of its own, so that it keeps up however busy the game threads are.
+    for (std::size_t slot = 0; slot < ACCEPTS_IN_FLIGHT; ++slot) impl_->Accept(slot);
+    impl_->acceptThread = std::thread([this] { impl_->acceptIo.run(); });
     impl_->running = true;
-    ServerLog::Info("listening on {}:{} ({} thread{}, bots {}, {} pace)", config.host, impl_->port, config.threads,
-                    config.threads == 1 ? "" : "s", config.botsEnabled ? "on" : "off",
-                    config.pace == Pace::Fast ? "fast" : "normal");
+    ServerLog::Info("listening on {}:{} ({} thread{}, bots {}, {} pace, up to {} connections)", config.host,
+                    impl_->port, config.threads, config.threads == 1 ? "" : "s", config.botsEnabled ? "on" : "off",
+                    config.pace == Pace::Fast ? "fast" : "normal", impl_->maxConnections);
 }
 
 void GameServer::Stop() {
     if (!impl_ || !impl_->running) return;
     impl_->running = false;
+    // No new connections first, then the game.
+    impl_->acceptIo.stop();
+    if (impl_->acceptThread.joinable()) impl_->acceptThread.join();
+    asio::error_code ignored;
+    impl_->acceptor.close(ignored);
     impl_->work.reset();
     impl_->io.stop();
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
     // No thread runs the io_context now: close what is still open and drop every room.
-    asio::error_code ignored;
-    impl_->acceptor.close(ignored);
     {
         std::lock_guard lock(impl_->connectionsMutex);
         for (auto& weak : impl_->connections) {

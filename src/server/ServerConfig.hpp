@@ -39,6 +39,10 @@ struct ServerConfig {
     Duration silenceTimeout = std::chrono::seconds(15);  // Nothing received for this long counts as a drop.
     Duration resumeWindow = std::chrono::seconds(60);    // A dropped seat is held this long.
     std::size_t maxFrameBytes = 64 * 1024;
+    // Connections open at once; above it a new connection gets 20097 (no game) and is closed.
+    // 0: as many as the open-file limit leaves room for (the server raises its soft limit to the
+    // hard one when it starts).
+    int maxConnections = 0;
     double requestBurst = 20;  // Requests allowed at once, refilled at this many per second.
 
     // How long a bot thinks before acting at normal pace.

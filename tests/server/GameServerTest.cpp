@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <asio.hpp>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+
 namespace yut::server {
 namespace {
 
@@ -30,6 +36,10 @@ const int32_t ROOM_ENTER = Code(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOME
 const int32_t BAN = Code(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN);
 const int32_t GAME_START_FAIL = Code(QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL);
 const int32_t SESSION_TOKEN = Code(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN);
+const int32_t EXIT_ROOM = Code(KestraneRequestCode::REQUEST_CODE_EXITROOM);
+const int32_t GAME_END = Code(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GAME_END);
+const int32_t ACTION = Code(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
+const int32_t STATE = Code(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE);
 
 ServerConfig WaitingConfig() {
     auto config = TestServer::FastConfig();
@@ -155,6 +165,34 @@ TEST(GameServerTest, MoreRequestsThanTheBurstCloseTheConnection) {
     EXPECT_TRUE(log.WaitFor("more requests than the limit of 5 per second", 2s));
 }
 
+// The action the server asks for is free, but only that one: a client that floods actions is closed
+// like any other flood.
+TEST(GameServerTest, ActionsBeyondTheOneAskedForCountAgainstTheLimit) {
+    auto config = TestServer::FastConfig();
+    config.requestBurst = 5;
+    config.throwTime = 1h;
+    TestServer server(config);
+    ServerLogCapture log;
+    ScriptedClient client(server.Port());
+    ASSERT_TRUE(support::Link(client, server.Token(9, "flooder")));
+    auto enter = client.WaitFor(ROOM_ENTER);
+    ASSERT_TRUE(enter);
+    const int seat = enter->As<yut::UserRoomDetailData>().myIndex;
+    ASSERT_TRUE(client.WaitUntil([&](const ScriptedClient::Response& r) {
+        if (r.code != STATE) return false;
+        const auto state = r.As<yut::EventStateData>();
+        return state.state == 300 && state.turnData.turnIndex == seat;
+    }));
+    std::vector<uint8_t> flood;
+    for (int i = 0; i < 10; ++i) {
+        const auto action = Kestrane::Network::BuildRequestFrame(ACTION, Kestrane::Network::JoinLines({"0", "50"}));
+        flood.insert(flood.end(), action.begin(), action.end());
+    }
+    client.SendRaw(flood);
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(log.WaitFor("more requests than the limit of 5 per second", 2s));
+}
+
 TEST(GameServerTest, ABannedUserGetsTheBanAndIsClosed) {
     auto config = WaitingConfig();
     config.bannedUsers = {666};
@@ -209,6 +247,135 @@ TEST(GameServerTest, FourLinkedUsersMakeARoomWithoutBotsInSeatOrder) {
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3})) << "each user has a seat of their own";
+}
+
+// The module leaves at the end of a match by sending the exit and closing at once, and the close is
+// usually seen before the lobby gets to the exit. Here the exit comes with a broken frame behind it
+// in one write, so that the connection is always closed before the lobby (on the one server thread)
+// handles the exit: the exit must still count, and the next link start a new match instead of
+// replaying the finished one.
+TEST(GameServerTest, ALeaveFollowedAtOnceByACloseIsHandledBeforeTheClose) {
+    auto config = TestServer::FastConfig();
+    config.threads = 1;
+    config.throwTime = 10ms;  // The server's time-outs play the seat.
+    config.moveTime = 10ms;
+    TestServer server(config);
+    ServerLogCapture log;
+    const auto token = server.Token(31, "leaver");
+
+    ScriptedClient first(server.Port());
+    ASSERT_TRUE(support::Link(first, token));
+    auto enter = first.WaitFor(ROOM_ENTER);
+    ASSERT_TRUE(enter);
+    const auto finishedRoom = enter->As<yut::UserRoomDetailData>().roodId;
+    ASSERT_TRUE(first.WaitFor(GAME_END, 60s));
+    auto bytes = Kestrane::Network::BuildRequestFrame(EXIT_ROOM, {});
+    bytes.insert(bytes.end(), 8, 0);  // A frame length of 0: the server closes the connection.
+    first.SendRaw(bytes);
+    EXPECT_TRUE(first.WaitClosed());
+    EXPECT_TRUE(log.WaitFor("left the room", 5s));
+    EXPECT_FALSE(log.Contains("dropped; a bot plays the seat"));
+
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(second, token));
+    auto next = second.Next();
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->code, ROOM_ENTER);
+    EXPECT_NE(next->As<yut::UserRoomDetailData>().roodId, finishedRoom) << "a new match, not the finished one again";
+}
+
+// A client that starts afresh (the session token) after its match ended gets a new match, whether
+// or not its leave reached the server first: here it never left.
+TEST(GameServerTest, AFreshLinkAfterTheResultsStartsANewMatch) {
+    auto config = TestServer::FastConfig();
+    config.throwTime = 10ms;
+    config.moveTime = 10ms;
+    TestServer server(config);
+    const auto token = server.Token(32, "again");
+    ScriptedClient first(server.Port());
+    ASSERT_TRUE(support::Link(first, token));
+    auto enter = first.WaitFor(ROOM_ENTER);
+    ASSERT_TRUE(enter);
+    const auto finishedRoom = enter->As<yut::UserRoomDetailData>().roodId;
+    ASSERT_TRUE(first.WaitFor(GAME_END, 60s));
+
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(second, token));
+    auto next = second.Next();
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->code, ROOM_ENTER);
+    EXPECT_NE(next->As<yut::UserRoomDetailData>().roodId, finishedRoom);
+    EXPECT_TRUE(first.WaitClosed()) << "the newer link replaced the older one";
+}
+
+// Out of file descriptors, accepting fails until some are free again. The server backs off instead
+// of retrying at once, logs the failures once per interval with a count, and takes the waiting
+// connection once it can.
+TEST(GameServerTest, AtTheOpenFileLimitAcceptingBacksOffAndLogsOncePerInterval) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' runtime itself needs descriptors, so at the limit it reports false errors";
+#endif
+    TestServer server(WaitingConfig());
+    ServerLogCapture log;
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.open(asio::ip::tcp::v4());  // Its descriptor is taken before the limit comes down.
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    const auto open = static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                        std::filesystem::directory_iterator{}));
+    rlimit lowered = before;
+    lowered.rlim_cur = open - 1;  // The directory listing itself held one more.
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
+    const bool failed = log.WaitFor("accept failed", 2s);
+    const bool quiet = !log.WaitFor("accept failed", 500ms, 3);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(quiet) << log.Count("accept failed") << " lines in half a second";
+    EXPECT_LE(log.Count("accept failed"), 2u);
+
+    const auto link = Kestrane::Network::BuildRequestFrame(LINK, Kestrane::Network::TextBody(server.Token(77, "late")));
+    asio::write(socket, asio::buffer(link));
+    EXPECT_TRUE(log.WaitFor("linked as user 77", 2s)) << "the waiting connection is taken once descriptors are free";
+}
+
+TEST(GameServerTest, StartingRaisesTheSoftOpenFileLimitToTheHardOne) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max < 2048) GTEST_SKIP() << "the hard limit leaves nothing to raise";
+    rlimit lowered = limit;
+    lowered.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    TestServer server(WaitingConfig());
+    rlimit after{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &after), 0);
+    EXPECT_EQ(after.rlim_cur, limit.rlim_max);
+}
+
+TEST(GameServerTest, ConnectionsOverTheLimitAreToldNoGameCanStartAndClosed) {
+    auto config = WaitingConfig();
+    config.maxConnections = 2;
+    TestServer server(config);
+    ServerLogCapture log;
+    ScriptedClient first(server.Port());
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(first, server.Token(41, "a")));
+    ASSERT_TRUE(support::Link(second, server.Token(42, "b")));
+    for (int i = 0; i < 3; ++i) {
+        ScriptedClient over(server.Port());
+        auto refusal = over.Next();
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->code, GAME_START_FAIL);
+        EXPECT_TRUE(over.WaitClosed());
+    }
+    EXPECT_EQ(log.Count("refused"), 1u) << "logged once per interval";
+    // A place that frees up is taken again.
+    second.Close();
+    ASSERT_TRUE(log.WaitFor("closed by the client", 2s));
+    ScriptedClient third(server.Port());
+    EXPECT_TRUE(support::Link(third, server.Token(43, "c")));
 }
 
 }  // namespace

@@ -18,8 +18,6 @@ yut::server::ServerConfig TestServer::FastConfig() {
     config.moveTime = 5s;
     config.seed = 20240101;
     config.threads = 2;
-    // At fast pace a scripted player acts as fast as the server answers: far above a person's rate.
-    config.requestBurst = 10000;
     return config;
 }
 

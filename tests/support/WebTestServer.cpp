@@ -106,7 +106,16 @@ struct WebTestServer::Impl {
         req.headers.emplace(kRawContentType, contentType);
     }
 
+    // Requests are served one after the other on the server's own thread. With the default pool,
+    // two workers share state inside the library that ThreadSanitizer cannot see synchronised.
+    class InlineTasks : public httplib::TaskQueue {
+    public:
+        void enqueue(std::function<void()> task) override { task(); }
+        void shutdown() override {}
+    };
+
     void Start() {
+        server->new_task_queue = [] { return new InlineTasks; };
         server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
             // The request object is the server's own, mutable one; only the hook's view is const.
             KeepMultipartRaw(const_cast<httplib::Request&>(req));

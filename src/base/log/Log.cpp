@@ -1,11 +1,12 @@
 #include "base/log/Log.hpp"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace base {
@@ -15,6 +16,12 @@ struct ChannelState {
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::sink> console;
 };
+
+// Read without the lock on every Debug call, so a hot path pays one load when nobody listens.
+std::array<std::atomic<bool>, 2> debugConsole{};
+std::atomic<int> liveCaptures{0};
+
+std::size_t Index(LogChannel channel) { return channel == LogChannel::Server ? 1 : 0; }
 
 struct LogState {
     std::mutex mutex;
@@ -28,13 +35,14 @@ LogState& State() {
 }
 
 ChannelState& Channel(LogState& state, LogChannel channel) {
-    auto& entry = state.channels[channel == LogChannel::Server ? 1 : 0];
+    auto& entry = state.channels[Index(channel)];
     if (!entry.logger) {
         const bool server = channel == LogChannel::Server;
         entry.console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         entry.logger = std::make_shared<spdlog::logger>(server ? "yut-server" : "yut", entry.console);
         entry.logger->set_pattern(server ? "%H:%M:%S.%e [server] %^%l%$ %v" : "%H:%M:%S.%e %^%l%$ %v");
-        entry.logger->set_level(spdlog::level::info);
+        entry.logger->set_level(spdlog::level::debug);
+        entry.console->set_level(spdlog::level::info);
         entry.logger->flush_on(spdlog::level::info);
     }
     return entry;
@@ -42,6 +50,7 @@ ChannelState& Channel(LogState& state, LogChannel channel) {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return spdlog::level::debug;
         case LogLevel::Info: return spdlog::level::info;
         case LogLevel::Warning: return spdlog::level::warn;
         case LogLevel::Error: return spdlog::level::err;
@@ -60,11 +69,17 @@ void ChannelLog<C>::Write(LogLevel level, std::string_view text) {
 }
 
 template <LogChannel C>
-bool ChannelLog<C>::AddFileSink(const std::string& path) {
+bool ChannelLog<C>::DebugWanted() {
+    return debugConsole[Index(C)].load(std::memory_order_relaxed) || liveCaptures.load(std::memory_order_relaxed) > 0;
+}
+
+template <LogChannel C>
+bool ChannelLog<C>::AddFileSink(const std::string& path, std::size_t maxBytes, std::size_t keptFiles) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, keptFiles);
+        sink->set_level(spdlog::level::info);
         Channel(state, C).logger->sinks().push_back(std::move(sink));
         return true;
     } catch (const spdlog::spdlog_ex&) {
@@ -76,13 +91,16 @@ template <LogChannel C>
 void ChannelLog<C>::SetConsoleEnabled(bool enabled) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    Channel(state, C).console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+    auto& channel = Channel(state, C);
+    channel.console->set_level(enabled ? (debugConsole[Index(C)] ? spdlog::level::debug : spdlog::level::info)
+                                       : spdlog::level::off);
 }
 
 template <LogChannel C>
 void ChannelLog<C>::SetConsoleLevel(LogLevel minimum) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
+    debugConsole[Index(C)] = minimum == LogLevel::Debug;
     Channel(state, C).console->set_level(ToSpd(minimum));
 }
 
@@ -93,12 +111,14 @@ LogCapture::LogCapture() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.captures.push_back(this);
+    ++liveCaptures;
 }
 
 LogCapture::~LogCapture() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     std::erase(state.captures, this);
+    --liveCaptures;
 }
 
 void LogCapture::Record(LogChannel channel, LogLevel level, std::string_view text) {

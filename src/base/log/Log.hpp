@@ -21,7 +21,7 @@
 
 namespace base {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 enum class LogChannel { Module, Server };
 
@@ -29,6 +29,14 @@ template <LogChannel Channel>
 class ChannelLog {
 public:
     static void Write(LogLevel level, std::string_view text);
+
+    // Lines of a hot path (per connection, per frame): not even formatted unless something would
+    // show them (the console's level is Debug, or a capture is alive).
+    template <typename... Args>
+    static void Debug(fmt::format_string<Args...> format, Args&&... args) {
+        if (DebugWanted()) Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+    }
+    static bool DebugWanted();
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
@@ -47,9 +55,16 @@ public:
         Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 
-    // Also writes this channel's lines to this file (the app's --log-file). Returns false if it
+    static constexpr std::size_t DefaultFileBytes = 10u * 1024u * 1024u;
+    static constexpr std::size_t DefaultKeptFiles = 3;
+
+    // Also writes this channel's lines to this file (the app's --log-file), appending to what it
+    // holds. When the next line would take it past maxBytes the file is rotated: it becomes the
+    // first of `keptFiles` numbered older copies (app.log -> app.1.log -> app.2.log ...; the oldest
+    // goes), so the log never takes more than (keptFiles + 1) * maxBytes. Returns false if it
     // cannot be opened.
-    static bool AddFileSink(const std::string& path);
+    static bool AddFileSink(const std::string& path, std::size_t maxBytes = DefaultFileBytes,
+                            std::size_t keptFiles = DefaultKeptFiles);
     // Silences this channel on the console (tests keep their output readable; captures still see
     // everything).
     static void SetConsoleEnabled(bool enabled);

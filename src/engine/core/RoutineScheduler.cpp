@@ -62,15 +62,19 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::Stop(Component& owner, RoutineHandle handle) {
+    ++depth_;
     for (auto* task : Snapshot()) {
         if (task->id == handle && task->owner == &owner) Finish(*task);
     }
+    --depth_;
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
+    ++depth_;
     for (auto* task : Snapshot()) {
         if (task->owner == &owner) Finish(*task);
     }
+    --depth_;
 }
 
 void RoutineScheduler::Resume(detail::RoutineTask& task) {
@@ -98,9 +102,11 @@ void RoutineScheduler::Finish(detail::RoutineTask& task) {
     if (top) top.destroy();
 }
 
-std::vector<detail::RoutineTask*> RoutineScheduler::Snapshot() const {
-    std::vector<detail::RoutineTask*> snapshot;
-    snapshot.reserve(tasks_.size());
+const std::vector<detail::RoutineTask*>& RoutineScheduler::Snapshot() {
+    // One list per walk in progress, kept between frames, so that a steady frame allocates nothing.
+    if (snapshots_.size() < static_cast<std::size_t>(depth_)) snapshots_.resize(static_cast<std::size_t>(depth_));
+    auto& snapshot = snapshots_[static_cast<std::size_t>(depth_ - 1)];
+    snapshot.clear();
     for (const auto& t : tasks_) snapshot.push_back(t.get());
     return snapshot;
 }

@@ -32,10 +32,12 @@ public:
 private:
     void Resume(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
-    std::vector<detail::RoutineTask*> Snapshot() const;
+    // The routines as they are when a walk begins (call after ++depth_).
+    const std::vector<detail::RoutineTask*>& Snapshot();
     void Compact();
 
     std::vector<std::unique_ptr<detail::RoutineTask>> tasks_;
+    std::vector<std::vector<detail::RoutineTask*>> snapshots_;  // by walk depth
     std::uint64_t lastId_ = 0;
     int depth_ = 0;
 };

@@ -133,15 +133,17 @@ private:
     // A count of elements of at least minSize bytes each must fit in the bytes left. Elements with
     // no wire image at all (a record without fields) are allowed one per byte left, so that a count
     // can never buy unbounded work.
-    void RequireCount(int32_t count, std::size_t minSize, Body body, const char* what) const {
+    // `fromHeader`: the count came with the response header (a list payload), not from the body.
+    void RequireCount(int32_t count, std::size_t minSize, Body body, const char* what, bool fromHeader = false) const {
         const std::size_t left = CurrentIndex <= body.size() ? body.size() - CurrentIndex : 0;
         if (static_cast<std::size_t>(count) > left / std::max<std::size_t>(minSize, 1)) [[unlikely]] {
-            ThrowCountTooLarge(count, minSize, left, what);
+            ThrowCountTooLarge(count, minSize, left, what, fromHeader);
         }
     }
 
     [[noreturn]] void ThrowPastEnd(std::size_t width, std::size_t bodySize, const char* what) const;
-    [[noreturn]] void ThrowCountTooLarge(int32_t count, std::size_t minSize, std::size_t left, const char* what) const;
+    [[noreturn]] void ThrowCountTooLarge(int32_t count, std::size_t minSize, std::size_t left, const char* what,
+                                         bool fromHeader) const;
     [[noreturn]] void ThrowTooDeep() const;
     [[noreturn]] static void ThrowTooLong(std::size_t size, const char* what);
 
@@ -265,7 +267,7 @@ std::vector<T> ByteConverter::ReadListBody(Body body, int32_t count) {
     if (count <= 0) {
         return list;
     }
-    RequireCount(count, MinWireSize<T>(), body, "list payload");
+    RequireCount(count, MinWireSize<T>(), body, "list payload", /*fromHeader=*/true);
     // One level only here (nested lists grow as they are read), so the checked count bounds memory.
     list.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {

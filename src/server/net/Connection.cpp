@@ -1,11 +1,20 @@
 #include "server/net/Connection.hpp"
 
+#include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 
 namespace yut::server {
 namespace {
 
 std::atomic<uint64_t> nextConnectionId{1};
+
+const int32_t HEARTBEAT = Kestrane::Network::CodeValue(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_TELLTIME);
+// Clients beat every 5 s; one a second (two at once) is far above that and costs nothing.
+constexpr double HEARTBEAT_BURST = 2;
+constexpr double HEARTBEATS_PER_SECOND = 1;
+constexpr int MAX_EXPECTED = 2;
+// Frames gathered into one write (the system's vectors take more, Asio's writes take this many).
+constexpr std::size_t MAX_GATHER = 64;
 
 std::string PeerOf(const asio::ip::tcp::socket& socket) {
     asio::error_code error;
@@ -17,44 +26,91 @@ std::string PeerOf(const asio::ip::tcp::socket& socket) {
 }  // namespace
 
 Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config,
-                       std::weak_ptr<ConnectionHandler> handler)
+                       std::weak_ptr<ConnectionHandler> handler, std::function<void()> onClosed)
     : socket_(std::move(socket)),
       linkTimeout_(config.linkTimeout),
       silenceTimeout_(config.silenceTimeout),
       watchdog_(socket_.get_executor()),
       handler_(std::move(handler)),
+      onClosed_(std::move(onClosed)),
       parser_(config.maxFrameBytes),
       limiter_(config.requestBurst, std::chrono::steady_clock::now()),
+      heartbeats_(HEARTBEAT_BURST, HEARTBEATS_PER_SECOND, std::chrono::steady_clock::now()),
       id_(nextConnectionId++),
       peer_(PeerOf(socket_)) {}
 
 void Connection::Start() {
+    // Before any asynchronous operation: writes on other threads then never wait, and Asio never
+    // changes the socket's state behind them.
+    asio::error_code ignored;
+    socket_.non_blocking(true, ignored);
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
         self->opened_ = self->lastHeard_ = std::chrono::steady_clock::now();
-        asio::error_code ignored;
-        self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
         self->ArmWatchdog();
         self->ReadMore();
     });
 }
 
 void Connection::Send(Frame frame, int64_t sequence) {
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this(), frame = std::move(frame), sequence] {
-        if (self->closed_ || self->closeAfterWrites_) return;
-        self->queue_.push_back({frame, sequence});
-        if (!self->writing_) self->WriteNext();
-    });
+    const Outgoing one{std::move(frame), sequence};
+    Send(std::span<const Outgoing>(&one, 1));
+}
+
+void Connection::Send(std::span<const Outgoing> frames) {
+    if (frames.empty() || closed_) return;
+    std::unique_lock lock(sendMutex_);
+    if (closed_ || closeAfterWrites_) return;
+    pending_.insert(pending_.end(), frames.begin(), frames.end());
+    if (!asyncWriting_) WriteNow(lock);
 }
 
 void Connection::SendThenClose(Frame frame, std::string reason) {
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this(), frame = std::move(frame),
-                                            reason = std::move(reason)] {
-        if (self->closed_ || self->closeAfterWrites_) return;
-        self->queue_.push_back({frame, NO_SEQUENCE});
-        self->closeAfterWrites_ = true;
-        self->closeReason_ = reason;
-        if (!self->writing_) self->WriteNext();
-    });
+    if (closed_) return;
+    std::lock_guard lock(sendMutex_);
+    if (closed_ || closeAfterWrites_) return;
+    pending_.push_back({std::move(frame), NO_SEQUENCE});
+    closeAfterWrites_ = true;
+    closeReason_ = std::move(reason);
+    if (!std::exchange(asyncWriting_, true)) {
+        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+    }
+}
+
+// The send lock is held and no async write is in flight: writes what the socket takes now, on the
+// caller's thread, and leaves the rest to the strand.
+void Connection::WriteNow(std::unique_lock<std::mutex>& lock) {
+    directBuffers_.clear();
+    for (const auto& out : pending_) {
+        directBuffers_.push_back(asio::buffer(*out.frame) + (directBuffers_.empty() ? headWritten_ : 0));
+        if (directBuffers_.size() == MAX_GATHER) break;
+    }
+    asio::error_code error;
+    const std::size_t bytes = socket_.write_some(directBuffers_, error);
+    if (error && error != asio::error::would_block && error != asio::error::try_again) {
+        asyncWriting_ = true;  // Nothing more is written: the connection is closing.
+        lock.unlock();
+        Close("write failed: " + error.message());
+        return;
+    }
+    Written(bytes);
+    if (pending_.empty()) return;
+    asyncWriting_ = true;
+    lock.unlock();
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+}
+
+// The send lock is held: drops the frames that `bytes` more written bytes completed.
+void Connection::Written(std::size_t bytes) {
+    std::size_t done = 0;
+    bytes += headWritten_;
+    while (done < pending_.size() && bytes >= pending_[done].frame->size()) {
+        bytes -= pending_[done].frame->size();
+        if (pending_[done].sequence != NO_SEQUENCE) writtenSequence_ = pending_[done].sequence;
+        ++done;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+    headWritten_ = pending_.empty() ? 0 : bytes;
 }
 
 void Connection::Close(std::string reason) {
@@ -66,7 +122,12 @@ void Connection::CloseNow() {
     closed_ = true;
     asio::error_code ignored;
     watchdog_.cancel();
-    socket_.close(ignored);
+    {
+        std::lock_guard lock(sendMutex_);
+        socket_.close(ignored);
+        pending_.clear();
+    }
+    MarkClosed();
 }
 
 void Connection::MarkLinked() {
@@ -76,11 +137,34 @@ void Connection::MarkLinked() {
     });
 }
 
+void Connection::SetSeatRequests(std::shared_ptr<SeatRequests> seat) {
+    std::lock_guard lock(seatMutex_);
+    seat_ = std::move(seat);
+}
+
+void Connection::ExpectRequest(int32_t code) {
+    expectedCode_.store(code);
+    int count = expected_.load();
+    while (count < MAX_EXPECTED && !expected_.compare_exchange_weak(count, count + 1)) {
+    }
+}
+
 void Connection::ReadMore() {
     socket_.async_read_some(asio::buffer(readBuffer_),
                             [self = shared_from_this()](const asio::error_code& error, std::size_t bytes) {
                                 self->OnRead(error, bytes);
                             });
+}
+
+bool Connection::WithinLimit(int32_t code, std::chrono::steady_clock::time_point now) {
+    if (code == expectedCode_.load()) {
+        int count = expected_.load();
+        while (count > 0 && !expected_.compare_exchange_weak(count, count - 1)) {
+        }
+        if (count > 0) return true;
+    }
+    if (code == HEARTBEAT && heartbeats_.Allow(now)) return true;
+    return limiter_.Allow(now);
 }
 
 void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
@@ -99,40 +183,62 @@ void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
             return;
         }
         const auto now = std::chrono::steady_clock::now();
-        if (!limiter_.Allow(now)) {
+        if (!WithinLimit(frame.code, now)) {
             DoClose("more requests than the limit of " + std::to_string(static_cast<int>(limiter_.Burst())) +
                     " per second");
             return;
         }
         lastHeard_ = now;
-        confirmedSequence_ = writtenSequence_;
-        if (auto handler = handler_.lock()) handler->OnFrame(shared_from_this(), std::move(frame));
+        confirmedSequence_ = writtenSequence_.load();
+        std::shared_ptr<SeatRequests> seat;
+        {
+            std::lock_guard lock(seatMutex_);
+            seat = seat_;
+        }
+        if (!seat || !seat->Take(shared_from_this(), frame)) {
+            if (auto handler = handler_.lock()) handler->OnFrame(shared_from_this(), std::move(frame));
+        }
         if (closed_) return;
     }
     ReadMore();
 }
 
+// The strand's write: what the socket did not take at once, in gathered async writes until
+// nothing is pending.
 void Connection::WriteNext() {
-    if (queue_.empty()) {
-        writing_ = false;
-        if (closeAfterWrites_) DoClose(closeReason_);
+    if (closed_) return;
+    std::unique_lock lock(sendMutex_);
+    if (pending_.empty()) {
+        asyncWriting_ = false;
+        if (closeAfterWrites_) {
+            const std::string reason = closeReason_;
+            lock.unlock();
+            DoClose(reason);
+        }
         return;
     }
-    writing_ = true;
-    asio::async_write(socket_, asio::buffer(*queue_.front().frame),
-                      [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-                          self->OnWritten(error);
-                      });
+    // The frames stay in pending_ until written; frames added meanwhile do not move their bytes.
+    buffers_.clear();
+    for (const auto& out : pending_) {
+        buffers_.push_back(asio::buffer(*out.frame) + (buffers_.empty() ? headWritten_ : 0));
+        if (buffers_.size() == MAX_GATHER) break;
+    }
+    lock.unlock();
+    asio::async_write(socket_, buffers_, [self = shared_from_this()](const asio::error_code& error, std::size_t bytes) {
+        self->OnWritten(error, bytes);
+    });
 }
 
-void Connection::OnWritten(const asio::error_code& error) {
+void Connection::OnWritten(const asio::error_code& error, std::size_t bytes) {
     if (closed_) return;
     if (error) {
         DoClose("write failed: " + error.message());
         return;
     }
-    if (queue_.front().sequence != NO_SEQUENCE) writtenSequence_ = queue_.front().sequence;
-    queue_.pop_front();
+    {
+        std::lock_guard lock(sendMutex_);
+        Written(bytes);
+    }
     WriteNext();
 }
 
@@ -161,13 +267,23 @@ void Connection::OnWatchdog() {
 
 void Connection::DoClose(const std::string& reason) {
     if (closed_.exchange(true)) return;
-    ServerLog::Info("connection {} ({}) closed: {}", id_, peer_, reason);
+    ServerLog::Debug("connection {} ({}) closed: {}", id_, peer_, reason);
     asio::error_code ignored;
     watchdog_.cancel();
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    socket_.close(ignored);
-    queue_.clear();
+    {
+        // No write on another thread holds the descriptor now; closing cancels the async write in
+        // flight, so its buffers may go.
+        std::lock_guard lock(sendMutex_);
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+        pending_.clear();
+    }
+    MarkClosed();
     if (auto handler = handler_.lock()) handler->OnClosed(shared_from_this());
+}
+
+void Connection::MarkClosed() {
+    if (!closedReported_.exchange(true) && onClosed_) onClosed_();
 }
 
 }  // namespace yut::server

@@ -3,9 +3,18 @@
 // transport rules (frame size, request rate, link deadline, silence). It knows nothing of the
 // game: complete frames go to its handler, which also hears once when the connection ends.
 //
-//   socket read ──► RequestParser ──► RateLimiter ──► handler.OnFrame      (connection strand)
-//   Send() from any thread ──► outgoing queue ──► one async_write at a time
+//   socket read ──► RequestParser ──► request limit ──► handler.OnFrame        (connection strand)
+//   Send(frames) from any thread ──► written at once on the caller's thread (non-blocking), or,
+//       when the socket is full or a write is in flight, pending ──► gathered async_write (strand)
 //   watchdog timer: unlinked too long, or silent too long ──► Close()
+//
+// A room hands each seat the frames of one burst together, so a burst costs one system call per
+// connection and, while the socket takes it all, no hop to another thread. Frames sent while a
+// write is in flight wait and leave together in the next write. The send lock also guards closing,
+// so a write on the caller's thread never meets a descriptor that was closed (and perhaps reused).
+//
+// A request the server has just asked for (ExpectRequest: the action of the client's turn) and a
+// heartbeat a second are not counted against the request limit; everything else is.
 //
 // Lifetime: the connection owns itself through the handlers it has pending (shared_from_this).
 #include "server/ServerConfig.hpp"
@@ -17,8 +26,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,21 +44,40 @@ public:
     virtual ~ConnectionHandler() = default;
     // Called on the connection's strand, in arrival order.
     virtual void OnFrame(const std::shared_ptr<Connection>& connection, RequestFrame frame) = 0;
-    // Called once, on the connection's strand, after the socket closed.
+    // Called once, on the connection's strand, after the socket closed and after every frame
+    // read before the close.
     virtual void OnClosed(const std::shared_ptr<Connection>& connection) = 0;
+};
+
+// Takes the game requests of a client that sits in a room straight to its room (called on the
+// connection's strand), sparing them the lobby's hop. Returns false for a request it does not take,
+// which then goes to the connection's handler like every other.
+class SeatRequests {
+public:
+    virtual ~SeatRequests() = default;
+    virtual bool Take(const std::shared_ptr<Connection>& connection, RequestFrame& frame) = 0;
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     static constexpr int64_t NO_SEQUENCE = -1;
 
-    Connection(asio::ip::tcp::socket socket, const ServerConfig& config, std::weak_ptr<ConnectionHandler> handler);
+    struct Outgoing {
+        Frame frame;
+        int64_t sequence;
+    };
+
+    // `onClosed` runs once when the socket closes, on whichever thread closes it.
+    Connection(asio::ip::tcp::socket socket, const ServerConfig& config, std::weak_ptr<ConnectionHandler> handler,
+               std::function<void()> onClosed = {});
 
     void Start();
 
-    // Queues a frame; callable from any thread. `sequence` numbers the frame in its seat's
+    // Sends a frame; callable from any thread. `sequence` numbers the frame in its seat's
     // message log (NO_SEQUENCE for frames outside it), see ConfirmedSequence.
     void Send(Frame frame, int64_t sequence = NO_SEQUENCE);
+    // Sends frames in this order, in as few writes as the socket allows.
+    void Send(std::span<const Outgoing> frames);
     // Queues a frame and closes once it has been written.
     void SendThenClose(Frame frame, std::string reason);
     // Closes the connection; callable from any thread, any number of times.
@@ -57,6 +87,14 @@ public:
 
     // The link was accepted: the link deadline no longer applies. Callable from any thread.
     void MarkLinked();
+    // The server has just asked the client for a request with this code (the action of its turn):
+    // the next such request is not counted against the limit. Two at most are kept, so a client
+    // cannot save them up. Callable from any thread, before the frame that asks is sent.
+    void ExpectRequest(int32_t code);
+
+    // Where the client's game requests go while it sits in a room; null sends them to the handler.
+    // Callable from any thread; frames read after the call see it.
+    void SetSeatRequests(std::shared_ptr<SeatRequests> seat);
 
     // The highest sequence the client has surely seen: the last frame fully written before the
     // client's latest request arrived. The client had the link working in both directions then.
@@ -67,36 +105,50 @@ public:
     bool IsClosed() const { return closed_.load(); }
 
 private:
-    struct Outgoing {
-        Frame frame;
-        int64_t sequence;
-    };
-
     void ReadMore();
     void OnRead(const asio::error_code& error, std::size_t bytes);
+    bool WithinLimit(int32_t code, std::chrono::steady_clock::time_point now);
+    void WriteNow(std::unique_lock<std::mutex>& lock);
+    void Written(std::size_t bytes);
     void WriteNext();
-    void OnWritten(const asio::error_code& error);
+    void OnWritten(const asio::error_code& error, std::size_t bytes);
     void ArmWatchdog();
     void OnWatchdog();
     void DoClose(const std::string& reason);
+    void MarkClosed();
 
     asio::ip::tcp::socket socket_;
     ServerConfig::Duration linkTimeout_;
     ServerConfig::Duration silenceTimeout_;
     asio::steady_timer watchdog_;
     std::weak_ptr<ConnectionHandler> handler_;
+    std::function<void()> onClosed_;
     RequestParser parser_;
     RateLimiter limiter_;
+    RateLimiter heartbeats_;
+    std::atomic<int32_t> expectedCode_{0};
+    std::atomic<int> expected_{0};
     std::array<uint8_t, 4096> readBuffer_{};
-    std::deque<Outgoing> queue_;
-    bool writing_ = false;
+    std::mutex seatMutex_;
+    std::shared_ptr<SeatRequests> seat_;  // Guarded by seatMutex_.
+
+    // Guarded by sendMutex_: what waits to be written, and closing the socket.
+    std::mutex sendMutex_;
+    std::vector<Outgoing> pending_;
+    std::size_t headWritten_ = 0;        // Bytes of pending_.front() already written.
+    bool asyncWriting_ = false;          // A WriteNext is posted or an async write is in flight.
     bool closeAfterWrites_ = false;
     std::string closeReason_;
+    std::vector<asio::const_buffer> directBuffers_;
+    // Strand: the bytes of the async write in flight.
+    std::vector<asio::const_buffer> buffers_;
+
     std::atomic<bool> closed_{false};
+    std::atomic<bool> closedReported_{false};
     bool linked_ = false;
     std::chrono::steady_clock::time_point opened_;
     std::chrono::steady_clock::time_point lastHeard_;
-    int64_t writtenSequence_ = NO_SEQUENCE;
+    std::atomic<int64_t> writtenSequence_{NO_SEQUENCE};
     std::atomic<int64_t> confirmedSequence_{NO_SEQUENCE};
     uint64_t id_;
     std::string peer_;

@@ -1,5 +1,6 @@
 #include "server/room/Room.hpp"
 
+#include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
@@ -10,6 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Duration = ServerConfig::Duration;
+
+const int32_t ACTION = Kestrane::Network::CodeValue(Kestrane::Network::QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
 
 GameConfig MakeGameConfig(const ServerConfig& config) {
     GameConfig game;
@@ -52,12 +55,56 @@ void Room::Start() {
     asio::dispatch(strand_, [self = shared_from_this()] { self->DoStart(); });
 }
 
-void Room::Action(int seat, std::vector<std::string> lines) {
-    asio::dispatch(strand_, [self = shared_from_this(), seat, lines = std::move(lines)] { self->DoAction(seat, lines); });
+void Room::Action(int seat, std::vector<std::string> lines, std::shared_ptr<Connection> from) {
+    asio::dispatch(strand_, [self = shared_from_this(), seat, lines = std::move(lines), from = std::move(from)] {
+        self->DoAction(seat, lines, from.get());
+    });
 }
 
-void Room::Chat(int seat, std::string text) {
-    asio::dispatch(strand_, [self = shared_from_this(), seat, text = std::move(text)] { self->DoChat(seat, text); });
+void Room::Chat(int seat, std::string text, std::shared_ptr<Connection> from) {
+    asio::dispatch(strand_, [self = shared_from_this(), seat, text = std::move(text), from = std::move(from)] {
+        self->DoChat(seat, text, from.get());
+    });
+}
+
+namespace {
+
+const int32_t CHAT = Kestrane::Network::CodeValue(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_CHAT);
+
+// One seat's requests from its connection: actions and chat go to the room; the rest (the link,
+// leaving, heartbeats) to the lobby.
+class SeatLink : public SeatRequests {
+public:
+    SeatLink(std::weak_ptr<Room> room, int seat) : room_(std::move(room)), seat_(seat) {}
+
+    bool Take(const std::shared_ptr<Connection>& connection, RequestFrame& frame) override {
+        if (frame.code != ACTION && frame.code != CHAT) return false;
+        auto room = room_.lock();
+        if (!room) return false;
+        const std::string_view text(reinterpret_cast<const char*>(frame.body.data()), frame.body.size());
+        if (frame.code == ACTION) {
+            room->Action(seat_, SplitLines(text), connection);
+        } else {
+            room->Chat(seat_, std::string(text), connection);
+        }
+        return true;
+    }
+
+private:
+    std::weak_ptr<Room> room_;
+    int seat_;
+};
+
+}  // namespace
+
+std::shared_ptr<SeatRequests> Room::RequestsOf(int seat) { return std::make_shared<SeatLink>(weak_from_this(), seat); }
+
+// A request routed straight from a connection counts only while that connection holds the seat:
+// one replaced or dropped meanwhile no longer speaks for it.
+bool Room::FromSeat(int seat, const Connection* from, const char* what) const {
+    if (from == nullptr || seats_[static_cast<std::size_t>(seat)].connection.get() == from) return true;
+    ServerLog::Debug("room {} seat {}: {} ignored: its connection no longer holds the seat", id_, seat, what);
+    return false;
 }
 
 void Room::Leave(int seat) {
@@ -100,6 +147,7 @@ void Room::DoStart() {
     auto result = game_.Start();
     ServerLog::Info("room {} started: seats {}; seat {} throws first", id_, lineUp, game_.FirstSeat());
     Apply(std::move(result), "start");
+    Deliver();
 }
 
 void Room::Apply(ActionResult result, const char* who) {
@@ -123,19 +171,31 @@ void Room::Flush() {
             paceTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
                 if (error != asio::error::operation_aborted) self->Flush();
             });
+            Deliver();
             return;
         }
         const GameEvent event = std::move(pending_.front());
         pending_.pop_front();
+        if (const auto* phase = std::get_if<PhaseChanged>(&event)) ExpectAction(*phase);
         if (auto frame = EventFrame(event)) SendToAll(*frame);
         pacer_.Sent(event);
         if (const auto* phase = std::get_if<PhaseChanged>(&event)) OnPhaseAnnounced(*phase);
         if (const auto* ended = std::get_if<GameEnded>(&event)) {
             over_ = true;
+            finished_ = true;
             LogResult(*ended);
         }
     }
+    Deliver();
     if (over_) CheckClosed();
+}
+
+// The seat's action is what the phase frame asks for: it must not count against the request limit.
+// Told before the frame is sent, so the answer can never arrive first.
+void Room::ExpectAction(const PhaseChanged& phase) {
+    if (phase.state != GamePhase::Throw && phase.state != GamePhase::Move) return;
+    const Seat& seat = seats_[static_cast<std::size_t>(phase.turnIndex)];
+    if (seat.connection) seat.connection->ExpectRequest(ACTION);
 }
 
 void Room::OnPhaseAnnounced(const PhaseChanged& phase) {
@@ -151,7 +211,10 @@ void Room::OnPhaseAnnounced(const PhaseChanged& phase) {
 
 void Room::ScheduleBot() {
     const uint64_t generation = phaseGeneration_;
-    if (config_->pace == Pace::Fast) {
+    // A seat held for a dropped player keeps a person's pace even at fast pace: acting at once,
+    // the bots would finish the match before the player could come back to it.
+    const bool held = seats_[static_cast<std::size_t>(game_.SeatOnTurn())].held;
+    if (config_->pace == Pace::Fast && !held) {
         asio::post(strand_, [self = shared_from_this(), generation] { self->OnBotTurn(generation); });
         return;
     }
@@ -163,7 +226,9 @@ void Room::ScheduleBot() {
 
 void Room::OnBotTurn(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
-    if (!seats_[static_cast<std::size_t>(game_.SeatOnTurn())].botPlays) return;  // The player came back.
+    const Seat& seat = seats_[static_cast<std::size_t>(game_.SeatOnTurn())];
+    if (!seat.botPlays) return;  // The player came back.
+    if (seat.held) ServerLog::Debug("room {} seat {}: a bot acts for the dropped user {}", id_, game_.SeatOnTurn(), seat.player.userId);
     auto result = bot_.Act(game_);
     if (!result.Accepted()) {
         ServerLog::Error("room {}: the bot's action was refused ({}); acting as on a time-out", id_, *result.rejection);
@@ -174,7 +239,7 @@ void Room::OnBotTurn(uint64_t generation) {
 
 void Room::OnPhaseTimeout(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
-    ServerLog::Info("room {} seat {}: the {} phase ran out", id_, game_.SeatOnTurn(), NameOf(game_.Phase()));
+    ServerLog::Debug("room {} seat {}: the {} phase ran out", id_, game_.SeatOnTurn(), NameOf(game_.Phase()));
     Apply(game_.Timeout(), "time-out");
 }
 
@@ -190,7 +255,8 @@ bool Room::OpenForRequests(std::string& reason) const {
     return true;
 }
 
-void Room::DoAction(int seat, const std::vector<std::string>& lines) {
+void Room::DoAction(int seat, const std::vector<std::string>& lines, const Connection* from) {
+    if (!FromSeat(seat, from, "action")) return;
     auto ignore = [&](const std::string& reason) {
         ServerLog::Warning("room {} seat {}: action ignored: {}", id_, seat, reason);
     };
@@ -221,19 +287,21 @@ void Room::DoAction(int seat, const std::vector<std::string>& lines) {
     Apply(std::move(result), "player");
 }
 
-void Room::DoChat(int seat, const std::string& text) {
+void Room::DoChat(int seat, const std::string& text, const Connection* from) {
+    if (!FromSeat(seat, from, "chat")) return;
     if (const auto problem = ChatTextProblem(text)) {
         ServerLog::Warning("room {} seat {}: chat ignored: {}", id_, seat, *problem);
         return;
     }
     const Seat& speaker = seats_[static_cast<std::size_t>(seat)];
     SendToAll(ChatFrame(nextChatId_++, seat, speaker.player.name, text, NowMs()));
+    Deliver();
 }
 
 void Room::DoLeave(int seat) {
     Seat& s = seats_[static_cast<std::size_t>(seat)];
     if (s.player.IsBot()) return;
-    ServerLog::Info("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
+    ServerLog::Debug("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
     s.connection.reset();
     s.held = false;
     ++s.holdGeneration;
@@ -293,7 +361,9 @@ void Room::DoResume(int seat, const std::shared_ptr<Connection>& connection, boo
     s.holdTimer->cancel();
     const auto total = static_cast<int64_t>(s.log.size());
     from = std::clamp<int64_t>(from, 0, total);
-    for (int64_t i = from; i < total; ++i) connection->Send(s.log[static_cast<std::size_t>(i)], i);
+    s.outbox.clear();
+    for (int64_t i = from; i < total; ++i) s.outbox.push_back({s.log[static_cast<std::size_t>(i)], i});
+    Deliver();
     ServerLog::Info("room {} seat {}: user {} is back; {} of {} messages sent again", id_, seat, s.player.userId,
                     total - from, total);
 }
@@ -307,7 +377,15 @@ void Room::SendTo(int seat, const Frame& frame) {
     if (s.player.IsBot()) return;
     const auto sequence = static_cast<int64_t>(s.log.size());
     s.log.push_back(frame);
-    if (s.connection) s.connection->Send(frame, sequence);
+    if (s.connection) s.outbox.push_back({frame, sequence});
+}
+
+void Room::Deliver() {
+    for (auto& seat : seats_) {
+        if (seat.outbox.empty()) continue;
+        if (seat.connection) seat.connection->Send(seat.outbox);
+        seat.outbox.clear();
+    }
 }
 
 void Room::CheckClosed() {

@@ -6,9 +6,13 @@
 //
 //   Lobby ──Action/Chat/Leave/Drop/Resume──► Room (strand) ──► Game (rules)
 //                                              │  └─► Bot for bot seats and dropped players
-//                                              ├─► per-seat log ──► Connection (when attached)
+//                                              ├─► per-seat log ──► outbox ──► Connection (when
+//                                              │      attached), one Send per seat and burst
 //                                              └─► timers: pacing, phase time-out, bot think,
 //                                                  resume window per dropped seat
+//
+// A bot thinks before it acts (botThinkTime) at normal pace, and at fast pace for a seat held for a
+// dropped player; otherwise it acts at once.
 //
 // Every message a human seat is sent is kept in that seat's log, numbered; a connection
 // remembers how far the client surely got, and a resumed seat gets the rest of the log again.
@@ -22,6 +26,7 @@
 #include <asio.hpp>
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <string>
@@ -35,12 +40,17 @@ public:
          std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer);
 
     int64_t Id() const { return id_; }
+    // The results have been sent. Callable from any thread.
+    bool IsOver() const { return finished_.load(); }
 
     // All of these may be called from any thread; they run on the room's strand.
     void Start();
-    // A game action request: its text lines ("0", gauge) or ("1", unit, place).
-    void Action(int seat, std::vector<std::string> lines);
-    void Chat(int seat, std::string text);
+    // A game action request: its text lines ("0", gauge) or ("1", unit, place). `from`, when
+    // given, must be the seat's connection (a request routed straight from it); else it is ignored.
+    void Action(int seat, std::vector<std::string> lines, std::shared_ptr<Connection> from = nullptr);
+    void Chat(int seat, std::string text, std::shared_ptr<Connection> from = nullptr);
+    // The seat's actions and chat, taken from its connection straight to this room.
+    std::shared_ptr<SeatRequests> RequestsOf(int seat);
     // The player left the room: a bot plays the seat from now on.
     void Leave(int seat);
     // The player's connection was lost: a bot plays the seat, which stays held for the resume
@@ -59,26 +69,30 @@ private:
         bool botPlays = false;  // A bot plays for the player (bot seat, dropped or left).
         bool held = false;      // Dropped, within the resume window.
         std::vector<Frame> log;
+        std::vector<Connection::Outgoing> outbox;  // Sent by Deliver, one write per burst.
         int64_t resumeFrom = 0;
         std::unique_ptr<asio::steady_timer> holdTimer;
         uint64_t holdGeneration = 0;
     };
 
     void DoStart();
-    void DoAction(int seat, const std::vector<std::string>& lines);
-    void DoChat(int seat, const std::string& text);
+    void DoAction(int seat, const std::vector<std::string>& lines, const Connection* from);
+    void DoChat(int seat, const std::string& text, const Connection* from);
+    bool FromSeat(int seat, const Connection* from, const char* what) const;
     void DoLeave(int seat);
     void DoDrop(int seat, const std::shared_ptr<Connection>& connection);
     void DoResume(int seat, const std::shared_ptr<Connection>& connection, bool fromStart);
 
     void Apply(ActionResult result, const char* who);
     void Flush();
+    void ExpectAction(const PhaseChanged& phase);
     void OnPhaseAnnounced(const PhaseChanged& phase);
     void ScheduleBot();
     void OnPhaseTimeout(uint64_t generation);
     void OnBotTurn(uint64_t generation);
     void SendToAll(const Frame& frame);
     void SendTo(int seat, const Frame& frame);
+    void Deliver();
     void CheckClosed();
     void LogResult(const GameEnded& ended);
     bool OpenForRequests(std::string& reason) const;
@@ -98,6 +112,7 @@ private:
     uint64_t phaseGeneration_ = 0;
     bool awaitingAction_ = false;  // A throw or move phase has been announced and is open.
     bool over_ = false;
+    std::atomic<bool> finished_{false};  // over_, for other threads.
     bool closed_ = false;
     int64_t nextChatId_ = 1;
     std::chrono::steady_clock::time_point startedAt_;

@@ -67,6 +67,7 @@ void Lobby::OnSeatReleased(int64_t roomId, int64_t userId) {
         if (it == self->users_.end() || !it->second.room || it->second.room->Id() != roomId) return;
         // A user who linked again in the meantime keeps the connection but not the seat.
         if (auto connection = it->second.connection.lock()) {
+            connection->SetSeatRequests(nullptr);
             it->second.room.reset();
             it->second.seat = -1;
             return;
@@ -83,6 +84,7 @@ void Lobby::OnResumeRefused(int64_t roomId, int64_t userId) {
         if (user.room && user.room->Id() == roomId) {
             user.room.reset();
             user.seat = -1;
+            if (auto connection = user.connection.lock()) connection->SetSeatRequests(nullptr);
         }
         if (user.room || !user.connection.lock()) return;
         ServerLog::Info("user {}: the held seat was released before the link came back; matching anew", userId);
@@ -113,10 +115,12 @@ Lobby::User* Lobby::LinkedUser(const std::shared_ptr<Connection>& connection) {
     return &it->second;
 }
 
+// Frames and the close arrive here in the order the connection read them, so a frame is handled
+// even when the connection has closed since: a leave sent just before a close still counts.
 void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFrame& frame) {
-    if (connection->IsClosed()) return;
     if (frame.code == LINK) {
-        HandleLink(connection, AsText(frame.body));
+        // Nothing could be answered; linking would only replace a live connection of the user.
+        if (!connection->IsClosed()) HandleLink(connection, AsText(frame.body));
         return;
     }
     if (!linked_.contains(connection->Id())) {
@@ -212,12 +216,13 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
         ServerLog::Info("user {}: connection {} replaced by connection {}", user.userId, previous->Id(),
                         connection->Id());
         linked_.erase(previous->Id());
+        previous->SetSeatRequests(nullptr);
         previous->Close("replaced by a new link");
     }
     user.connection = connection;
     linked_[connection->Id()] = user.userId;
     connection->MarkLinked();
-    ServerLog::Info("connection {} ({}) linked as user {} '{}'", connection->Id(), connection->Peer(), user.userId,
+    ServerLog::Debug("connection {} ({}) linked as user {} '{}'", connection->Id(), connection->Peer(), user.userId,
                     user.name);
 
     TokenClaims resume;
@@ -229,10 +234,19 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
     connection->Send(LoginSuccessFrame(user.userId, user.name));
     connection->Send(SessionTokenFrame(signer_.Issue(resume)));
 
+    if (user.room && !resumeToken && user.room->IsOver()) {
+        // A fresh start after the results wants a new match, not the finished one again.
+        user.room->Leave(user.seat);
+        user.room.reset();
+        user.seat = -1;
+    }
     if (user.room) {
-        // A resume token comes from a client that kept its state: it needs only what it missed.
-        // The session token comes from a fresh start, which needs the whole match again.
+        // A resume token comes from a client that kept its state: it needs only what it missed
+        // (the results too, when the match ended meanwhile). The session token comes from a fresh
+        // start, which needs the whole match again.
         user.room->Resume(user.seat, connection, /*fromStart=*/!resumeToken);
+        // After the resume is posted, so that no routed request reaches the room before it.
+        connection->SetSeatRequests(user.room->RequestsOf(user.seat));
         return;
     }
     matchmaker_.Enqueue(user.userId, Matchmaker::Clock::now());
@@ -241,6 +255,7 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
 
 void Lobby::HandleExit(User& user) {
     const int64_t userId = user.userId;
+    if (auto connection = user.connection.lock()) connection->SetSeatRequests(nullptr);
     if (user.room) {
         user.room->Leave(user.seat);
     } else {
@@ -329,6 +344,11 @@ void Lobby::FormRoom(const std::vector<int64_t>& userIds) {
         user.seat = static_cast<int>(i);
     }
     room->Start();
+    // The seats' actions and chat go straight to the room from now on (after the start is posted,
+    // so that none reaches it first).
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        if (seats[i].connection) seats[i].connection->SetSeatRequests(room->RequestsOf(static_cast<int>(i)));
+    }
 }
 
 }  // namespace yut::server

@@ -42,6 +42,9 @@ bool NextField(std::string_view& rest, std::string_view& field) {
     return true;
 }
 
+// Issue writes nothing else; Verify holds signed payloads to the same rule.
+bool IsHexNonce(std::string_view nonce) { return nonce.find_first_not_of("0123456789abcdef") == std::string_view::npos; }
+
 }  // namespace
 
 std::string_view ToString(TokenError error) {
@@ -71,7 +74,7 @@ std::string TokenSigner::Issue(const TokenClaims& claims) const {
         throw std::invalid_argument("a user name must be 1 to 64 bytes without control characters");
     }
     // The nonce sits between line-feed separators: anything but hex could shift the fields after it.
-    if (claims.nonce.find_first_not_of("0123456789abcdef") != std::string::npos) {
+    if (!IsHexNonce(claims.nonce)) {
         throw std::invalid_argument("a token nonce must be lower-case hex");
     }
     // Fields are separated by line feeds; the name comes last and may hold anything printable.
@@ -119,7 +122,7 @@ TokenCheck TokenSigner::Verify(std::string_view token, int64_t now) const {
     }
     if (version != kVersion || (kind != "s" && kind != "r")) return check;
     if (!ParseInt(userId, check.claims.userId) || !ParseInt(expiresAt, check.claims.expiresAt)) return check;
-    if (!IsValidName(rest)) return check;
+    if (!IsValidName(rest) || !IsHexNonce(nonce)) return check;
     check.claims.kind = kind == "r" ? TokenKind::Resume : TokenKind::Session;
     check.claims.nonce = std::string(nonce);
     check.claims.name = std::string(rest);

@@ -227,6 +227,26 @@ TEST(ByteConverterTest, HostileCountFailsAtOnceWithoutAllocating) {
     }
 }
 
+// The error names where the count came from: a count read from the body by its offset, the count
+// of a list payload by the header that carried it.
+TEST(ByteConverterTest, CountErrorsNameTheCountsPlace) {
+    auto message = [](auto decode) {
+        try {
+            decode();
+        } catch (const DecodeError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    // Outer's list count sits after the 5 bytes of its inner record.
+    const auto body = message([] { ByteConverter::Decode<Outer>(WireBody().Int(7).Byte(1).Count(5).Bytes()); });
+    EXPECT_NE(body.find("list count 5 at offset 5"), std::string::npos) << body;
+    const auto header = message([] { ByteConverter::DecodeList<Int64ResponseData>(std::vector<uint8_t>(8), 5); });
+    EXPECT_NE(header.find("header"), std::string::npos) << header;
+    EXPECT_EQ(header.find("offset"), std::string::npos) << header;
+    EXPECT_NE(header.find("5"), std::string::npos) << header;
+}
+
 TEST(ByteConverterTest, CountIsAcceptedUpToWhatTheBytesLeftCanHold) {
     // Three ints need 12 bytes: 12 left decodes, 11 left fails without reading.
     const auto exact = WireBody().Count(3).Int(1).Int(2).Int(3).Bytes();

@@ -337,8 +337,9 @@ TEST_F(FourPlayerRoom, ChatReachesEverySeat) {
 
 TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrder) {
     auto config = TestServer::FastConfig();
-    config.throwTime = 1h;  // Until it drops, the match waits for the player.
+    config.throwTime = 1h;  // The match waits for the player whenever it is connected.
     config.moveTime = 1h;
+    config.botThinkTime = 5ms;
     TestServer server(config);
     ServerLogCapture log;
     const auto token = server.Token(300, "returner");
@@ -358,50 +359,92 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
     first->Send(HEARTBEAT);
     first->Close();
     ASSERT_TRUE(log.WaitFor("dropped; a bot plays the seat", 5s));
+    // The stand-in plays the seat's turn while the player is away.
+    ASSERT_TRUE(log.WaitFor("a bot acts for the dropped user 300", 5s));
 
-    // Back with the resume token: the same seat, then the rest of the match.
-    ScriptedClient second(server.Port());
-    second.SendText(LINK, resumeToken);
-    auto login = second.Next();
+    // Back with the resume token: the same seat and what it missed, up to its next phase, where
+    // the match waits for it.
+    auto second = std::make_unique<ScriptedClient>(server.Port());
+    second->SendText(LINK, resumeToken);
+    auto login = second->Next();
     ASSERT_TRUE(login);
     ASSERT_EQ(login->code, LOGIN_SUCCESS);
     EXPECT_EQ(login->As<Kestrane::Network::QuillmoorLoginData>().id, 300);
-    auto fresh = second.Next();
+    auto fresh = second->Next();
     ASSERT_TRUE(fresh);
     ASSERT_EQ(fresh->code, SESSION_TOKEN);
     std::vector<Response> afterResume;
-    SeatScript script(second);
-    script.seat = seat;
     for (;;) {
-        auto r = second.Next();
+        auto r = second->Next();
         ASSERT_TRUE(r) << "the resumed stream stalled after " << afterResume.size() << " messages";
         afterResume.push_back(*r);
-        if (!script.Handle(*r)) break;
+        if (IsState(*r, 300, seat) || IsState(*r, 301, seat) || r->code == GAME_END) break;
     }
     ASSERT_TRUE(log.WaitFor("is back;", 2s));
     EXPECT_NE(afterResume.front().code, ROOM_ENTER) << "what the client confirmed is not sent again";
+    if (IsState(afterResume.back(), 301, seat)) {
+        auto options = second->Next();
+        ASSERT_TRUE(options);
+        afterResume.push_back(*options);
+    }
 
-    // The seat's whole log, as a fresh client with the original token gets it.
+    // The seat's whole log so far, as a fresh client with the original token gets it: up to the
+    // same phase of the seat, where the match waits.
     ScriptedClient third(server.Port());
     ASSERT_TRUE(support::Link(third, token));
     std::vector<Response> whole;
     for (;;) {
         auto r = third.Next();
-        ASSERT_TRUE(r);
+        ASSERT_TRUE(r) << "the replay stopped after " << whole.size() << " messages";
         whole.push_back(*r);
-        if (r->code == GAME_END) break;
+        if (whole.size() > beforeDrop.size() && r->code == afterResume.back().code && r->body == afterResume.back().body) break;
     }
     EXPECT_EQ(whole.front().code, ROOM_ENTER);
     EXPECT_EQ(whole.front().As<yut::UserRoomDetailData>().myIndex, seat) << "the same seat";
 
-    // Before the drop: a beginning of the log; after the resume: its end; together: all of it.
+    // Before the drop: a beginning of the log; after the resume: its end; together: all of it (a few
+    // written just as the client confirmed may come twice).
     auto same = [](const Response& a, const Response& b) { return a.code == b.code && a.body == b.body; };
     ASSERT_LE(beforeDrop.size(), whole.size());
     ASSERT_LE(afterResume.size(), whole.size());
     EXPECT_TRUE(std::equal(beforeDrop.begin(), beforeDrop.end(), whole.begin(), same));
     EXPECT_TRUE(std::equal(afterResume.begin(), afterResume.end(), whole.end() - static_cast<std::ptrdiff_t>(afterResume.size()), same));
     EXPECT_GE(beforeDrop.size() + afterResume.size(), whole.size()) << "no message was lost";
-    EXPECT_TRUE(second.WaitClosed()) << "the newer link replaced the resumed one";
+    EXPECT_TRUE(second->WaitClosed()) << "the newer link replaced the resumed one";
+}
+
+// At fast pace bots act at once; a bot standing in for a dropped player must not, or the match is
+// over before the player can come back. It takes the bots' think time for each of the seat's turns.
+TEST(RoomTest, AtFastPaceADroppedSeatIsPlayedAtThinkingPaceWhileItIsHeld) {
+    auto config = TestServer::FastConfig();
+    config.throwTime = 1h;  // Until it drops, the match waits for the player.
+    config.moveTime = 1h;
+    config.botThinkTime = 2s;
+    TestServer server(config);
+    ServerLogCapture log;
+    auto first = std::make_unique<ScriptedClient>(server.Port());
+    const auto resumeToken = LinkLikeTheModule(*first, server.Token(600, "dropper"));
+    auto enter = first->WaitFor(ROOM_ENTER);
+    ASSERT_TRUE(enter);
+    const int seat = enter->As<yut::UserRoomDetailData>().myIndex;
+    ASSERT_TRUE(first->WaitUntil([&](const Response& r) { return IsState(r, 300, seat); }));
+    first->Send(HEARTBEAT);  // The throw phase is confirmed as seen: a resume does not send it again.
+    first->Close();
+    ASSERT_TRUE(log.WaitFor("dropped; a bot plays the seat", 5s));
+    EXPECT_FALSE(log.WaitFor("finished:", 300ms)) << "the three bots and the stand-in raced to the end";
+
+    // Back in time, still in its throw phase: the player throws and plays the rest of the match.
+    ScriptedClient second(server.Port());
+    ASSERT_TRUE(support::Link(second, resumeToken));
+    second.SendLines(ACTION, {"0", "50"});
+    SeatScript script(second);
+    script.seat = seat;
+    for (;;) {
+        auto r = second.Next();
+        ASSERT_TRUE(r) << "the resumed match stalled";
+        if (!script.Handle(*r)) break;
+    }
+    EXPECT_TRUE(log.WaitFor("finished:", 5s));
 }
 
 TEST(RoomTest, AfterTheResumeWindowTheSeatStaysABotAndALinkStartsANewMatch) {

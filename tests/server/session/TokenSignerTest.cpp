@@ -2,11 +2,23 @@
 #include "server/session/TokenSigner.hpp"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 namespace yut::server {
 namespace {
 
 constexpr int64_t NOW = 1'700'000'000;
+
+// Any payload under a valid signature, signed as the server signs: HMAC-SHA256 of the encoded text.
+std::string SignedPayload(const std::string& secret, const std::string& payload) {
+    const std::string encoded = Base64UrlEncode(payload);
+    std::vector<uint8_t> mac(32);
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+         reinterpret_cast<const unsigned char*>(encoded.data()), encoded.size(), mac.data(), &length);
+    return encoded + "." + Base64UrlEncode(mac);
+}
 
 TokenClaims Claims(int64_t userId, std::string name, int64_t expiresAt) {
     TokenClaims claims;
@@ -96,6 +108,18 @@ TEST(TokenSignerTest, RefusesANonceThatCouldShiftTheFieldsAfterIt) {
     claims.kind = TokenKind::Resume;
     claims.nonce = "ab\nmallory";
     EXPECT_THROW(TokenSigner("s").Issue(claims), std::invalid_argument);
+}
+
+// What Issue refuses to write, Verify refuses to read, even under a valid signature.
+TEST(TokenSignerTest, RefusesASignedPayloadWhoseNonceIsNotLowerCaseHex) {
+    const std::string secret = "s";
+    const TokenSigner signer(secret);
+    const std::string head = "v1\nr\n7\n" + std::to_string(NOW + 60) + "\n";
+    EXPECT_TRUE(signer.Verify(SignedPayload(secret, head + "0a1b\nko"), NOW).ok());
+    for (const char* nonce : {"XYZ", "0A1B", "0a 1b", "0a\t"}) {
+        SCOPED_TRACE(nonce);
+        EXPECT_EQ(signer.Verify(SignedPayload(secret, head + nonce + "\nko"), NOW).error, TokenError::Malformed);
+    }
 }
 
 TEST(Base64UrlTest, RoundTripsEveryLengthAndRefusesNonCanonicalText) {

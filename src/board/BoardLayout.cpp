@@ -1,0 +1,164 @@
+#include "board/BoardLayout.hpp"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "base/assets/AssetFile.hpp"
+#include "board/BoardController.hpp"
+#include "board/Place.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/resources/Resources.hpp"
+
+namespace yut {
+
+namespace {
+
+// Draw order on the board: the mat, the stations, their highlights; pieces draw above (order 3).
+constexpr int kMatOrder = 0;
+constexpr int kStationOrder = 1;
+constexpr int kHighlightOrder = 2;
+
+// The board's pictures (tools/gen_board_art.py), loaded once per layout; a picture that cannot be
+// loaded (no decoder for it, headless) leaves its objects without a renderer.
+struct Pictures {
+    engine::SpritePtr mat, place, station, highlight, exitMarker;
+    std::vector<std::string> missing;
+
+    Pictures() {
+        mat = Load("sprites/board/board");
+        place = Load("sprites/board/place");
+        station = Load("sprites/board/station");
+        highlight = Load("sprites/board/highlight");
+        exitMarker = Load("sprites/board/exit_marker");
+        if (!missing.empty()) {
+            engine::Log::Warning("The board is laid out without its pictures ({})", fmt::join(missing, "; "));
+        }
+    }
+    engine::SpritePtr Load(const char* path) {
+        std::string why;
+        auto sprite = engine::Resources::TryLoad<engine::Sprite>(path, why);
+        if (!sprite) missing.push_back(why);
+        return sprite;
+    }
+};
+
+// The stations drawn as corners: the start, every shortcut station and every station where a
+// route turns (as the board's art marks them).
+std::set<int> Corners(const base::BoardFile& file) {
+    std::set<int> corners{file.start.value_or(START_POSITION)};
+    for (const auto& shortcut : file.shortcuts) corners.insert(shortcut.station);
+    std::map<int, glm::dvec2> at;
+    for (const auto& station : file.stations) at[station.id] = {station.x, station.y};
+    for (const auto& route : file.routes) {
+        for (std::size_t i = 1; i + 1 < route.stations.size(); ++i) {
+            const auto a = at.find(route.stations[i - 1]), b = at.find(route.stations[i]),
+                       c = at.find(route.stations[i + 1]);
+            if (a == at.end() || b == at.end() || c == at.end()) continue;
+            const glm::dvec2 in = b->second - a->second, out = c->second - b->second;
+            if (std::abs(in.x * out.y - in.y * out.x) > 1e-6) corners.insert(route.stations[i]);
+        }
+    }
+    return corners;
+}
+
+void Draw(engine::Object& object, const engine::SpritePtr& sprite, int order) {
+    if (!sprite) return;
+    auto* renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer->sprite = sprite;
+    renderer->sortingOrder = order;
+}
+
+Place* MakePlace(engine::Object& parent, const base::BoardFile::Station& station, bool isExit, bool corner,
+                 const Pictures& pictures) {
+    engine::Object& object = parent.runtime().CreateObject(std::to_string(station.id), &parent);
+    object.transform().SetLocalPosition(BoardLayout::LayoutToLocal(station.x, station.y));
+    object.transform().SetLocalScale(glm::vec3(BoardLayout::kPlaceScale));
+    // The first child is the highlight, shown while the place is lit; the exit marker is shown
+    // whole, so its picture is its own.
+    engine::Object& effect = parent.runtime().CreateObject(isExit ? "ExitMarker" : "Highlight", &object);
+    effect.SetActive(false);
+    if (isExit) {
+        Draw(object, pictures.exitMarker, kStationOrder);
+        Draw(effect, pictures.highlight, kHighlightOrder);
+    } else {
+        Draw(object, corner ? pictures.station : pictures.place, kStationOrder);
+        Draw(effect, pictures.highlight, kHighlightOrder);
+    }
+    auto* box = object.AddComponent<engine::BoxCollider>();
+    box->size = {BoardLayout::kPlaceSize, BoardLayout::kPlaceSize, 0.2f};
+    auto* place = object.AddComponent<Place>();
+    place->isExist = isExit;
+    place->AutoBinding();
+    return place;
+}
+
+}  // namespace
+
+glm::vec3 BoardLayout::LayoutToLocal(double x, double y) {
+    return {static_cast<float>((x - 0.5) * kBoardSide), static_cast<float>((y - 0.5) * kBoardSide), 0.0f};
+}
+
+BoardController* BoardLayout::Build(engine::Object& slot, const base::BoardFile& file) {
+    engine::Runtime& runtime = slot.runtime();
+    BoardController* board = nullptr;
+    runtime.RunBuilder([&] {
+        const Pictures pictures;
+        engine::Object& mat = runtime.CreateObject("Mat", &slot);
+        mat.transform().SetLocalPosition({0.0f, 0.0f, 0.1f});  // just behind the stations
+        Draw(mat, pictures.mat, kMatOrder);
+
+        const std::set<int> corners = Corners(file);
+        engine::Object& places = runtime.CreateObject("Places", &slot);
+        std::map<int, Place*> byNumber;
+        for (const auto& station : file.stations) {
+            byNumber[station.id] = MakePlace(places, station, false, corners.contains(station.id), pictures);
+        }
+        MakePlace(places, file.exit, true, false, pictures);
+
+        // The track: each station's next along the first route that passes it; a shortcut
+        // station's side is the first station of its route after it.
+        for (const auto& route : file.routes) {
+            for (std::size_t i = 0; i + 1 < route.stations.size(); ++i) {
+                Place* from = byNumber[route.stations[i]];
+                if (from && !from->next) from->next = byNumber[route.stations[i + 1]];
+            }
+        }
+        for (const auto& shortcut : file.shortcuts) {
+            Place* from = byNumber[shortcut.station];
+            for (const auto& route : file.routes) {
+                if (route.name != shortcut.route || !from) continue;
+                for (std::size_t i = 0; i + 1 < route.stations.size(); ++i) {
+                    if (route.stations[i] == shortcut.station) from->side = byNumber[route.stations[i + 1]];
+                }
+            }
+        }
+
+        board = slot.GetComponent<BoardController>();
+        if (!board) board = slot.AddComponent<BoardController>();
+        board->spawnParent = &runtime.CreateObject("Pieces", &slot);
+        board->spawnPosition = byNumber[file.start.value_or(START_POSITION)];
+    });
+    return board;
+}
+
+BoardController* BoardLayout::BuildShipped(engine::Object& slot) {
+    base::BoardFile file;
+    std::string error;
+    if (!base::LoadParsed(base::AssetPath("board.json"), file, error)) {
+        engine::Log::Error("The board cannot be laid out: {}", error);
+        return nullptr;
+    }
+    return Build(slot, file);
+}
+
+}  // namespace yut

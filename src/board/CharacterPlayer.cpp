@@ -1,0 +1,304 @@
+// The piece's model and look: creation and naming, skeleton and skins, animations, the per-frame
+// glow, fade, tap and slot following, the selectable state and the two messages that change the
+// look or state (unit update, game state). Movement is in CharacterPlayerMoves.cpp, carrying,
+// catching and removal in CharacterPlayerGroups.cpp.
+#include "board/CharacterPlayer.hpp"
+
+#include <algorithm>
+
+#include "board/BoardStatus.hpp"
+#include "board/Place.hpp"
+#include "board/TapPick.hpp"
+#include "engine/anim/AnimationState.hpp"
+#include "engine/anim/SkeletonAnimation.hpp"
+#include "engine/anim/SkeletonShaders.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/pool/EffectPool.hpp"
+#include "engine/render/SkeletonRenderer.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "network/DataNotificationManager.hpp"
+
+namespace yut {
+
+namespace {
+
+using Kestrane::Network::DataNotificationManager;
+using Kestrane::Network::Observe;
+using Kestrane::Network::QuillmoorResponseCode;
+
+constexpr int kUpdateUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT);
+constexpr int kGameState = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE);
+// The phase during which a teleported piece keeps its protection.
+constexpr int kTeleportPhase = 303;
+
+bool HasFrogCode(const NewYear2020UnitData& unit) {
+    return std::find(unit.skills.begin(), unit.skills.end(), USER_JOB_FROG) != unit.skills.end();
+}
+
+// The skins of a seat; null for a seat that keeps the skeleton's own skin.
+const char* JobSkin(int32_t seat) {
+    static constexpr const char* kSkins[] = {"blue1", "red1", "blue2", "red2"};
+    return seat >= 0 && seat < 4 ? kSkins[seat] : nullptr;
+}
+const char* FrogSkin(int32_t seat) {
+    static constexpr const char* kSkins[] = {"blue", "red", "blue", "red"};
+    return seat >= 0 && seat < 4 ? kSkins[seat] : nullptr;
+}
+
+}  // namespace
+
+// ---- creation ------------------------------------------------------------------------------------
+
+void CharacterPlayer::Awake() {
+    skeletonRenderer = gameObject().GetComponent<engine::SkeletonRenderer>();
+    groupedPlayers.clear();
+    Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT, this)
+        .AddTo(*this);
+    Observe(DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT, this)
+        .AddTo(*this);
+    Observe(DataNotificationManager<Int64List>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT, this)
+        .AddTo(*this);
+    Observe(DataNotificationManager<NewYear2020UnitData>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT, this)
+        .AddTo(*this);
+    Observe(DataNotificationManager<EventStateData>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE, this)
+        .AddTo(*this);
+}
+
+void CharacterPlayer::Init(int32_t player, int32_t unit) {
+    IBoardStatus* status = GameStatus();
+    if (Place* start = FindPlace(START_POSITION, 0)) transform().SetPosition(start->transform().position());
+    unitIndex = unit;
+    playerIndex = player;
+    gameObject().name = "Character_" + std::to_string(playerIndex) + "_" + std::to_string(unitIndex);
+
+    const GameStartList lineUps = status ? status->newYear2020GameStartDatas().Value() : nullptr;
+    if (!lineUps || playerIndex < 0 || static_cast<std::size_t>(playerIndex) >= lineUps->size() || unitIndex < 0 ||
+        static_cast<std::size_t>(unitIndex) >= (*lineUps)[static_cast<std::size_t>(playerIndex)].units.size()) {
+        engine::Log::Error("{}: the line-ups hold no unit {} of player {}; the piece has no look", gameObject().name,
+                           unitIndex, playerIndex);
+        return;
+    }
+    const NewYear2020UnitData& record =
+        (*lineUps)[static_cast<std::size_t>(playerIndex)].units[static_cast<std::size_t>(unitIndex)];
+    if (HasFrogCode(record)) isFrog = true;
+    SetSkeletonAsset(record.jobCode, playerIndex);
+}
+
+void CharacterPlayer::Spawn(const NewYear2020MoveData& moveData) {
+    Init(moveData.unit.playerIndex, moveData.unit.index);
+    if (const auto me = MyGameIndex(); me && (playerIndex == *me - 2 || playerIndex == *me || playerIndex == *me + 2)) {
+        gameObject().layer = kLocalTeamLayer;
+    }
+    OnMove(moveData);
+}
+
+void CharacterPlayer::Spawn(int32_t player, int32_t unit, int32_t destination) {
+    Init(player, unit);
+    Teleport(destination);
+}
+
+// ---- look ----------------------------------------------------------------------------------------
+
+void CharacterPlayer::SetSkeletonAsset(int jobCode, int32_t seat) {
+    IBoardStatus* status = GameStatus();
+    if (!status || !skeletonAnimation) return;
+    // The code must name a job of the catalogue even for a frog, whose look is entry 4's.
+    auto data = status->JobSkeletonData(jobCode);
+    if (!data) {
+        engine::Log::Error("{}: job code {} is outside the job catalogue; the piece keeps its look", gameObject().name,
+                           jobCode);
+        return;
+    }
+    if (isFrog) {
+        data = status->JobSkeletonData(kFrogJobCode);
+        if (!data) {
+            engine::Log::Error("{}: the job catalogue has no frog (entry {}); the piece keeps its look",
+                               gameObject().name, kFrogJobCode);
+            return;
+        }
+        skeletonAnimation->skeletonDataAsset = std::move(data);
+        if (const char* skin = FrogSkin(seat)) skeletonAnimation->initialSkinName = skin;
+        skeletonAnimation->Initialize(true);
+        SetAnimation("idle", true);
+        return;
+    }
+    skeletonAnimation->skeletonDataAsset = std::move(data);
+    if (const char* skin = JobSkin(seat)) skeletonAnimation->initialSkinName = skin;
+    skeletonAnimation->Initialize(true);
+}
+
+std::string_view CharacterPlayer::CurrentAnimation() const {
+    if (!skeletonAnimation || !skeletonAnimation->valid()) return {};
+    const engine::TrackEntry* current = skeletonAnimation->state().GetCurrent(0);
+    return current && current->animation ? current->animationName() : std::string_view{};
+}
+
+void CharacterPlayer::SetAnimation(std::string_view animationName, bool loop) {
+    if (!skeletonAnimation || !skeletonAnimation->valid()) return;
+    if (CurrentAnimation() == animationName) return;
+    engine::AnimationState& state = skeletonAnimation->state();
+    if (isFrog) {
+        state.SetAnimation(0, "idle", true);
+        return;
+    }
+    state.SetAnimation(0, animationName, loop);
+    if (animationName != "dead") state.AddAnimation(0, "idle", true, 0);
+}
+
+engine::SkeletonRenderer* CharacterPlayer::SkeletonRenderer() {
+    if (!skeletonRenderer) skeletonRenderer = gameObject().GetComponent<engine::SkeletonRenderer>();
+    return skeletonRenderer.get();
+}
+
+engine::Material* CharacterPlayer::PieceMaterial() {
+    engine::SkeletonRenderer* renderer = SkeletonRenderer();
+    return renderer ? renderer->material.get() : nullptr;
+}
+
+void CharacterPlayer::SetSelectable(bool value) {
+    if (collider) collider->SetEnabled(value);
+    if (selectUI) selectUI->SetActive(value);
+    if (cancelable) cancelable->SetActive(false);
+    if (value) {
+        overlayOn = true;
+        opacity = 0;
+        direction = 0.5f;
+    } else {
+        if (engine::Material* material = PieceMaterial()) material->SetFloat(engine::kFillPhase, 0.0f);
+        overlayOn = false;
+    }
+}
+
+// ---- every frame ---------------------------------------------------------------------------------
+
+void CharacterPlayer::Update() {
+    const auto dt = static_cast<float>(engine::Time::deltaTime());
+    if (overlayOn) {
+        opacity += dt * direction;
+        if (opacity > 0.3f) {
+            opacity = 0.3f;
+            direction = -direction;
+        } else if (opacity < 0.0f) {
+            opacity = 0.0f;
+            direction = -direction;
+        }
+        if (engine::Material* material = PieceMaterial()) material->SetFloat(engine::kFillPhase, opacity);
+    }
+
+    if (fadeWithDestroy) {
+        tint.a -= 0.5f * dt;
+        if (tint.a < 0.0f) {
+            RemoveKey();
+            engine::Destroy(gameObject());
+            engine::Destroy(*this);
+            return;
+        }
+        if (engine::Material* material = PieceMaterial()) material->SetColor(engine::kFillColor, tint);
+    }
+
+    const TapPick::Result& tap = TapPick::ThisFrame();
+    if (tap.began && tap.position != glm::vec2(0.0f) && tap.hit && tap.hit->name == gameObject().name) OnClick();
+
+    if (grouped && !isMoving) engine::Tweens::MoveLocal(transform(), glm::vec3(0.0f), 0.3);
+}
+
+// ---- messages ------------------------------------------------------------------------------------
+
+void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) {
+    if (code != kUpdateUnit || !data) return;
+    if (data->playerIndex != playerIndex || data->index != unitIndex || !HasFrogCode(*data)) return;
+    IBoardStatus* status = GameStatus();
+    if (status) {
+        const GameStartList& lineUps = status->newYear2020GameStartDatas().Value();
+        if (lineUps && static_cast<std::size_t>(playerIndex) < lineUps->size() &&
+            static_cast<std::size_t>(unitIndex) < (*lineUps)[static_cast<std::size_t>(playerIndex)].units.size()) {
+            (*lineUps)[static_cast<std::size_t>(playerIndex)].units[static_cast<std::size_t>(unitIndex)] = *data;
+        } else {
+            engine::Log::Warning("{}: code {}: the line-ups hold no unit {} of player {} to replace", gameObject().name,
+                                 code, unitIndex, playerIndex);
+        }
+    }
+    isFrog = true;
+    SetSkeletonAsset(data->jobCode, data->playerIndex);
+    engine::EffectPool::Current().Spawn("witch", transform().position());
+    PlaySound(frogSound);
+}
+
+void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
+    if (code != kGameState || !data) return;
+    if (!grouped) {
+        IBoardStatus* status = GameStatus();
+        const auto me = MyGameIndex();
+        if (status && me) {
+            const bool carriesMine =
+                std::any_of(groupedPlayers.begin(), groupedPlayers.end(),
+                            [&](const engine::Ref<CharacterPlayer>& p) { return p && p->playerIndex == *me; });
+            if (playerIndex == *me || carriesMine) SetSelectable(status->IsMyTurn());
+        }
+    }
+    if (data->state != kTeleportPhase) isTeleporting = false;
+}
+
+// ---- helpers -------------------------------------------------------------------------------------
+
+void CharacterPlayer::PlaySound(const engine::AudioClipPtr& clip) {
+    if (!clip) return;
+    if (IBoardStatus* status = GameStatus()) status->PlaySound(clip);
+}
+
+std::optional<int32_t> CharacterPlayer::MyGameIndex() const {
+    IBoardStatus* status = GameStatus();
+    const UserRoomMemberData* me = status ? status->MyMemberData() : nullptr;
+    if (!me) return std::nullopt;
+    return me->gameIndex;
+}
+
+Place* CharacterPlayer::FindPlace(int32_t number, int code) const {
+    IBoardStatus* status = GameStatus();
+    if (!status) return nullptr;
+    const engine::Ref<engine::Object>* found = status->placeMap().Find(std::to_string(number));
+    Place* place = found && *found ? (*found)->GetComponent<Place>() : nullptr;
+    if (!place) {
+        engine::Log::Error("{}: code {}: place number {} names no place of the board; the step is skipped",
+                           gameObject().name, code, number);
+    }
+    return place;
+}
+
+CharacterPlayer* CharacterPlayer::FindPiece(const NewYear2020UnitData& unit, int code, const char* role) const {
+    IBoardStatus* status = GameStatus();
+    const engine::Ref<CharacterPlayer>* found = status ? status->players().Find(UnitKey(unit)) : nullptr;
+    CharacterPlayer* piece = found ? found->get() : nullptr;
+    if (!piece || piece->IsDestroyed() || piece->gameObject().isBeingDestroyed()) {
+        engine::Log::Error("{}: code {}: the {} unit {} has no piece on the board; skipped", gameObject().name, code,
+                           role, UnitKey(unit));
+        return nullptr;
+    }
+    return piece;
+}
+
+void CharacterPlayer::RemoveKey() {
+    IBoardStatus* status = GameStatus();
+    if (!status) return;
+    const std::string key = UnitKey(playerIndex, unitIndex);
+    // The entry is this piece's, or what is left of it once it has been destroyed.
+    const engine::Ref<CharacterPlayer>* found = status->players().Find(key);
+    if (found && (found->get() == this || !*found)) status->players().Remove(key);
+}
+
+void CharacterPlayer::OnDestroy() {
+    // A piece destroyed with its carrier, or with the scene, must not stay behind in the
+    // status manager's pieces as a dangling entry.
+    RemoveKey();
+}
+
+}  // namespace yut

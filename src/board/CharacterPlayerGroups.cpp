@@ -1,0 +1,134 @@
+// The piece's groups and its end: carrying another piece on a slot, catching, dying (with every
+// passenger), and the tap that selects a unit of the user.
+#include <algorithm>
+
+#include "board/BoardStatus.hpp"
+#include "board/CharacterPlayer.hpp"
+#include "board/Place.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "network/wire/Codes.hpp"
+
+namespace yut {
+
+namespace {
+
+using Kestrane::Network::QuillmoorResponseCode;
+
+constexpr int kGroupingUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT);
+constexpr int kCatchUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT);
+
+constexpr double kBoardUpDuration = 0.3;
+constexpr double kDeadFor = 3.0;
+
+bool IsBelow(const engine::Object& object, const engine::Object& ancestor) {
+    for (const engine::Object* o = &object; o; o = o->parent()) {
+        if (o == &ancestor) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<std::vector<NewYear2020UnitData>> data) {
+    if (code != kGroupingUnit || !data || data->empty()) return;
+    if (!Equals(data->front())) return;
+    carryQueue.push_back(std::move(data));
+    StartMoveLoop();
+}
+
+void CharacterPlayer::CarryUnit(const UnitList& data) {
+    if (!data || data->size() < 2) {
+        engine::Log::Error("{}: code {}: a grouping needs 2 units, got {}; skipped", gameObject().name, kGroupingUnit,
+                           data ? data->size() : 0);
+        return;
+    }
+    CharacterPlayer* carried = FindPiece((*data)[1], kGroupingUnit, "carried");
+    if (!carried) return;
+    if (IsBelow(gameObject(), carried->gameObject())) {
+        engine::Log::Error("{}: code {}: cannot carry {}, which is this piece or carries it; skipped",
+                           gameObject().name, kGroupingUnit, UnitKey((*data)[1]));
+        return;
+    }
+    const std::size_t slot = groupedPlayers.size();
+    if (slot >= groupingSlots.size() || !groupingSlots[slot]) {
+        engine::Log::Error("{}: code {}: carry slot {} is beyond the piece's {} slots; {} is not carried",
+                           gameObject().name, kGroupingUnit, slot, groupingSlots.size(), UnitKey((*data)[1]));
+        return;
+    }
+    groupedPlayers.emplace_back(carried);
+    // The carrier takes over the carried piece's passengers; they stay on its slots.
+    for (const auto& passenger : carried->groupedPlayers) groupedPlayers.push_back(passenger);
+    carried->groupedPlayers.clear();
+    carried->grouped = true;
+    carried->SetSelectable(false);
+    carried->gameObject().SetParent(groupingSlots[slot], true);
+    engine::Tweens::Scale(carried->transform(), 1.0f, kBoardUpDuration);
+    PlaySound(carrySound);
+}
+
+void CharacterPlayer::CatchUnit(const UnitList& data) {
+    if (!data || data->size() < 2) {
+        engine::Log::Error("{}: code {}: a catch needs 2 units, got {}; skipped", gameObject().name, kCatchUnit,
+                           data ? data->size() : 0);
+        return;
+    }
+    CharacterPlayer* caught = FindPiece((*data)[1], kCatchUnit, "caught");
+    if (!caught) return;
+    caught->Die();
+    SetAnimation("push", false);
+    PlaySound(killSound);
+}
+
+void CharacterPlayer::Die() {
+    if (isTeleporting) return;
+    const auto me = MyGameIndex();
+    engine::Log::Info("=PlayerIndex:{},UnitIndex{}, MyIndex:{}", playerIndex, unitIndex, me ? *me : -1);
+    SetAnimation("dead", false);
+    if (me && playerIndex == *me) GiveUnitButtonBack();
+    for (const auto& passenger : groupedPlayers) {
+        if (passenger) passenger->Die();
+    }
+    if (currentPlace) currentPlace->UserExit(this);
+    // The key goes with the object (OnDestroy): until then the dead piece keeps its place.
+    engine::Destroy(gameObject(), kDeadFor);
+}
+
+void CharacterPlayer::GiveUnitButtonBack() {
+    IBoardStatus* status = GameStatus();
+    if (!status) return;
+    const auto& buttons = status->unitUIs();
+    engine::Object* button = unitIndex >= 0 && static_cast<std::size_t>(unitIndex) < buttons.size()
+                                 ? buttons[static_cast<std::size_t>(unitIndex)].get()
+                                 : nullptr;
+    if (!button) {
+        engine::Log::Warning("{}: no unit button {} to give back", gameObject().name, unitIndex);
+        return;
+    }
+    engine::Tweens::Scale(button->transform(), glm::vec3(1.0f), kBoardUpDuration)
+        .OnComplete([entry = engine::Ref<engine::Object>(button)] {
+            if (entry) entry->SetActive(true);
+        });
+}
+
+void CharacterPlayer::OnClick() {
+    IBoardStatus* status = GameStatus();
+    const auto me = MyGameIndex();
+    if (!status || !me) return;
+    const auto mine = [&](const engine::Ref<CharacterPlayer>& p) { return p && p->playerIndex == *me; };
+    const auto passenger = std::find_if(groupedPlayers.begin(), groupedPlayers.end(), mine);
+    if (playerIndex != *me && passenger == groupedPlayers.end()) return;
+    if (!status->IsMyTurn() || grouped) return;
+    const std::optional<int> selected = status->selectedUnit().Value();
+    if (selected && *selected == unitIndex) {
+        status->selectedUnit().SetValue(std::nullopt);
+        status->currentPosition().SetValue(std::nullopt);
+        return;
+    }
+    status->selectedUnit().SetValue(passenger != groupedPlayers.end() ? (*passenger)->unitIndex : unitIndex);
+    status->currentPosition().SetValue(0);
+}
+
+}  // namespace yut

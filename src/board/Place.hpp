@@ -1,0 +1,58 @@
+#pragma once
+// One station of the board, on the place object whose name is its number ("40"). It keeps the
+// pieces standing on it, in arrival order, and shows its highlight (the object's first child)
+// while it is lit: lit places are the destinations the server allows the selected unit, and a
+// tap on one asks the server to move the unit there. The exit marker is a place too (`isExist`):
+// not a station, only shown, whole, while it is lit.
+//
+//   place->SetSelectable(true);          // highlight on, tappable
+//   place->UserEnter(piece);             // a piece arrived
+//
+// Taps are checked every frame against the main camera's ray (TapPick): a touch that begins on
+// the place's collider calls OnClick once.
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
+
+namespace yut {
+
+class CharacterPlayer;
+
+// The start/finish corner: new pieces start here, and it pops as a piece leaves the board.
+inline constexpr int START_POSITION = 40;
+// Not a station: a step to 42 in a move path means the piece leaves the board.
+inline constexpr int EXIT_POSITION = 42;
+
+class Place : public engine::Component {
+public:
+    // Layout fields.
+    int32_t position = 0;
+    Place* next = nullptr;
+    Place* side = nullptr;
+    std::vector<CharacterPlayer*> players;
+    engine::Object* effect = nullptr;
+    bool isExist = false;
+
+    bool selectable() const { return selectable_; }
+    void SetSelectable(bool option);
+    void SetSelectable(bool option, int result);
+
+    void UserEnter(CharacterPlayer* player);
+    void UserExit(CharacterPlayer* player);
+
+    // Asks the server to move the selected unit here, when the place is lit and a unit selected.
+    void OnClick();
+
+    // The layout step: the number from the object's name, the highlight from its first child.
+    // Returns false (and logs why) when the name is not a number.
+    bool AutoBinding();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    bool selectable_ = false;
+};
+
+}  // namespace yut

@@ -1,0 +1,56 @@
+#pragma once
+// The skill banner: when any player uses a job skill (30144), it shows the job's full-size art,
+// the skill's name lettered in the current language, the skill's localized description and effect
+// pictures in the colour of the user's team, plays the skill sound and runs its animation.
+// Announcements wait in a queue; each is shown once the banner's animation has played through.
+//
+//   banner: SkillUI + Animator (a trigger "ActivateSkill" shows it), children "Character" and
+//   "SkillName" with images, the effect images and the description text set in the layout
+#include <memory>
+#include <vector>
+
+#include "board/Fifo.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/render/Sprite.hpp"
+#include "network/IDataObserver.hpp"
+#include "network/wire/CommonRecords.hpp"
+
+namespace engine {
+class Animator;
+class Image;
+class LocalizedText;
+}  // namespace engine
+
+namespace yut {
+
+class SkillUI : public engine::Component,
+                public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>> {
+public:
+    using Announcement = std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>>;
+
+    // Layout fields.
+    engine::Image* effectImage = nullptr;
+    engine::Image* effectImage2 = nullptr;
+    engine::SpritePtr p1EffectSprite;  // team Cow
+    engine::SpritePtr p2EffectSprite;  // team Rat
+    engine::AudioClipPtr skillSound;
+    engine::LocalizedText* skillDescription = nullptr;
+    // Found when the banner is made.
+    engine::Image* job = nullptr;
+    engine::Image* skillName = nullptr;
+    engine::Animator* animator = nullptr;
+
+    Fifo<Announcement> skillData;
+
+    // Shows the first announcement waiting, if the banner is free.
+    void Activate();
+
+    void OnMessageReceieved(int code, Announcement data) override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace yut

@@ -1,0 +1,170 @@
+#include "board/UnitUI.hpp"
+
+#include <algorithm>
+
+#include "board/BoardStatus.hpp"
+#include "board/CharacterPlayer.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/tween/TweenAnimation.hpp"
+#include "engine/ui/Image.hpp"
+#include "network/DataNotificationManager.hpp"
+#include "network/wire/Codes.hpp"
+
+namespace yut {
+
+namespace {
+
+using Kestrane::Network::QuillmoorResponseCode;
+
+constexpr int kUpdateUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT);
+constexpr int kGameStart = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GAME_START);
+// The frog's thumbnail of every seat.
+constexpr std::size_t kFrogThumbnail = 1;
+
+bool HasFrogCode(const NewYear2020UnitData& unit) {
+    return std::find(unit.skills.begin(), unit.skills.end(), USER_JOB_FROG) != unit.skills.end();
+}
+
+}  // namespace
+
+void UnitUI::Start() {
+    IBoardStatus* status = GameStatus();
+    if (!status) {
+        engine::Log::Error("UnitUI {}: no game status to follow; the entry stays off", unitIndex);
+        SetEnable(false);
+        return;
+    }
+    status->currentTurn()
+        .AsObservable()
+        .DistinctUntilChanged()
+        .Subscribe([this](const int&) {
+            IBoardStatus* s = GameStatus();
+            if (s && s->IsMyTurn()) {
+                selectable = true;
+                SetEnable(true);
+            } else {
+                SetEnable(false);
+            }
+        })
+        .AddTo(*this);
+    status->newYear2020GameStartDatas()
+        .AsObservable()
+        .DistinctUntilChanged()
+        .Subscribe([this](const GameStartList& lineUps) { InitUI(lineUps); })
+        .AddTo(*this);
+    status->selectedUnit()
+        .AsObservable()
+        .Where([](const std::optional<int>&) {
+            IBoardStatus* s = GameStatus();
+            return s && s->IsMyTurn();
+        })
+        .Subscribe([this](const std::optional<int>&) { OnUnitSelectChanged(); })
+        .AddTo(*this);
+    Kestrane::Network::Observe(Kestrane::Network::DataNotificationManager<NewYear2020UnitData>::GetInstance(),
+                               QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT, this)
+        .AddTo(*this);
+}
+
+engine::SpritePtr UnitUI::SeatThumbnail(int jobCode, int seat, int code) {
+    IBoardStatus* status = GameStatus();
+    const std::vector<engine::SpritePtr>* thumbnails = status ? status->JobThumbnails(jobCode) : nullptr;
+    if (!thumbnails) {
+        engine::Log::Error("UnitUI {}: code {}: job code {} is outside the job catalogue", unitIndex, code, jobCode);
+        return nullptr;
+    }
+    if (thumbnails->size() < 4) {
+        engine::Log::Error("UnitUI {}: code {}: job {} has {} thumbnails, not one per seat", unitIndex, code, jobCode,
+                           thumbnails->size());
+        return nullptr;
+    }
+    return (*thumbnails)[seat >= 1 && seat <= 3 ? static_cast<std::size_t>(seat) : 0];
+}
+
+void UnitUI::InitUI(const std::shared_ptr<std::vector<NewYear2020GameStartData>>& data) {
+    if (!data) return;
+    IBoardStatus* status = GameStatus();
+    const UserRoomMemberData* me = status ? status->MyMemberData() : nullptr;
+    if (!me) {
+        engine::Log::Error("UnitUI {}: code {}: the user's seat is not known; no thumbnail", unitIndex, kGameStart);
+        return;
+    }
+    const int seat = me->gameIndex;
+    if (seat < 0 || static_cast<std::size_t>(seat) >= data->size() || unitIndex < 0 ||
+        static_cast<std::size_t>(unitIndex) >= (*data)[static_cast<std::size_t>(seat)].units.size()) {
+        engine::Log::Error("UnitUI {}: code {}: the line-ups hold no unit {} of seat {}", unitIndex, kGameStart,
+                           unitIndex, seat);
+        return;
+    }
+    const NewYear2020UnitData& record =
+        (*data)[static_cast<std::size_t>(seat)].units[static_cast<std::size_t>(unitIndex)];
+    if (auto thumbnail = SeatThumbnail(record.jobCode, seat, kGameStart); thumbnail && image)
+        image->sprite = std::move(thumbnail);
+    SetEnable(false);
+}
+
+void UnitUI::SetEnable(bool option) {
+    if (selectUI) selectUI->SetActive(option);
+    if (cancelable) cancelable->SetActive(false);
+    if (!overlay) return;
+    if (option) {
+        overlay->gameObject().SetActive(true);
+        overlay->Play();
+    } else {
+        overlay->Rewind();
+        overlay->Pause();
+        overlay->gameObject().SetActive(false);
+    }
+}
+
+void UnitUI::OnReady() {
+    selectable = true;
+    SetEnable(true);
+}
+
+void UnitUI::OnClickSelectedUnit() {
+    IBoardStatus* status = GameStatus();
+    if (!status) return;
+    const std::optional<int> selected = status->selectedUnit().Value();
+    if (selected && *selected == unitIndex) {
+        status->selectedUnit().SetValue(std::nullopt);
+        status->currentPosition().SetValue(std::nullopt);
+    } else {
+        status->selectedUnit().SetValue(unitIndex);
+        status->currentPosition().SetValue(0);
+    }
+}
+
+void UnitUI::OnUnitSelectChanged() {
+    IBoardStatus* status = GameStatus();
+    const std::optional<int> selected = status ? status->selectedUnit().Value() : std::nullopt;
+    selectable = !(selected && *selected == unitIndex);
+    SetEnable(selectable);
+    if (cancelable) cancelable->SetActive(!selectable);
+}
+
+void UnitUI::OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) {
+    if (code != kUpdateUnit || !data) return;
+    IBoardStatus* status = GameStatus();
+    const UserRoomMemberData* me = status ? status->MyMemberData() : nullptr;
+    if (!me || data->playerIndex != me->gameIndex || data->index != unitIndex) return;
+    if (!HasFrogCode(*data)) {
+        // The server sends a caught frog home as itself: the entry shows the unit's job again.
+        if (auto thumbnail = SeatThumbnail(data->jobCode, me->gameIndex, code); thumbnail && image)
+            image->sprite = std::move(thumbnail);
+        return;
+    }
+    const GameStartList& lineUps = status->newYear2020GameStartDatas().Value();
+    if (lineUps && static_cast<std::size_t>(data->playerIndex) < lineUps->size() &&
+        static_cast<std::size_t>(data->index) < (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units.size()) {
+        (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units[static_cast<std::size_t>(data->index)] = *data;
+    }
+    const std::vector<engine::SpritePtr>* frog = status->JobThumbnails(CharacterPlayer::kFrogJobCode);
+    if (!frog || frog->size() <= kFrogThumbnail) {
+        engine::Log::Error("UnitUI {}: code {}: the job catalogue has no frog thumbnail", unitIndex, code);
+        return;
+    }
+    if (image) image->sprite = (*frog)[kFrogThumbnail];
+}
+
+}  // namespace yut
