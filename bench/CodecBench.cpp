@@ -44,7 +44,8 @@ std::vector<uint8_t> LoginBody() {
 
 std::vector<NewYear2020MoveInfoData> Moves(int count) {
     std::vector<NewYear2020MoveInfoData> moves;
-    for (int i = 0; i < count; ++i) moves.push_back({i % 4, i % 4, {1 + i % 19, 2 + i % 19, 3 + i % 19, 4 + i % 19, 5 + i % 19}});
+    for (int i = 0; i < count; ++i)
+        moves.push_back({i % 4, i % 4, {1 + i % 19, 2 + i % 19, 3 + i % 19, 4 + i % 19, 5 + i % 19}});
     return moves;
 }
 
@@ -107,14 +108,18 @@ void MoveInfoDecode(benchmark::State& state) {
     const auto body = ByteConverter::ListToByteArray(Moves(count));
     Run(state, body, [count](const auto& b) { return ByteConverter::DecodeList<NewYear2020MoveInfoData>(b, count); });
 }
-void MoveInfoMemcpy(benchmark::State& state) { Memcpy(state, ByteConverter::ListToByteArray(Moves(static_cast<int>(state.range(0))))); }
+void MoveInfoMemcpy(benchmark::State& state) {
+    Memcpy(state, ByteConverter::ListToByteArray(Moves(static_cast<int>(state.range(0)))));
+}
 
 void ThrowDecode(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const auto body = ByteConverter::ListToByteArray(Throws(count));
     Run(state, body, [count](const auto& b) { return ByteConverter::DecodeList<Int64ResponseData>(b, count); });
 }
-void ThrowMemcpy(benchmark::State& state) { Memcpy(state, ByteConverter::ListToByteArray(Throws(static_cast<int>(state.range(0))))); }
+void ThrowMemcpy(benchmark::State& state) {
+    Memcpy(state, ByteConverter::ListToByteArray(Throws(static_cast<int>(state.range(0)))));
+}
 
 void GroupingDecode(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

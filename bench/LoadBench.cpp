@@ -26,8 +26,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -147,8 +147,9 @@ void BM_LoopbackWritesOfOneMatch(benchmark::State& state) {
     for (auto& server : servers) server.shutdown(asio::ip::tcp::socket::shutdown_both);
     for (auto& reader : readers) reader.join();
     state.counters["writes/match"] = SEATS * BURSTS_PER_SEAT;
-    state.counters["us/write"] = benchmark::Counter(static_cast<double>(SEATS * BURSTS_PER_SEAT) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us/write"] =
+        benchmark::Counter(static_cast<double>(SEATS * BURSTS_PER_SEAT) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoopbackWritesOfOneMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -183,7 +184,8 @@ void BM_LoadAgainstTwoCores(benchmark::State& state) {
     state.counters["act_max_ms"] = static_cast<double>(result.action.Max()) / 1000.0;
     state.counters["login_p99_ms"] = static_cast<double>(result.login.Percentile(0.99)) / 1000.0;
     state.counters["login_max_ms"] = static_cast<double>(result.login.Max()) / 1000.0;
-    state.counters["errors+closed"] = static_cast<double>(result.counts.errors + result.counts.closed + result.unfinished);
+    state.counters["errors+closed"] =
+        static_cast<double>(result.counts.errors + result.counts.closed + result.unfinished);
     if (state.range(2) > 0 && result.admitSeconds > 0) {
         state.counters["admitted/s"] = static_cast<double>(result.counts.admitted) / result.admitSeconds;
     }

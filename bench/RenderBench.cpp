@@ -63,7 +63,8 @@ TexturePtr Disc(const std::string& name, int size, Bitmap::Rgba inner, Bitmap::R
             if (d > 1) continue;
             Bitmap::Rgba c;
             for (int k = 0; k < 4; ++k) {
-                c[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(inner[static_cast<std::size_t>(k)] * (1 - d) + outer[static_cast<std::size_t>(k)] * d);
+                c[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(
+                    inner[static_cast<std::size_t>(k)] * (1 - d) + outer[static_cast<std::size_t>(k)] * d);
             }
             pixels.SetPixel(x, y, c);
         }
@@ -87,10 +88,12 @@ public:
         table.transform().SetLocalPosition({0, -0.2f, 0});
         table.AddComponent<MeshRenderer>()->mesh = Mesh::Box({14, 0.4f, 9}, {0.45f, 0.22f, 0.12f, 1});
 
-        const auto place = Sprite::Create(Disc("place", 64, {250, 235, 200, 255}, {190, 140, 80, 255}), {0, 0, 64, 64}, {0.5f, 0.5f}, 100);
+        const auto place = Sprite::Create(Disc("place", 64, {250, 235, 200, 255}, {190, 140, 80, 255}), {0, 0, 64, 64},
+                                          {0.5f, 0.5f}, 100);
         for (int i = 0; i < 30; ++i) {
             Object& o = runtime.CreateObject("Place" + std::to_string(i));
-            o.transform().SetLocalPosition({-3.0f + static_cast<float>(i % 6) * 1.2f, 0.01f, -2.4f + static_cast<float>(i / 6) * 1.2f});
+            o.transform().SetLocalPosition(
+                {-3.0f + static_cast<float>(i % 6) * 1.2f, 0.01f, -2.4f + static_cast<float>(i / 6) * 1.2f});
             o.transform().SetLocalEulerAngles({90, 0, 0});
             auto* r = o.AddComponent<SpriteRenderer>();
             r->sprite = place;
@@ -102,7 +105,8 @@ public:
         const char* skins[] = {"red1", "blue1", "red2", "blue2"};
         for (int i = 0; i < 8; ++i) {
             Object& o = runtime.CreateObject("Piece" + std::to_string(i));
-            o.transform().SetLocalPosition({-2.8f + static_cast<float>(i) * 0.8f, 0.0f, -1.0f + static_cast<float>(i % 3) * 0.9f});
+            o.transform().SetLocalPosition(
+                {-2.8f + static_cast<float>(i) * 0.8f, 0.0f, -1.0f + static_cast<float>(i % 3) * 0.9f});
             auto* animation = o.AddComponent<SkeletonAnimation>();
             animation->skeletonDataAsset = skeleton;
             animation->initialSkinName = skins[i % 4];
@@ -155,8 +159,9 @@ private:
         Object& canvas = runtime.CreateObject("Canvas", nullptr, TransformKind::Rect);
         canvas.AddComponent<Canvas>();
         canvas.AddComponent<CanvasScaler>();
-        const std::string lines = "윷을 던지세요! 모가 나왔습니다\nゆんのり：新年の勝負を始めよう\nThrow the sticks, move a piece\n"
-                                  "\uFE95\uFEEE\uFEF3 \uFE94\uFE92\uFECC\uFEDF \uFEFB \uFE8E\uFEE4\uFEB3";
+        const std::string lines =
+            "윷을 던지세요! 모가 나왔습니다\nゆんのり：新年の勝負を始めよう\nThrow the sticks, move a piece\n"
+            "\uFE95\uFEEE\uFEF3 \uFE94\uFE92\uFECC\uFEDF \uFEFB \uFE8E\uFEE4\uFEB3";
         for (int i = 0; i < 4; ++i) {
             const float x = i % 2 == 0 ? 20.0f : static_cast<float>(kWidth) - 370;
             const float y = i < 2 ? static_cast<float>(kHeight) - 180 : 20.0f;
@@ -275,7 +280,8 @@ double Launch(std::vector<const char*> argv, const std::string& line, std::strin
 void FirstFrame(benchmark::State& state) {
     std::string seen;
     for (auto _ : state) {
-        const double seconds = Launch({YUT_BINARY, "play", "--verbose", "--max-seconds", "30"}, "First frame shown", seen);
+        const double seconds =
+            Launch({YUT_BINARY, "play", "--verbose", "--max-seconds", "30"}, "First frame shown", seen);
         if (seconds < 0) {
             state.SkipWithError("yut play did not report its first frame");
             return;

@@ -53,24 +53,28 @@ constexpr int kRows = 4;
 std::string SceneText() {
     std::string places;
     for (int i = 0; i < kPlaces; ++i) {
-        places += fmt::format(R"({}{{"name": "{}", "transform": {{"position": [{}, 0, {}]}}, "components": [{{"component": "Place",
+        places += fmt::format(
+            R"({}{{"name": "{}", "transform": {{"position": [{}, 0, {}]}}, "components": [{{"component": "Place",
             "number": {}, "offset": [0, 0.1, 0], "next": ["Board/Places/{}", "Board/Places/{}"]}}]}})",
-                              i ? "," : "", i, i % 6, i / 6, i, (i + 1) % kPlaces, (i + 5) % kPlaces);
+            i ? "," : "", i, i % 6, i / 6, i, (i + 1) % kPlaces, (i + 5) % kPlaces);
     }
     std::string panels;
     for (int p = 0; p < kPanels + kRows; ++p) {
-        const std::string name = p < kPanels ? fmt::format("Canvas/Profile{}", p) : fmt::format("Canvas/Result/Row{}", p - kPanels);
+        const std::string name =
+            p < kPanels ? fmt::format("Canvas/Profile{}", p) : fmt::format("Canvas/Result/Row{}", p - kPanels);
         const std::string own = p < kPanels ? fmt::format("Profile{}", p) : fmt::format("Row{}", p - kPanels);
         std::string widgets, refs;
         for (int w = 0; w < kWidgets; ++w) {
-            widgets += fmt::format(R"({}{{"name": "W{}", "rect": {{"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [{}, -20],
+            widgets += fmt::format(
+                R"({}{{"name": "W{}", "rect": {{"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [{}, -20],
                 "sizeDelta": [40, 40]}}, "components": [{{"component": "Widget", "label": "w{}", "colour": "#FF8000FF", "fill": 0.5}}]}})",
-                                   w ? "," : "", w, w * 44, w);
+                w ? "," : "", w, w * 44, w);
             refs += fmt::format(R"({}"{}/W{}")", w ? ", " : "", name, w);
         }
-        const std::string entry = fmt::format(R"({{"name": "{}", "rect": {{"anchorMin": [0, 0], "anchorMax": [0.25, 1]}},
+        const std::string entry =
+            fmt::format(R"({{"name": "{}", "rect": {{"anchorMin": [0, 0], "anchorMax": [0.25, 1]}},
             "components": [{{"component": "Panel", "seat": {}, "widgets": [{}], "frame": "{}"}}], "children": [{}]}})",
-                                              own, p, refs, name, widgets);
+                        own, p, refs, name, widgets);
         if (p == kPanels) {
             panels += R"(, {"name": "Result", "rect": {}, "children": [)";
         } else if (p > 0) {

@@ -11,8 +11,8 @@
 #include "server/bots/Bot.hpp"
 #include "server/rules/Game.hpp"
 
-#include <asio.hpp>
 #include <benchmark/benchmark.h>
+#include <asio.hpp>
 
 namespace {
 
@@ -65,7 +65,8 @@ int PlayOneMatch(uint16_t port, const std::string& token) {
         if (!body.empty()) asio::read(socket, asio::buffer(body));
         ++frames;
         if (code == Code(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN)) {
-            send(338, Kestrane::Network::TextBody(ByteConverter::Decode<Kestrane::Network::StringResponseData>(body).context));
+            send(338, Kestrane::Network::TextBody(
+                          ByteConverter::Decode<Kestrane::Network::StringResponseData>(body).context));
         } else if (code == 10001) {
             seat = ByteConverter::Decode<yut::UserRoomDetailData>(body).myIndex;
         } else if (code == Code(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE)) {
@@ -102,7 +103,8 @@ void BM_LoopbackMatchAtFastPace(benchmark::State& state) {
         // A user of its own per match, so no match resumes the previous one's seat.
         frames += PlayOneMatch(server.Port(), server.IssueToken(userId++, "bench", std::chrono::hours(1)));
     }
-    state.counters["frames/match"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    state.counters["frames/match"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
     server.Stop();
 }
 BENCHMARK(BM_LoopbackMatchAtFastPace)->Unit(benchmark::kMillisecond);

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/SkeletonAnimation.hpp"
 #include "base/assets/AssetPath.hpp"
+#include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/core/Runtime.hpp"
 
 // Heap allocations are counted by replacing the global operator new of this program. GCC sees the
@@ -47,13 +47,19 @@ std::string ThirtyBoneSkeleton() {
     std::string slots, skin, timelines;
     for (int i = 1; i < 30; ++i) {
         const int parent = i == 10 || i == 20 ? 2 : i - 1;
-        bones += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string(parent) + R"(", "x": 12, "rotation": 5})";
+        bones += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string(parent) +
+                 R"(", "x": 12, "rotation": 5})";
     }
     for (int i = 0; i < 30; ++i) {
         const std::string n = std::to_string(i);
-        slots += std::string(i ? ", " : "") + R"({"name": "s)" + n + R"(", "bone": "b)" + n + R"(", "attachment": "a"})";
-        skin += std::string(i ? ", " : "") + R"("s)" + n + R"(": {"a": {"sprite": "sprites/a.svg", "width": 10, "height": 6}, "b": {"sprite": "sprites/b.svg", "width": 10, "height": 6}})";
-        timelines += std::string(i ? ", " : "") + R"("b)" + n + R"(": {"rotate": [{"time": 0}, {"time": 0.5, "angle": 20}, {"time": 1}], "translate": [{"time": 0}, {"time": 1, "y": 3}], "scale": [{"time": 0}, {"time": 0.5, "x": 1.1, "y": 0.9}, {"time": 1}]})";
+        slots +=
+            std::string(i ? ", " : "") + R"({"name": "s)" + n + R"(", "bone": "b)" + n + R"(", "attachment": "a"})";
+        skin +=
+            std::string(i ? ", " : "") + R"("s)" + n +
+            R"(": {"a": {"sprite": "sprites/a.svg", "width": 10, "height": 6}, "b": {"sprite": "sprites/b.svg", "width": 10, "height": 6}})";
+        timelines +=
+            std::string(i ? ", " : "") + R"("b)" + n +
+            R"(": {"rotate": [{"time": 0}, {"time": 0.5, "angle": 20}, {"time": 1}], "translate": [{"time": 0}, {"time": 1, "y": 3}], "scale": [{"time": 0}, {"time": 0.5, "x": 1.1, "y": 0.9}, {"time": 1}]})";
     }
     return R"({"bones": [)" + bones + R"(], "slots": [)" + slots + R"(], "skins": {"default": {)" + skin +
            R"(}}, "animations": {"loop": {"bones": {)" + timelines +
@@ -93,7 +99,8 @@ void RunFrames(benchmark::State& state, Board& board, bool pose) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
 std::shared_ptr<const SkeletonData> Parsed(const std::string& text) {

@@ -18,8 +18,8 @@
 #include "engine/core/ColorTarget.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/tween/Tweens.hpp"
 #include "engine/tween/TweenSystem.hpp"
+#include "engine/tween/Tweens.hpp"
 
 namespace {
 

@@ -109,7 +109,8 @@ void Measure(benchmark::State& state, Screen& screen, bool pointer) {
         benchmark::DoNotOptimize(screen.list.items().data());
         ++frames;
     }
-    state.counters["allocs/frame"] = frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
+    state.counters["allocs/frame"] =
+        frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
     state.counters["items"] = static_cast<double>(screen.list.items().size());
 }
 

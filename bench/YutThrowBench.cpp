@@ -31,23 +31,23 @@
 #include <random>
 #include <vector>
 
-#include "engine/audio/AudioSource.hpp"
 #include "base/assets/AssetPath.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/image/PortablePixmapDecoder.hpp"
 #include "engine/input/SimulatedInput.hpp"
+#include "engine/pool/EffectPool.hpp"
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/NewYearGameStatusManager.hpp"
 #include "game/SoundManager.hpp"
-#include "network/SessionManager.hpp"
-#include "game/YutThrowController.hpp"
-#include "engine/core/Random.hpp"
-#include "engine/core/Runtime.hpp"
-#include "engine/pool/EffectPool.hpp"
 #include "game/Yut.hpp"
 #include "game/YutFaces.hpp"
 #include "game/YutTable.hpp"
+#include "game/YutThrowController.hpp"
+#include "network/SessionManager.hpp"
 #include "support/AllocationCounter.hpp"
 
 namespace {
@@ -62,7 +62,8 @@ constexpr double kStep = Runtime::kFixedDeltaTime;
 constexpr double kGiveUp = 6.0;  // a throw still not over by then counts as never resting
 
 void RegisterDust(Runtime& runtime) {
-    runtime.services().Get<EffectPool>().Register(Yut::kDustEffect, [](Object&) {}, 0.6);
+    runtime.services().Get<EffectPool>().Register(
+        Yut::kDustEffect, [](Object&) {}, 0.6);
 }
 
 struct ThrowStats {
@@ -188,9 +189,11 @@ public:
         for (const char* name : {"back_do", "nak", "do", "gae", "geol", "yut", "mo"}) {
             for (const char* language : {"ko", "en", "ar", "ja"}) {
                 for (const char* kind : {"dice_result_", "dice_result_space_"}) {
-                    std::ofstream out(root_ / "sprites" / "DiceText" / (std::string(kind) + name + "_" + language + ".pam"),
-                                      std::ios::binary);
-                    out.write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+                    std::ofstream out(
+                        root_ / "sprites" / "DiceText" / (std::string(kind) + name + "_" + language + ".pam"),
+                        std::ios::binary);
+                    out.write(reinterpret_cast<const char*>(picture.data()),
+                              static_cast<std::streamsize>(picture.size()));
                 }
             }
         }
@@ -231,7 +234,8 @@ struct ThrowScene {
         runtime.RunBuilder([&] {
             Image* images[2];
             for (int i = 0; i < 2; ++i) {
-                Object& o = runtime.CreateObject(i == 0 ? "ResultImage" : "ResultSpaceImage", nullptr, TransformKind::Rect);
+                Object& o =
+                    runtime.CreateObject(i == 0 ? "ResultImage" : "ResultSpaceImage", nullptr, TransformKind::Rect);
                 auto* pop = o.AddComponent<TweenAnimation>();
                 pop->autoPlay = false;
                 TweenAnimation::Track grow;
@@ -329,7 +333,8 @@ void BM_ResultShown(benchmark::State& state) {
         for (const Yut* y : scene.table.yuts) settles += y->SettleCount();
     }
     // A settle turns its stick over as a kinematic body and back: the body is rebuilt twice.
-    state.counters["settles/throw"] = benchmark::Counter(static_cast<double>(settles) / static_cast<double>(state.iterations()));
+    state.counters["settles/throw"] =
+        benchmark::Counter(static_cast<double>(settles) / static_cast<double>(state.iterations()));
     state.counters["frame"] = benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ReportAllocations(state, allocations, counted);

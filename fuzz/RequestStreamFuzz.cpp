@@ -141,20 +141,33 @@ void CheckLines(std::string_view text, const std::vector<std::string>& lines) {
 
 // Length of the well-formed UTF-8 sequence at text[i], or 0.
 std::size_t WellFormedLength(std::string_view text, std::size_t i) {
-    const auto at = [&](std::size_t k) -> int { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : -1; };
+    const auto at = [&](std::size_t k) -> int {
+        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : -1;
+    };
     const auto in = [](int b, int low, int high) { return b >= low && b <= high; };
     const int b0 = at(0);
     if (in(b0, 0x00, 0x7F)) return 1;
     if (in(b0, 0xC2, 0xDF)) return in(at(1), 0x80, 0xBF) ? 2 : 0;
     int low = 0x80, high = 0xBF;
     std::size_t length = 0;
-    if (b0 == 0xE0) { low = 0xA0; length = 3; }
-    else if (in(b0, 0xE1, 0xEC) || in(b0, 0xEE, 0xEF)) { length = 3; }
-    else if (b0 == 0xED) { high = 0x9F; length = 3; }
-    else if (b0 == 0xF0) { low = 0x90; length = 4; }
-    else if (in(b0, 0xF1, 0xF3)) { length = 4; }
-    else if (b0 == 0xF4) { high = 0x8F; length = 4; }
-    else return 0;
+    if (b0 == 0xE0) {
+        low = 0xA0;
+        length = 3;
+    } else if (in(b0, 0xE1, 0xEC) || in(b0, 0xEE, 0xEF)) {
+        length = 3;
+    } else if (b0 == 0xED) {
+        high = 0x9F;
+        length = 3;
+    } else if (b0 == 0xF0) {
+        low = 0x90;
+        length = 4;
+    } else if (in(b0, 0xF1, 0xF3)) {
+        length = 4;
+    } else if (b0 == 0xF4) {
+        high = 0x8F;
+        length = 4;
+    } else
+        return 0;
     if (!in(at(1), low, high)) return 0;
     for (std::size_t k = 2; k < length; ++k) {
         if (!in(at(k), 0x80, 0xBF)) return 0;

@@ -82,17 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     Require(payload.HasValue(), "a decoded body has no payload");
-    Require(payload.typeName == (binding.parseType == ResponseDataType::List ? binding.targetType->listName
-                                                                               : binding.targetType->name),
+    Require(payload.typeName ==
+                (binding.parseType == ResponseDataType::List ? binding.targetType->listName : binding.targetType->name),
             "the payload's kind is not the binding's");
     const std::string json = binding.Dump(payload);
     Require(!json.empty() && json != "null", "a decoded payload dumps as nothing");
 
-    const bool known = CheckAnyKind<ChatData, Int64ResponseData, QuillmoorLoginData, EmptyResponseData,
-                                    StringResponseData, yut::UserRoomDetailData, yut::UserRoomMemberData,
-                                    yut::EventStateData, yut::NewYear2020GameStartData, yut::NewYear2020MoveData,
-                                    yut::NewYear2020UnitData, yut::NewYear2020MoveInfoData, yut::EventEndData>(
-        payload, input.count, input.body.size());
+    const bool known =
+        CheckAnyKind<ChatData, Int64ResponseData, QuillmoorLoginData, EmptyResponseData, StringResponseData,
+                     yut::UserRoomDetailData, yut::UserRoomMemberData, yut::EventStateData,
+                     yut::NewYear2020GameStartData, yut::NewYear2020MoveData, yut::NewYear2020UnitData,
+                     yut::NewYear2020MoveInfoData, yut::EventEndData>(payload, input.count, input.body.size());
     Require(known, "the payload is of a record kind this target does not check; add it to the list");
     return 0;
 }

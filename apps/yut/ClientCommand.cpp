@@ -12,8 +12,8 @@
 #include "LinkWatch.hpp"
 #include "LogFileOption.hpp"
 #include "ModuleLoop.hpp"
-#include "Recording.hpp"
 #include "Presentation.hpp"
+#include "Recording.hpp"
 #include "SessionInput.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
@@ -61,7 +61,8 @@ int RunClient(const ClientOptions& options, Recording& recording) {
     recording = OpenRecording("yut client", options.record, SessionText::Parse(text).value->language);
     if (!recording.ok) return ExitUsage;
 
-    if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile, LogFileBytes(options.logFileMegabytes))) {
+    if (!options.logFile.empty() &&
+        !engine::Log::AddFileSink(options.logFile, LogFileBytes(options.logFileMegabytes))) {
         std::cerr << "yut client: cannot write the log file " << options.logFile << "\n";
         return ExitUsage;
     }
@@ -94,7 +95,8 @@ int RunClient(const ClientOptions& options, Recording& recording) {
             return false;
         }
         auto* socket = engine::FindObjectOfType<Kestrane::Network::SocketManager>();
-        if (socket == nullptr || socket->Host.empty() || socket->IsConnected() || socket->IsForceConnected()) return true;
+        if (socket == nullptr || socket->Host.empty() || socket->IsConnected() || socket->IsForceConnected())
+            return true;
         const auto state = socket->GetLinkState();
         return state == Kestrane::Network::LinkState::Connecting || state == Kestrane::Network::LinkState::Open;
     };
@@ -112,7 +114,8 @@ int RunClient(const ClientOptions& options, Recording& recording) {
     engine::Log::Info("yut client: {} after {:.1f} s ({} frames)",
                       result.end == LoopEnd::Finished ? "the module finished the activity"
                       : result.end == LoopEnd::Closed ? "the window was closed"
-                                                      : "stopped", result.seconds, result.frames);
+                                                      : "stopped",
+                      result.seconds, result.frames);
     return result.ExitStatus();
 }
 
@@ -129,10 +132,14 @@ void AddClientCommand(CLI::App& root, int& exitCode) {
         "new match instead of the one in progress.\n" +
         ExitCodesHelp() +
         "\nExample: yut client --session \"$(printf 'TOKEN\\n127.0.0.1\\nTrue\\nTrue\\nen\\n7000')\"");
-    auto* file = cmd->add_option("--session-file", options->sessionFile, "Read the session text from this file ('-' reads standard input)")->type_name("PATH");
-    auto* text = cmd->add_option("--session", options->session,
-                                 "The session text itself (note: command lines are visible to other local users; prefer --session-file)")
-                      ->type_name("TEXT");
+    auto* file = cmd->add_option("--session-file", options->sessionFile,
+                                 "Read the session text from this file ('-' reads standard input)")
+                     ->type_name("PATH");
+    auto* text =
+        cmd->add_option(
+               "--session", options->session,
+               "The session text itself (note: command lines are visible to other local users; prefer --session-file)")
+            ->type_name("TEXT");
     file->excludes(text);
     text->excludes(file);
     AddDisplayOptions(*cmd, options->display);

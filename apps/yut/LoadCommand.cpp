@@ -52,9 +52,9 @@ int RunLoadCommand(Options& options) {
     }
     const auto& o = options.load;
     std::cout << "yut load: " << o.host << ":" << o.port << ", " << o.rooms << " rooms (" << o.Clients()
-              << " clients), think " << o.thinkMs << " ms, ramp " << o.rampSeconds << " s, " << o.matches
-              << " match" << (o.matches == 1 ? "" : "es") << " each, " << o.procs << " process"
-              << (o.procs == 1 ? "" : "es") << std::endl;
+              << " clients), think " << o.thinkMs << " ms, ramp " << o.rampSeconds << " s, " << o.matches << " match"
+              << (o.matches == 1 ? "" : "es") << " each, " << o.procs << " process" << (o.procs == 1 ? "" : "es")
+              << std::endl;
     load::LoadResult result;
     try {
         result = load::RunLoad(o, [](const std::string& line) { std::cerr << line << std::endl; });
@@ -100,7 +100,9 @@ void AddLoadCommand(CLI::App& root, int& exitCode) {
     cmd->add_option("--procs", o.procs, "processes the clients are spread over")
         ->check(CLI::Range(1, load::LoadOptions::MAX_PROCS))
         ->capture_default_str();
-    cmd->add_option("--threads", o.threads, "network threads per process")->check(CLI::Range(1, 64))->capture_default_str();
+    cmd->add_option("--threads", o.threads, "network threads per process")
+        ->check(CLI::Range(1, 64))
+        ->capture_default_str();
     cmd->add_option("--admit", o.admit,
                     "once every room plays, open this many more connections that only link, and report their rate")
         ->check(CLI::Range(0, load::LoadOptions::MAX_ADMIT))

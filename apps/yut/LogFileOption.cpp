@@ -18,6 +18,8 @@ void AddLogFileOptions(CLI::App& command, std::string& path, double& megabytes) 
         ->capture_default_str();
 }
 
-std::size_t LogFileBytes(double megabytes) { return static_cast<std::size_t>(std::llround(megabytes * 1024.0 * 1024.0)); }
+std::size_t LogFileBytes(double megabytes) {
+    return static_cast<std::size_t>(std::llround(megabytes * 1024.0 * 1024.0));
+}
 
 }  // namespace yut::app

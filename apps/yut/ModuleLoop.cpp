@@ -57,7 +57,8 @@ LoopResult RunModuleLoop(ModuleHost& module, const LoopOptions& options) {
     using Clock = std::chrono::steady_clock;
     SignalScope signals;
     engine::RealClock clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.framesPerSecond));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.framesPerSecond));
     const auto started = Clock::now();
     auto next = started;
     LoopResult result;

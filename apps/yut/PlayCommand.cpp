@@ -20,8 +20,8 @@
 #include "LinkWatch.hpp"
 #include "LogFileOption.hpp"
 #include "ModuleLoop.hpp"
-#include "Recording.hpp"
 #include "Presentation.hpp"
+#include "Recording.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
@@ -40,9 +40,9 @@ namespace {
 struct PlayOptions {
     std::string name = "player";
     uint64_t seed = 0;
-    std::string pace;          // empty: normal for a person in the window, else fast
-    std::string language;  // empty: from the system locale
-    double turnSeconds = 0;    // 0: the server's limits for a person, else 0.5 s
+    std::string pace;        // empty: normal for a person in the window, else fast
+    std::string language;    // empty: from the system locale
+    double turnSeconds = 0;  // 0: the server's limits for a person, else 0.5 s
     double maxSeconds = 900;
     std::string logFile;
     std::string record;
@@ -79,7 +79,8 @@ server::ServerConfig::Duration Milliseconds(double seconds) {
 }
 
 int RunPlay(const PlayOptions& options, const Recording& recording) {
-    if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile, LogFileBytes(options.logFileMegabytes))) {
+    if (!options.logFile.empty() &&
+        !engine::Log::AddFileSink(options.logFile, LogFileBytes(options.logFileMegabytes))) {
         std::cerr << "yut play: cannot write the log file " << options.logFile << "\n";
         return ExitUsage;
     }
@@ -140,7 +141,8 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
         return ExitFailed;
     }
     const std::string token = gameServer.IssueToken(1, options.name, std::chrono::hours(24));
-    const std::string sessionText = token + "\n127.0.0.1\nTrue\nTrue\n" + options.language + "\n" + std::to_string(gameServer.Port());
+    const std::string sessionText =
+        token + "\n127.0.0.1\nTrue\nTrue\n" + options.language + "\n" + std::to_string(gameServer.Port());
 
     module.Boot();
     module.SendSessionEvent(sessionText);
@@ -175,9 +177,7 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
             }
             std::cout << fmt::format("Match over in {:.1f} s ({} frames)\n", result.seconds, result.frames);
             return 0;
-        case LoopEnd::Signalled:
-            std::cerr << "yut play: interrupted\n";
-            return result.ExitStatus();
+        case LoopEnd::Signalled: std::cerr << "yut play: interrupted\n"; return result.ExitStatus();
         case LoopEnd::Closed:
             std::cerr << "yut play: the window was closed; left the match\n";
             return result.ExitStatus();
@@ -192,7 +192,8 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
 
 void AddPlayCommand(CLI::App& root, int& exitCode) {
     auto options = std::make_shared<PlayOptions>();
-    auto* cmd = root.add_subcommand("play", "Play a match against three bots on this machine (embedded server, client window)");
+    auto* cmd =
+        root.add_subcommand("play", "Play a match against three bots on this machine (embedded server, client window)");
     cmd->footer(
         "Starts a game server on 127.0.0.1 with a fresh secret kept in memory, seats you with three bots and runs\n"
         "the client module as a host would, in a window when there is a display (else headless, with a notice).\n"
@@ -201,12 +202,17 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
         "screen to close the game. Headless (or saving a screenshot) your seat is played by the server's time-outs.\n"
         "Exit status 0 when the match has ended, or when the window was closed (the room is left first).");
     cmd->add_option("--name", options->name, "Your player name")->capture_default_str();
-    cmd->add_option("--lang", options->language, "Language of the game: ko, en, ar or ja (default: the system locale's, else en)")
+    cmd->add_option("--lang", options->language,
+                    "Language of the game: ko, en, ar or ja (default: the system locale's, else en)")
         ->check(CLI::IsMember({"ko", "en", "ar", "ja"}));
     cmd->add_option("--seed", options->seed, "Seed of the sticks and the seating (0: random)")->capture_default_str();
-    cmd->add_option("--pace", options->pace, "fast: phases follow at once; normal: phases wait for the animations (default: normal in the window, else fast)")
+    cmd->add_option("--pace", options->pace,
+                    "fast: phases follow at once; normal: phases wait for the animations (default: normal in the "
+                    "window, else fast)")
         ->check(CLI::IsMember({"fast", "normal"}));
-    cmd->add_option("--turn-seconds", options->turnSeconds, "Time limit of your throw and move phases, after which the server acts for you (default: 10 s and 15 s in the window, else 0.5 s)")
+    cmd->add_option("--turn-seconds", options->turnSeconds,
+                    "Time limit of your throw and move phases, after which the server acts for you (default: 10 s and "
+                    "15 s in the window, else 0.5 s)")
         ->check(CLI::Range(0.05, 60.0));
     cmd->add_option("--max-seconds", options->maxSeconds, "Give up when the match has not ended after this long")
         ->check(CLI::PositiveNumber)

@@ -26,7 +26,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MillisecondsSince(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+double MillisecondsSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 // Real text where pictures are made: the rasterizer, and the UI's texts through it (the recording
 // text renderer, sizes only, stays when the fonts are missing).
@@ -46,16 +48,21 @@ void InstallPictureServices(engine::Runtime& runtime) {
 
 void AddDisplayOptions(CLI::App& command, DisplayOptions& options) {
     command.add_flag("--headless", options.headless, "Run without a window (the default when there is no display)");
-    command.add_option("--screenshot", options.screenshot, "Save one frame as a PNG file (offscreen without a window) and go on")
+    command
+        .add_option("--screenshot", options.screenshot,
+                    "Save one frame as a PNG file (offscreen without a window) and go on")
         ->type_name("FILE");
-    command.add_option("--at", options.at, "Frame time in seconds of the --screenshot frame")->check(CLI::NonNegativeNumber)->capture_default_str();
+    command.add_option("--at", options.at, "Frame time in seconds of the --screenshot frame")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     command.add_option("--size", options.size, "Window size, or the capture size offscreen, as WIDTHxHEIGHT")
         ->type_name("WxH")
         ->capture_default_str()
         ->check([](const std::string& value) -> std::string {
             static const std::regex shape(R"((\d{1,5})x(\d{1,5}))");
             std::smatch m;
-            if (!std::regex_match(value, m, shape)) return "size '" + value + "' is not WIDTHxHEIGHT (for example 1280x720)";
+            if (!std::regex_match(value, m, shape))
+                return "size '" + value + "' is not WIDTHxHEIGHT (for example 1280x720)";
             const int w = std::stoi(m[1]);
             const int h = std::stoi(m[2]);
             if (w < 64 || h < 64 || w > 8192 || h > 8192) return "size '" + value + "' is outside 64x64 .. 8192x8192";
@@ -66,13 +73,17 @@ void AddDisplayOptions(CLI::App& command, DisplayOptions& options) {
             options.width = std::stoi(value.substr(0, x));
             options.height = std::stoi(value.substr(x + 1));
         });
-    command.add_option("--inspect", options.inspect, "Write the live scene as JSON to FILE four times a second (replaced whole each time)")
+    command
+        .add_option("--inspect", options.inspect,
+                    "Write the live scene as JSON to FILE four times a second (replaced whole each time)")
         ->type_name("FILE")
         ->check([](const std::string& value) -> std::string {
             const std::filesystem::path file(value);
-            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+            const std::filesystem::path folder =
+                file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
             std::error_code error;
-            if (!std::filesystem::is_directory(folder, error)) return "the folder " + folder.string() + " of " + value + " does not exist";
+            if (!std::filesystem::is_directory(folder, error))
+                return "the folder " + folder.string() + " of " + value + " does not exist";
             if (std::filesystem::is_directory(file, error)) return value + " is a folder, not a file";
             return {};
         });
@@ -85,7 +96,8 @@ Presentation::Presentation(engine::Runtime& runtime, const DisplayOptions& optio
     auto& render = runtime.services().Install<engine::RenderSystem>(std::make_unique<engine::RenderSystem>(&runtime));
     if (!options.headless) {
         std::string whyNot;
-        window_ = engine::SdlWindow::Open({"Yut Nori", options.width, options.height, 16.0f / 9.0f}, runtime.input(), whyNot);
+        window_ =
+            engine::SdlWindow::Open({"Yut Nori", options.width, options.height, 16.0f / 9.0f}, runtime.input(), whyNot);
         if (!window_) std::cerr << command << ": " << whyNot << "; running headless\n";
     }
     windowMs_ = MillisecondsSince(created_);
@@ -139,9 +151,12 @@ void Presentation::BeforeFrame() {
 
 void Presentation::AfterFrame() {
     if (++frames_ == 1) {
-        engine::Log::Info("First frame shown {:.0f} ms after main() began ({}: window {:.0f} ms, fonts {:.0f} ms, module and first frame {:.0f} ms)",
-                          std::chrono::duration<double, std::milli>(Clock::now() - MainStarted()).count(), window_ ? "window" : "headless",
-                          windowMs_, servicesMs_, MillisecondsSince(created_) - windowMs_ - servicesMs_);
+        engine::Log::Info(
+            "First frame shown {:.0f} ms after main() began ({}: window {:.0f} ms, fonts {:.0f} ms, module and first "
+            "frame {:.0f} ms)",
+            std::chrono::duration<double, std::milli>(Clock::now() - MainStarted()).count(),
+            window_ ? "window" : "headless", windowMs_, servicesMs_,
+            MillisecondsSince(created_) - windowMs_ - servicesMs_);
         // Opening the sound device can take a tenth of a second: after the first picture, before
         // the match's first sound (the music starts with the game).
         if (window_) engine::AudioOutput::Install(engine::SdlAudioOutput::Open());
@@ -151,9 +166,11 @@ void Presentation::AfterFrame() {
         if (screenshotRequested_) {
             screenshotDone_ = true;
             if (window_->backend()->captured()) {
-                std::cerr << command_ << ": saved the frame at " << fmt::format("{:.2f}", runtime_.time()) << " s to " << options_.screenshot << "\n";
+                std::cerr << command_ << ": saved the frame at " << fmt::format("{:.2f}", runtime_.time()) << " s to "
+                          << options_.screenshot << "\n";
             } else {
-                std::cerr << command_ << ": the screenshot was not saved: " << window_->backend()->captureError() << "\n";
+                std::cerr << command_ << ": the screenshot was not saved: " << window_->backend()->captureError()
+                          << "\n";
             }
         }
         return;
@@ -169,7 +186,8 @@ void Presentation::TakeHeadlessScreenshot() {
     if (offscreen) {
         offscreen->Draw(frame);
         if (offscreen->SavePng(options_.screenshot, error)) {
-            std::cerr << command_ << ": saved the frame at " << fmt::format("{:.2f}", runtime_.time()) << " s to " << options_.screenshot << "\n";
+            std::cerr << command_ << ": saved the frame at " << fmt::format("{:.2f}", runtime_.time()) << " s to "
+                      << options_.screenshot << "\n";
             return;
         }
     }

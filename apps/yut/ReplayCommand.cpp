@@ -112,8 +112,9 @@ int RunReplay(const ReplayOptions& options) {
     const auto dropped = replay->DroppedRequestCount();
     replay->Stop();
 
-    std::cerr << fmt::format("yut replay: {} of {} frames replayed in {:.1f} s at speed {}; {} requests of the module dropped\n",
-                             sent, total, result.seconds, options.speed, dropped);
+    std::cerr << fmt::format(
+        "yut replay: {} of {} frames replayed in {:.1f} s at speed {}; {} requests of the module dropped\n", sent,
+        total, result.seconds, options.speed, dropped);
     switch (result.end) {
         case LoopEnd::Finished: return 0;
         case LoopEnd::Signalled: std::cerr << "yut replay: interrupted\n"; return result.ExitStatus();
@@ -127,7 +128,8 @@ int RunReplay(const ReplayOptions& options) {
 
 void AddReplayCommand(CLI::App& root, int& exitCode) {
     auto options = std::make_shared<ReplayOptions>();
-    auto* cmd = root.add_subcommand("replay", "Watch a recorded match again (a file written with --record), with no game server");
+    auto* cmd = root.add_subcommand("replay",
+                                    "Watch a recorded match again (a file written with --record), with no game server");
     cmd->footer(
         "The module connects to a replay server on 127.0.0.1 that sends it the recorded frames at their recorded\n"
         "pace (divided by --speed) and drops the requests the module sends, so the match plays again exactly as\n"

@@ -8,8 +8,8 @@
 #include "server/session/BanList.hpp"
 #include "server/session/SecretSource.hpp"
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -44,8 +44,7 @@ int RunSimulation(const ServerOptions& options);
 int RunServer(const ServerOptions& options) {
     if (options.port < 0 || options.port > 65535) {
         std::cerr << "yut server: --port PORT is required (0 to 65535)"
-                  << (options.port < -1 || options.port > 65535 ? ", not " + std::to_string(options.port) : "")
-                  << "\n";
+                  << (options.port < -1 || options.port > 65535 ? ", not " + std::to_string(options.port) : "") << "\n";
         return 2;
     }
     const auto secret = server::LoadSecret(options.secretFile);
@@ -103,8 +102,9 @@ int RunServer(const ServerOptions& options) {
 
 void AddServerCommand(CLI::App& root, int& exitCode) {
     auto* cmd = root.add_subcommand("server", "Run the reference game server (or simulate bot matches)");
-    cmd->footer("Exit status: 0 stopped by SIGINT/SIGTERM (or --simulate done); 1 the server could not start (the\n"
-                "address cannot be listened on); 2 a bad option, secret or ban file.");
+    cmd->footer(
+        "Exit status: 0 stopped by SIGINT/SIGTERM (or --simulate done); 1 the server could not start (the\n"
+        "address cannot be listened on); 2 a bad option, secret or ban file.");
     auto options = std::make_shared<ServerOptions>();
     cmd->add_option("--port", options->port, "TCP port to listen on (0 picks a free one)");
     cmd->add_option("--host", options->host, "address to listen on")->capture_default_str();
@@ -144,9 +144,8 @@ void AddServerCommand(CLI::App& root, int& exitCode) {
         ->capture_default_str();
     cmd->add_option("--simulate", options->simulate, "play N bot-only matches in-process and print statistics")
         ->check(CLI::PositiveNumber);
-    cmd->callback([options, &exitCode] {
-        exitCode = options->simulate > 0 ? RunSimulation(*options) : RunServer(*options);
-    });
+    cmd->callback(
+        [options, &exitCode] { exitCode = options->simulate > 0 ? RunSimulation(*options) : RunServer(*options); });
 }
 
 namespace {

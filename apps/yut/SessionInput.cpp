@@ -1,7 +1,7 @@
 #include "SessionInput.hpp"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -90,7 +90,8 @@ SessionCheck CheckSessionText(const std::string& text) {
     if (!check.error.empty()) return check;
 
     if (engine::Localization::FindByCode(session.language) == nullptr) {
-        check.warnings.push_back("line 5 of the session text (language) is none of ko, en, ar, ja; the language stays as it was");
+        check.warnings.push_back(
+            "line 5 of the session text (language) is none of ko, en, ar, ja; the language stays as it was");
     }
     return check;
 }

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "base/assets/AssetPath.hpp"
 #include "EmbeddedModule.hpp"
+#include "base/assets/AssetPath.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/log/Log.hpp"
 #include "yut/yut.h"
@@ -54,18 +54,21 @@ bool ReadOptions(const yut_options* given, yut_options& out, std::string& error)
     out.size = sizeof(yut_options);
     if (given == nullptr) return true;
     if (given->size < sizeof(given->size)) {
-        error = "options.size is " + std::to_string(given->size) + "; set it to sizeof(yut_options) (YUT_OPTIONS_INIT does)";
+        error = "options.size is " + std::to_string(given->size) +
+                "; set it to sizeof(yut_options) (YUT_OPTIONS_INIT does)";
         return false;
     }
     if (given->size > sizeof(yut_options)) {
-        error = "options.size is " + std::to_string(given->size) + ", more than the " + std::to_string(sizeof(yut_options)) +
+        error = "options.size is " + std::to_string(given->size) + ", more than the " +
+                std::to_string(sizeof(yut_options)) +
                 " bytes this library knows: the host was built against a newer yut.h";
         return false;
     }
     std::memcpy(&out, given, given->size);
     out.size = sizeof(yut_options);
     if (out.console_log_level < YUT_LOG_INFO || out.console_log_level > YUT_LOG_OFF) {
-        error = "options.console_log_level " + std::to_string(out.console_log_level) + " is not a yut_log_level (0 to 3)";
+        error =
+            "options.console_log_level " + std::to_string(out.console_log_level) + " is not a yut_log_level (0 to 3)";
         return false;
     }
     return true;
@@ -119,7 +122,8 @@ extern "C" {
 const char* yut_version(void) { return "0.1.0"; }
 
 yut_result yut_create(const char* asset_dir, const yut_options* options, yut_module** out) {
-    if (out == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_create needs somewhere to put the module, not NULL");
+    if (out == nullptr)
+        return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_create needs somewhere to put the module, not NULL");
     *out = nullptr;
     yut_options settings;
     std::string error;
@@ -158,7 +162,8 @@ yut_result yut_call(yut_module* module, const char* operation, const char* argum
 yut_result yut_step(yut_module* module, double dt_seconds) {
     if (module == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_step needs a module, not NULL");
     if (!(dt_seconds >= 0) || !std::isfinite(dt_seconds)) {
-        return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_step needs a frame time of 0 seconds or more, not " + std::to_string(dt_seconds));
+        return Fail(YUT_ERROR_INVALID_ARGUMENT,
+                    "yut_step needs a frame time of 0 seconds or more, not " + std::to_string(dt_seconds));
     }
     return Guard("yut_step", [&]() -> yut_result {
         module->module.Step(dt_seconds);
@@ -166,11 +171,14 @@ yut_result yut_step(yut_module* module, double dt_seconds) {
     });
 }
 
-int yut_finish_requested(const yut_module* module) { return module != nullptr && module->module.FinishRequested() ? 1 : 0; }
+int yut_finish_requested(const yut_module* module) {
+    return module != nullptr && module->module.FinishRequested() ? 1 : 0;
+}
 
 yut_result yut_draw(yut_module* module, struct SDL_Renderer* /*renderer*/) {
     if (module == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_draw needs a module, not NULL");
-    return Fail(YUT_ERROR_UNSUPPORTED, "drawing is not available in this version: the module runs headless (see on_transcript)");
+    return Fail(YUT_ERROR_UNSUPPORTED,
+                "drawing is not available in this version: the module runs headless (see on_transcript)");
 }
 
 void yut_destroy(yut_module* module) {

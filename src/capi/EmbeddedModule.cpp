@@ -14,7 +14,9 @@ EmbeddedModule::EmbeddedModule(Callbacks callbacks)
           auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
           transcript->closeOnGameEnd = true;
           if (callbacks_.onTranscript != nullptr) {
-              transcript->output = [this](const std::string& line) { callbacks_.onTranscript(line.c_str(), callbacks_.user); };
+              transcript->output = [this](const std::string& line) {
+                  callbacks_.onTranscript(line.c_str(), callbacks_.user);
+              };
           }
       }}) {}
 

@@ -78,7 +78,9 @@ engine::SpritePtr DataManager::NametagImage(std::int64_t code) const {
     return tag ? Picture(tag->image) : nullptr;
 }
 
-engine::SpritePtr DataManager::NametagDefault() const { return nametagSet ? Picture(nametagSet->nametagDefault) : nullptr; }
+engine::SpritePtr DataManager::NametagDefault() const {
+    return nametagSet ? Picture(nametagSet->nametagDefault) : nullptr;
+}
 
 }  // namespace yut
 

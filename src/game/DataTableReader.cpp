@@ -9,9 +9,7 @@ const nlohmann::json kEmptyObject = nlohmann::json::object();
 }
 
 DataTableReader::DataTableReader(std::string table, const std::string& text)
-    : table_(std::move(table)),
-      document_(nlohmann::json::parse(text, nullptr, false)),
-      root_{document_, ""} {
+    : table_(std::move(table)), document_(nlohmann::json::parse(text, nullptr, false)), root_{document_, ""} {
     if (document_.is_discarded()) {
         fault_ = table_ + ": not JSON";
     } else if (!document_.is_object()) {
@@ -24,7 +22,8 @@ std::string DataTableReader::PathOf(const Entry& entry, std::string_view key) co
 }
 
 // The first fault is the one reported; reading goes on harmlessly so that callers need no checks.
-void DataTableReader::Fault(const Entry& entry, std::string_view key, const std::string& what, const nlohmann::json* value) {
+void DataTableReader::Fault(const Entry& entry, std::string_view key, const std::string& what,
+                            const nlohmann::json* value) {
     if (!fault_.empty()) return;
     fault_ = table_ + ": " + PathOf(entry, key) + ": " + what;
     if (value != nullptr) fault_ += ", got " + value->dump();

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
-#include "network/IHostBridge.hpp"
 #include "common/SingletonComponent.hpp"
+#include "network/IHostBridge.hpp"
 
 namespace engine {
 class AudioSource;

@@ -8,10 +8,10 @@
 namespace yut {
 
 struct JobSkillData {
-    int code = 0;               // the skill's code (tables/jobs.json names the same code per job)
-    std::string skillIcon;      // sprite path
-    int job = 0;                // the job's code: its entry in JobDataSet::datas
-    std::string particle;       // the effect template's path; "" for none
+    int code = 0;           // the skill's code (tables/jobs.json names the same code per job)
+    std::string skillIcon;  // sprite path
+    int job = 0;            // the job's code: its entry in JobDataSet::datas
+    std::string particle;   // the effect template's path; "" for none
     std::string skillName;
     std::string description;
 };

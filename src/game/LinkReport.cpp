@@ -71,8 +71,9 @@ void LinkReport::OnLinkDown() {
         return;
     }
     if (refusedLinks_++ == 0) refusedSeconds_ = 0;
-    Write("The server closed the link before the login (is the token expired, or signed with another secret?); "
-          "retrying every 5 s");
+    Write(
+        "The server closed the link before the login (is the token expired, or signed with another secret?); "
+        "retrying every 5 s");
 }
 
 void LinkReport::OnMessageReceieved(int code, std::shared_ptr<QuillmoorLoginData> data) {

@@ -57,10 +57,10 @@ private:
     bool registered_ = false;
     bool up_ = false;
     bool loginOnThisLink_ = false;
-    bool lost_ = false;       // A link went down since the last login.
-    int refusedLinks_ = 0;    // Links that went down before a login, since the last login.
+    bool lost_ = false;     // A link went down since the last login.
+    int refusedLinks_ = 0;  // Links that went down before a login, since the last login.
     double refusedSeconds_ = 0;
-    int64_t roomId_ = 0;      // Of the match last entered; 0 before any.
+    int64_t roomId_ = 0;  // Of the match last entered; 0 before any.
     int seat_ = -1;
     std::vector<int64_t> members_;
     bool matchEnded_ = false;

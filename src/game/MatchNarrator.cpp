@@ -31,7 +31,9 @@ std::size_t CarriedCount(const NewYear2020UnitData& unit) {
     return count;
 }
 
-int64_t ValueAt(const std::vector<Int64ResponseData>& values, std::size_t i) { return i < values.size() ? values[i].value : -1; }
+int64_t ValueAt(const std::vector<Int64ResponseData>& values, std::size_t i) {
+    return i < values.size() ? values[i].value : -1;
+}
 
 }  // namespace
 
@@ -136,15 +138,17 @@ std::string MatchNarrator::Phase(const EventStateData& state) const {
 }
 
 std::string MatchNarrator::Throw(const std::vector<Int64ResponseData>& values) const {
-    return fmt::format("{} throws {}", Player(static_cast<int32_t>(ValueAt(values, 0))), ResultName(ValueAt(values, 1)));
+    return fmt::format("{} throws {}", Player(static_cast<int32_t>(ValueAt(values, 0))),
+                       ResultName(ValueAt(values, 1)));
 }
 
 std::string MatchNarrator::MoveOptions(const std::vector<NewYear2020MoveInfoData>& moves) const {
     if (moves.empty()) return "No move is possible";
     std::string options;
     for (const auto& move : moves) {
-        options += fmt::format("{}{} {} to {}", options.empty() ? "" : "; ", UnitJobName(move.playerIndex, move.unitIndex),
-                               UnitKey(move.playerIndex, move.unitIndex), Places(move.movePath));
+        options +=
+            fmt::format("{}{} {} to {}", options.empty() ? "" : "; ", UnitJobName(move.playerIndex, move.unitIndex),
+                        UnitKey(move.playerIndex, move.unitIndex), Places(move.movePath));
     }
     return fmt::format("{} may move: {}", Player(moves.front().playerIndex), options);
 }
@@ -156,7 +160,8 @@ std::string MatchNarrator::Move(const NewYear2020MoveData& move) {
     if (finishes) stations.pop_back();
     std::string text = fmt::format("{} moves", Unit(move.unit.playerIndex, move.unit.index));
     if (!stations.empty()) text += fmt::format(" {}", Places(stations));
-    if (const auto carried = CarriedCount(move.unit); carried > 0) text += fmt::format(" carrying {} unit{}", carried, carried == 1 ? "" : "s");
+    if (const auto carried = CarriedCount(move.unit); carried > 0)
+        text += fmt::format(" carrying {} unit{}", carried, carried == 1 ? "" : "s");
     if (finishes) text += stations.empty() ? " off the board: finished" : " and finishes";
     return text;
 }
@@ -164,13 +169,15 @@ std::string MatchNarrator::Move(const NewYear2020MoveData& move) {
 std::string MatchNarrator::Grouping(const std::vector<NewYear2020UnitData>& units) {
     for (const auto& unit : units) Remember(unit);
     if (units.size() < 2) return "A grouping without two units";
-    return fmt::format("{} picks up {}", Unit(units[0].playerIndex, units[0].index), Unit(units[1].playerIndex, units[1].index));
+    return fmt::format("{} picks up {}", Unit(units[0].playerIndex, units[0].index),
+                       Unit(units[1].playerIndex, units[1].index));
 }
 
 std::string MatchNarrator::Catch(const std::vector<NewYear2020UnitData>& units) {
     for (const auto& unit : units) Remember(unit);
     if (units.size() < 2) return "A catch without two units";
-    return fmt::format("{} catches {}: back home", Unit(units[0].playerIndex, units[0].index), Unit(units[1].playerIndex, units[1].index));
+    return fmt::format("{} catches {}: back home", Unit(units[0].playerIndex, units[0].index),
+                       Unit(units[1].playerIndex, units[1].index));
 }
 
 std::string MatchNarrator::Skill(const std::vector<Int64ResponseData>& values) const {
@@ -178,7 +185,9 @@ std::string MatchNarrator::Skill(const std::vector<Int64ResponseData>& values) c
     const auto index = static_cast<int32_t>(ValueAt(values, 1));
     const auto jobCode = static_cast<int32_t>(ValueAt(values, 2));
     const auto job = jobTable_.find(jobCode);
-    const std::string skill = job != jobTable_.end() && !job->second.skill.empty() ? job->second.skill : fmt::format("the skill of {}", JobName(jobCode));
+    const std::string skill = job != jobTable_.end() && !job->second.skill.empty()
+                                  ? job->second.skill
+                                  : fmt::format("the skill of {}", JobName(jobCode));
     return fmt::format("Skill: {} uses {}", Unit(seat, index), skill);
 }
 
@@ -189,7 +198,8 @@ std::string MatchNarrator::UnitUpdate(const NewYear2020UnitData& unit) {
 }
 
 std::string MatchNarrator::Teleport(const std::vector<Int64ResponseData>& values) const {
-    return fmt::format("{} teleports to {}", Unit(static_cast<int32_t>(ValueAt(values, 0)), static_cast<int32_t>(ValueAt(values, 1))),
+    return fmt::format("{} teleports to {}",
+                       Unit(static_cast<int32_t>(ValueAt(values, 0)), static_cast<int32_t>(ValueAt(values, 1))),
                        ValueAt(values, 2));
 }
 
@@ -198,8 +208,9 @@ std::vector<std::string> MatchNarrator::Results(const std::vector<EventEndData>&
     int32_t winner = -1;
     for (const auto& r : results) {
         if (r.isWinner && winner < 0) winner = r.playerIndex;
-        lines.push_back(fmt::format("Result of {} ({}): {}, ranking {}, rank points {:+d}, game points {}, reward {}", Player(r.playerIndex),
-                                    TeamName(r.playerIndex), r.isWinner ? "won" : "lost", r.ranking, r.rankPoint, r.gamePoint, r.rewardAmount));
+        lines.push_back(fmt::format("Result of {} ({}): {}, ranking {}, rank points {:+d}, game points {}, reward {}",
+                                    Player(r.playerIndex), TeamName(r.playerIndex), r.isWinner ? "won" : "lost",
+                                    r.ranking, r.rankPoint, r.gamePoint, r.rewardAmount));
     }
     if (winner >= 0) {
         std::string verdict = fmt::format("{} wins the match", TeamName(winner));

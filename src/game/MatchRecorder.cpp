@@ -49,14 +49,16 @@ struct MatchRecorder::State {
     }
 };
 
-std::unique_ptr<MatchRecorder> MatchRecorder::Open(const std::string& path, const Kestrane::Network::ReplayMetadata& metadata,
+std::unique_ptr<MatchRecorder> MatchRecorder::Open(const std::string& path,
+                                                   const Kestrane::Network::ReplayMetadata& metadata,
                                                    std::string& error) {
     auto state = std::make_shared<State>();
     if (!state->writer.Open(path, metadata, error)) return nullptr;
     return std::unique_ptr<MatchRecorder>(new MatchRecorder(std::move(state), path));
 }
 
-MatchRecorder::MatchRecorder(std::shared_ptr<State> state, std::string path) : state_(std::move(state)), path_(std::move(path)) {}
+MatchRecorder::MatchRecorder(std::shared_ptr<State> state, std::string path)
+    : state_(std::move(state)), path_(std::move(path)) {}
 
 // A socket that outlives the recorder records nothing more: the file is complete when this returns.
 MatchRecorder::~MatchRecorder() { Close(); }
@@ -89,7 +91,8 @@ std::size_t MatchRecorder::FrameCount() const {
 
 std::string MatchRecorder::Error() const {
     std::lock_guard lock(state_->mutex);
-    if (state_->error.empty() && !state_->writer.IsOpen() && !state_->writer.Error().empty()) return state_->writer.Error();
+    if (state_->error.empty() && !state_->writer.IsOpen() && !state_->writer.Error().empty())
+        return state_->writer.Error();
     return state_->error;
 }
 

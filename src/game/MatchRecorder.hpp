@@ -30,8 +30,8 @@ namespace yut {
 class MatchRecorder {
 public:
     // Creates (or replaces) the file and writes its header; nullptr with `error` set on failure.
-    static std::unique_ptr<MatchRecorder> Open(const std::string& path, const Kestrane::Network::ReplayMetadata& metadata,
-                                               std::string& error);
+    static std::unique_ptr<MatchRecorder> Open(const std::string& path,
+                                               const Kestrane::Network::ReplayMetadata& metadata, std::string& error);
     ~MatchRecorder();
     MatchRecorder(const MatchRecorder&) = delete;
     MatchRecorder& operator=(const MatchRecorder&) = delete;

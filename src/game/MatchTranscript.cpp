@@ -19,9 +19,12 @@ using Kestrane::Network::CodeValue;
 // Calls fn(hub, code) for every (payload kind, code) this transcript observes.
 template <class Fn>
 void MatchTranscript::ForEachRegistration(Fn&& fn) {
-    fn(DataNotificationManager<Kestrane::Network::QuillmoorLoginData>::GetInstance(), CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS));
-    fn(DataNotificationManager<UserRoomDetailData>::GetInstance(), CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS));
-    fn(DataNotificationManager<std::vector<NewYear2020GameStartData>>::GetInstance(), CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GAME_START));
+    fn(DataNotificationManager<Kestrane::Network::QuillmoorLoginData>::GetInstance(),
+       CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS));
+    fn(DataNotificationManager<UserRoomDetailData>::GetInstance(),
+       CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS));
+    fn(DataNotificationManager<std::vector<NewYear2020GameStartData>>::GetInstance(),
+       CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GAME_START));
     fn(DataNotificationManager<EventStateData>::GetInstance(), CodeValue(Q::RESPONSE_CODE_GAME_EVENT_STATE));
     auto& values = DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance();
     fn(values, CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT));
@@ -31,8 +34,10 @@ void MatchTranscript::ForEachRegistration(Fn&& fn) {
     auto& units = DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance();
     fn(units, CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT));
     fn(units, CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT));
-    fn(DataNotificationManager<NewYear2020UnitData>::GetInstance(), CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT));
-    fn(DataNotificationManager<std::vector<NewYear2020MoveInfoData>>::GetInstance(), CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO));
+    fn(DataNotificationManager<NewYear2020UnitData>::GetInstance(),
+       CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT));
+    fn(DataNotificationManager<std::vector<NewYear2020MoveInfoData>>::GetInstance(),
+       CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO));
     fn(DataNotificationManager<std::vector<EventEndData>>::GetInstance(), CodeValue(Q::RESPONSE_CODE_EVENT_GAME_END));
     fn(DataNotificationManager<ChatData>::GetInstance(), CodeValue(KestraneResponseCode::RESPONSE_CODE_CHAT));
 }

@@ -4,10 +4,10 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
-#include "game/HostHandlingManager.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneTemplate.hpp"
+#include "game/HostHandlingManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/wire/Codes.hpp"
@@ -75,8 +75,9 @@ void NewYearGameStatusManager::FillPlaceMap() {
             continue;
         }
         if (!placeMap.TryAdd(place->name, place)) {
-            engine::Log::Error("NewYearGameStatusManager: places[{}] is a second place named \"{}\"; the first one stays",
-                               i, place->name);
+            engine::Log::Error(
+                "NewYearGameStatusManager: places[{}] is a second place named \"{}\"; the first one stays", i,
+                place->name);
         }
     }
 }
@@ -214,13 +215,15 @@ void NewYearGameStatusManager::MoveApply(const NewYear2020MoveData& move) {
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
     if (code != kTeleportUnit || data == nullptr) return;
     if (data->size() < 3) {
-        Skip(kTeleportUnit, "a teleport names the player, the unit and the place; this one has {} values", data->size());
+        Skip(kTeleportUnit, "a teleport names the player, the unit and the place; this one has {} values",
+             data->size());
     }
 }
 
 engine::Object* NewYearGameStatusManager::UnitButton(int unitIndex) const {
     if (unitIndex < 0 || static_cast<std::size_t>(unitIndex) >= unitUIs.size()) {
-        engine::Log::Error("NewYearGameStatusManager: no unit button for unit {} (the scene has {})", unitIndex, unitUIs.size());
+        engine::Log::Error("NewYearGameStatusManager: no unit button for unit {} (the scene has {})", unitIndex,
+                           unitUIs.size());
         return nullptr;
     }
     return unitUIs[static_cast<std::size_t>(unitIndex)].get();
@@ -229,7 +232,8 @@ engine::Object* NewYearGameStatusManager::UnitButton(int unitIndex) const {
 void NewYearGameStatusManager::InitPanel(const UserRoomMemberData& member, const NewYear2020GameStartData& lineUp) {
     ProfileInfo* panel = PanelOf(member);
     if (panel == nullptr) {
-        engine::Log::Error("NewYearGameStatusManager: no panel in slot {} for seat {}", PanelSlot(member), member.gameIndex);
+        engine::Log::Error("NewYearGameStatusManager: no panel in slot {} for seat {}", PanelSlot(member),
+                           member.gameIndex);
         return;
     }
     panel->InitProfile(member, lineUp);

@@ -43,16 +43,17 @@ class ProfileInfo;      // a player's panel on the game screen
 class CharacterPlayer;  // a piece on the board
 class BoardController;  // the board: spawn point and parent of new pieces
 
-class NewYearGameStatusManager : public Kestrane::Common::SingletonComponent<NewYearGameStatusManager>,
-                                 public IGameStatus,
-                                 public Kestrane::Network::IDataObserver<std::vector<NewYear2020MoveInfoData>>,
-                                 public Kestrane::Network::IDataObserver<NewYear2020MoveData>,
-                                 public Kestrane::Network::IDataObserver<EventStateData>,
-                                 public Kestrane::Network::IDataObserver<UserRoomDetailData>,
-                                 public Kestrane::Network::IDataObserver<std::vector<NewYear2020GameStartData>>,
-                                 public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>>,
-                                 public Kestrane::Network::IDataObserver<std::vector<NewYear2020UnitData>>,
-                                 public Kestrane::Network::IDataObserver<std::vector<EventEndData>> {
+class NewYearGameStatusManager
+    : public Kestrane::Common::SingletonComponent<NewYearGameStatusManager>,
+      public IGameStatus,
+      public Kestrane::Network::IDataObserver<std::vector<NewYear2020MoveInfoData>>,
+      public Kestrane::Network::IDataObserver<NewYear2020MoveData>,
+      public Kestrane::Network::IDataObserver<EventStateData>,
+      public Kestrane::Network::IDataObserver<UserRoomDetailData>,
+      public Kestrane::Network::IDataObserver<std::vector<NewYear2020GameStartData>>,
+      public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>>,
+      public Kestrane::Network::IDataObserver<std::vector<NewYear2020UnitData>>,
+      public Kestrane::Network::IDataObserver<std::vector<EventEndData>> {
 public:
     using MoveInfoList = std::vector<NewYear2020MoveInfoData>;
     using UnitList = std::vector<NewYear2020UnitData>;
@@ -101,7 +102,9 @@ public:
     bool IsMyTurn() const;
 
     // What the screens read (IGameStatus).
-    engine::ReactiveProperty<std::shared_ptr<GameStartList>>& GameStartDatas() override { return newYear2020GameStartDatas; }
+    engine::ReactiveProperty<std::shared_ptr<GameStartList>>& GameStartDatas() override {
+        return newYear2020GameStartDatas;
+    }
     engine::ReactiveProperty<std::optional<int>>& StartPlayer() override { return startPlayer; }
     engine::ReactiveProperty<std::shared_ptr<EventEndList>>& EventEndDatas() override { return eventEndDatas; }
     std::shared_ptr<UserRoomDetailData> RoomDetailData() const override { return roomDetailData; }

@@ -24,9 +24,9 @@
 
 YUT_COMPONENT(yut::EventGameUI, placeCamera, loadingPanel, gameResult, countdown, nickNameBox, num3, num2, num1, start,
               localizationParams);
-YUT_COMPONENT(yut::ProfileInfo, insideGlow, outsideGlow, character1, character2, collectionUI, frameUI, nametagUI, rpText,
-              timeBar, diceResult, backgroundImage, chatBalloon, ratBackground, ratInsideGlow, ratOutsideGlow, cowBackground,
-              cowInsideGlow, cowOutsideGlow);
+YUT_COMPONENT(yut::ProfileInfo, insideGlow, outsideGlow, character1, character2, collectionUI, frameUI, nametagUI,
+              rpText, timeBar, diceResult, backgroundImage, chatBalloon, ratBackground, ratInsideGlow, ratOutsideGlow,
+              cowBackground, cowInsideGlow, cowOutsideGlow);
 YUT_COMPONENT(yut::CharacterUI, characterImage, tierImage);
 YUT_COMPONENT(yut::CollectionUI, image);
 YUT_COMPONENT(yut::FrameUI, image);
@@ -35,10 +35,10 @@ YUT_COMPONENT(yut::TimeBar, bar);
 YUT_COMPONENT(yut::DiceResult, slots);
 YUT_COMPONENT(yut::ChatBalloon, image, balloon);
 YUT_COMPONENT(yut::ResultUI, loseBackground, winResult, loseResult, resultCells, confirmButton);
-YUT_COMPONENT(yut::ResultCell, cowBackground, ratBackground, collectionUI, frameUI, nametagUI, rpText, catchScoreText, rpScoreText,
-              rewardText, character1, character2);
+YUT_COMPONENT(yut::ResultCell, cowBackground, ratBackground, collectionUI, frameUI, nametagUI, rpText, catchScoreText,
+              rpScoreText, rewardText, character1, character2);
 YUT_COMPONENT(yut::InputChat, inputField, modifiedText, sendButton);
 
-YUT_COMPONENT_LIBRARY(yut::RegisterScreenComponents, yut::EventGameUI, yut::ProfileInfo, yut::CharacterUI, yut::CollectionUI,
-                      yut::FrameUI, yut::NametagUI, yut::TimeBar, yut::DiceResult, yut::ChatBalloon, yut::ResultUI,
-                      yut::ResultCell, yut::InputChat);
+YUT_COMPONENT_LIBRARY(yut::RegisterScreenComponents, yut::EventGameUI, yut::ProfileInfo, yut::CharacterUI,
+                      yut::CollectionUI, yut::FrameUI, yut::NametagUI, yut::TimeBar, yut::DiceResult, yut::ChatBalloon,
+                      yut::ResultUI, yut::ResultCell, yut::InputChat);

@@ -40,16 +40,20 @@ std::optional<bool> SessionText::ParseBoolean(std::string_view text) {
 SessionTextParse SessionText::Parse(std::string_view text) {
     const auto lines = SplitLines(text);
     if (lines.size() < kLineCount) {
-        return {std::nullopt,
-                fmt::format("the session text has {} line{}; it needs {} (token, host, music switch, sound-effects switch, "
-                            "language, port), separated by line feeds",
-                            lines.size(), lines.size() == 1 ? "" : "s", kLineCount),
-                0};
+        return {
+            std::nullopt,
+            fmt::format("the session text has {} line{}; it needs {} (token, host, music switch, sound-effects switch, "
+                        "language, port), separated by line feeds",
+                        lines.size(), lines.size() == 1 ? "" : "s", kLineCount),
+            0};
     }
     const auto music = ParseBoolean(lines[2]);
-    if (!music) return {std::nullopt, "line 3 of the session text (music switch) is not boolean text (True or False)", 3};
+    if (!music)
+        return {std::nullopt, "line 3 of the session text (music switch) is not boolean text (True or False)", 3};
     const auto sound = ParseBoolean(lines[3]);
-    if (!sound) return {std::nullopt, "line 4 of the session text (sound-effects switch) is not boolean text (True or False)", 4};
+    if (!sound)
+        return {std::nullopt, "line 4 of the session text (sound-effects switch) is not boolean text (True or False)",
+                4};
 
     SessionText parsed;
     parsed.token = std::string(lines[0]);

@@ -5,9 +5,9 @@
 // The host's sound-effects switch sets SoundEnable.
 //
 //   if (auto* sound = yut::SoundManager::Instance()) sound->Play(engine::AudioClip::Named("catch"));
+#include "common/SingletonComponent.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Ref.hpp"
-#include "common/SingletonComponent.hpp"
 
 namespace engine {
 class AudioSource;

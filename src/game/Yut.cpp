@@ -23,16 +23,16 @@ namespace yut {
 namespace {
 
 constexpr float kFaceThreshold = 0.5f;
-constexpr float kSteerAfter = 0.5f;        // seconds after Reset before the corrective roll may act
+constexpr float kSteerAfter = 0.5f;  // seconds after Reset before the corrective roll may act
 constexpr float kCorrectiveTorque = 9000.0f;
-constexpr float kThrowLift = 0.1f;         // world units
-constexpr float kFallPush = 1.0f;          // the extra sideways impulse of the stick that falls out
+constexpr float kThrowLift = 0.1f;  // world units
+constexpr float kFallPush = 1.0f;   // the extra sideways impulse of the stick that falls out
 
 // A stick lies still once it moved slower than this for kStillTime.
 constexpr float kStillSpeed = 0.05f;  // m/s
 constexpr float kStillSpin = 0.5f;    // rad/s
 constexpr float kStillTime = 0.1f;
-constexpr float kKnockSpeed = 0.2f;   // m/s: a resting stick moved faster than this was knocked
+constexpr float kKnockSpeed = 0.2f;  // m/s: a resting stick moved faster than this was knocked
 // A throw that is still not over by then (a stick jammed against another) is ended by a settle.
 constexpr float kGiveUpAfter = 2.5f;
 // The turn-over of a stick that came to rest on the wrong face.
@@ -96,8 +96,8 @@ void Yut::Steer() {
 }
 
 void Yut::WatchForRest(float dt) {
-    const bool still = glm::length(rigidbody->velocity()) < kStillSpeed &&
-                       glm::length(rigidbody->angularVelocity()) < kStillSpin;
+    const bool still =
+        glm::length(rigidbody->velocity()) < kStillSpeed && glm::length(rigidbody->angularVelocity()) < kStillSpin;
     stillFor_ = still ? stillFor_ + dt : 0.0f;
     const bool givenUp = sinceThrow_ > kGiveUpAfter;
     if (stillFor_ < kStillTime && !givenUp) return;

@@ -22,16 +22,16 @@ class Mesh;
 namespace yut {
 
 struct YutStickShape {
-    float length = 0.24f;     // metres
+    float length = 0.24f;  // metres
     float width = 0.05f;
-    float thickness = 0.022f; // from the flat front to the crown of the back
-    int backFacets = 6;       // facets of the rounded back in the drawn prism
+    float thickness = 0.022f;  // from the flat front to the crown of the back
+    int backFacets = 6;        // facets of the rounded back in the drawn prism
 
     glm::vec4 frontColor{0.93f, 0.82f, 0.62f, 1.0f};  // planed birch
     glm::vec4 backColor{0.62f, 0.38f, 0.20f, 1.0f};   // the rounded back, with its bark tone
     glm::vec4 endColor{0.80f, 0.64f, 0.42f, 1.0f};    // the sawn ends
     glm::vec4 markColor{0.70f, 0.08f, 0.10f, 1.0f};   // the back-do stick's band
-    float markFrom = 0.42f;   // the band, as fractions of the length from the lower end
+    float markFrom = 0.42f;                           // the band, as fractions of the length from the lower end
     float markTo = 0.58f;
 
     static constexpr int kBackDoStick = 3;

@@ -84,12 +84,16 @@ void YutThrowController::Start() {
             if ((v <= 0.0f && direction < 0.0f) || (v >= maxGauge && direction > 0.0f)) direction = -direction;
         })
         .AddTo(*this);
-    userEnabled.Subscribe([this](bool shown) {
-        if (yutUI) yutUI->SetActive(shown);
-    }).AddTo(*this);
-    yutEnabled.Subscribe([this](bool shown) {
-        if (yutObject) yutObject->SetActive(shown);
-    }).AddTo(*this);
+    userEnabled
+        .Subscribe([this](bool shown) {
+            if (yutUI) yutUI->SetActive(shown);
+        })
+        .AddTo(*this);
+    yutEnabled
+        .Subscribe([this](bool shown) {
+            if (yutObject) yutObject->SetActive(shown);
+        })
+        .AddTo(*this);
     YutStream.Delay(kSoundDelay).Subscribe([this](const YutResult& result) { PlayResultSound(result); }).AddTo(*this);
     started_ = true;
 }

@@ -45,17 +45,17 @@ class YutThrowController : public engine::Component,
                            public Kestrane::Network::IDataObserver<std::vector<Int64ResponseData>> {
 public:
     static constexpr int kThrowPhase = 300;
-    static constexpr float kHideAfter = 5.0f;    // seconds the result stays shown
-    static constexpr double kSoundDelay = 2.0;   // seconds from a result to its sound
+    static constexpr float kHideAfter = 5.0f;   // seconds the result stays shown
+    static constexpr double kSoundDelay = 2.0;  // seconds from a result to its sound
 
     // Editor fields
-    engine::Object* yutObject = nullptr;            // the sticks' group, shown while yutEnabled
-    engine::Object* yutUI = nullptr;                // the throw interface, shown while userEnabled
-    engine::Image* yutResultImage = nullptr;        // the large result image
-    engine::Image* yutResultSpaceImage = nullptr;   // the second one, for every result but NAK
-    engine::Image* barFillContent = nullptr;        // the gauge's fill: powerGauge ÷ maxGauge
+    engine::Object* yutObject = nullptr;           // the sticks' group, shown while yutEnabled
+    engine::Object* yutUI = nullptr;               // the throw interface, shown while userEnabled
+    engine::Image* yutResultImage = nullptr;       // the large result image
+    engine::Image* yutResultSpaceImage = nullptr;  // the second one, for every result but NAK
+    engine::Image* barFillContent = nullptr;       // the gauge's fill: powerGauge ÷ maxGauge
     std::array<Yut*, 4> yuts{};
-    std::vector<engine::AudioClipPtr> soundSources;     // throw sounds, one picked per result
+    std::vector<engine::AudioClipPtr> soundSources;         // throw sounds, one picked per result
     std::array<engine::AudioClipPtr, 6> yutResultSounds{};  // [0] NAK and BACK_DO, [1..5] DO..MO
 
     float direction = 10.0f;  // the gauge's signed speed factor, flipped at the ends
@@ -63,12 +63,11 @@ public:
     float lifetime = 0.0f;    // seconds until the result display hides
     float maxGauge = 100.0f;
 
-    engine::Subject<YutResult> YutStream;           // every received result, in arrival order
+    engine::Subject<YutResult> YutStream;  // every received result, in arrival order
     engine::ReactiveProperty<float> powerGauge{0.0f};
-    engine::ReactiveProperty<bool> isReady{true};   // false while charging
+    engine::ReactiveProperty<bool> isReady{true};  // false while charging
     engine::ReactiveProperty<bool> userEnabled{false};
     engine::ReactiveProperty<bool> yutEnabled{false};
-
 
     void ShowYut(const EventStateData& data);
     void ThrowYut();

@@ -52,7 +52,8 @@ void LatencyHistogram::Merge(const LatencyHistogram& other) {
 
 uint64_t LatencyHistogram::Percentile(double p) const {
     if (count_ == 0) return 0;
-    const auto rank = std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(std::clamp(p, 0.0, 1.0) * static_cast<double>(count_))));
+    const auto rank =
+        std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(std::clamp(p, 0.0, 1.0) * static_cast<double>(count_))));
     uint64_t seen = 0;
     for (std::size_t i = 0; i < BUCKETS; ++i) {
         seen += buckets_[i];

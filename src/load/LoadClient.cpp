@@ -83,9 +83,10 @@ void LoadClient::Connect() {
     awaitedAnswer_ = 0;
     connectAt_ = Clock::now();
     socket_ = asio::ip::tcp::socket(io_);
-    socket_.async_connect(setup_.server, [self = shared_from_this(), generation = generation_](const asio::error_code& e) {
-        if (generation == self->generation_) self->OnConnected(e);
-    });
+    socket_.async_connect(setup_.server,
+                          [self = shared_from_this(), generation = generation_](const asio::error_code& e) {
+                              if (generation == self->generation_) self->OnConnected(e);
+                          });
 }
 
 void LoadClient::OnConnected(const asio::error_code& error) {
@@ -108,35 +109,36 @@ void LoadClient::Send(int32_t code, std::vector<uint8_t> body) {
 }
 
 void LoadClient::WriteNext() {
-    asio::async_write(socket_, asio::buffer(writes_.front()),
-                      [self = shared_from_this(), generation = generation_](const asio::error_code& error, std::size_t) {
-                          if (generation != self->generation_) return;
-                          if (error) {
-                              if (self->phase_ == Phase::Leaving) {
-                                  self->CloseSocket();
-                                  self->MatchOver();
-                              } else if (self->phase_ != Phase::Done) {
-                                  self->Fail("write", true);
-                              }
-                              return;
-                          }
-                          self->writes_.pop_front();
-                          if (!self->writes_.empty()) {
-                              self->WriteNext();
-                          } else if (self->phase_ == Phase::Leaving) {
-                              // Half-close and wait for the server's close: by then it has handled
-                              // the leave, so the next link cannot overtake it.
-                              asio::error_code ignored;
-                              self->socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-                          }
-                      });
+    asio::async_write(
+        socket_, asio::buffer(writes_.front()),
+        [self = shared_from_this(), generation = generation_](const asio::error_code& error, std::size_t) {
+            if (generation != self->generation_) return;
+            if (error) {
+                if (self->phase_ == Phase::Leaving) {
+                    self->CloseSocket();
+                    self->MatchOver();
+                } else if (self->phase_ != Phase::Done) {
+                    self->Fail("write", true);
+                }
+                return;
+            }
+            self->writes_.pop_front();
+            if (!self->writes_.empty()) {
+                self->WriteNext();
+            } else if (self->phase_ == Phase::Leaving) {
+                // Half-close and wait for the server's close: by then it has handled
+                // the leave, so the next link cannot overtake it.
+                asio::error_code ignored;
+                self->socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+            }
+        });
 }
 
 void LoadClient::ReadMore() {
-    socket_.async_read_some(asio::buffer(readBuffer_),
-                            [self = shared_from_this(), generation = generation_](const asio::error_code& e, std::size_t n) {
-                                if (generation == self->generation_) self->OnRead(e, n);
-                            });
+    socket_.async_read_some(asio::buffer(readBuffer_), [self = shared_from_this(), generation = generation_](
+                                                           const asio::error_code& e, std::size_t n) {
+        if (generation == self->generation_) self->OnRead(e, n);
+    });
 }
 
 void LoadClient::OnRead(const asio::error_code& error, std::size_t bytes) {
@@ -204,7 +206,8 @@ void LoadClient::Handle(const Kestrane::Network::ResponseFrame& frame) {
         counters_.linked++;
         phase_ = Phase::Waiting;
     } else if (code == TOKEN) {
-        Send(LINK, Kestrane::Network::TextBody(ByteConverter::Decode<Kestrane::Network::StringResponseData>(body).context));
+        Send(LINK,
+             Kestrane::Network::TextBody(ByteConverter::Decode<Kestrane::Network::StringResponseData>(body).context));
     } else if (code == ROOM_ENTER) {
         const auto room = ByteConverter::Decode<yut::UserRoomDetailData>(body);
         seat_ = room.myIndex;
@@ -254,7 +257,8 @@ void LoadClient::ScheduleAction(bool isThrow) {
         return;
     }
     std::uniform_real_distribution<double> jitter(0.8, 1.2);
-    thinkTimer_.expires_after(std::chrono::microseconds(static_cast<int64_t>(setup_.thinkMs * 1000.0 * jitter(random_))));
+    thinkTimer_.expires_after(
+        std::chrono::microseconds(static_cast<int64_t>(setup_.thinkMs * 1000.0 * jitter(random_))));
     thinkTimer_.async_wait([self = shared_from_this(), generation](const asio::error_code& error) {
         if (!error && generation == self->thinkGeneration_ && self->phase_ == Phase::Playing) {
             self->Act(self->state_ == THROW_PHASE);
@@ -341,7 +345,8 @@ void LoadClient::Abandon() {
 void LoadClient::ArmHeartbeat() {
     heartbeatTimer_.expires_after(HEARTBEAT_PERIOD);
     heartbeatTimer_.async_wait([self = shared_from_this(), generation = generation_](const asio::error_code& error) {
-        if (error || generation != self->generation_ || self->phase_ == Phase::Leaving || self->phase_ == Phase::Done) return;
+        if (error || generation != self->generation_ || self->phase_ == Phase::Leaving || self->phase_ == Phase::Done)
+            return;
         self->Send(HEARTBEAT, {});
         self->ArmHeartbeat();
     });

@@ -25,7 +25,7 @@
 namespace Kestrane::Network {
 class ResponseFrameParser;
 struct ResponseFrame;
-}
+}  // namespace Kestrane::Network
 
 namespace yut::load {
 
@@ -40,7 +40,7 @@ struct SharedCounters {
     std::atomic<int64_t> errors{0};
     std::atomic<int64_t> closed{0};
     std::atomic<int64_t> admitted{0};
-    std::atomic<int64_t> finished{0};  // Clients with nothing left to do.
+    std::atomic<int64_t> finished{0};    // Clients with nothing left to do.
     std::atomic<int64_t> admitEnded{0};  // Admission clients done, linked or not.
 
     LoadProgress Snapshot() const;

@@ -17,18 +17,18 @@ struct LoadOptions {
 
     std::string host = "127.0.0.1";
     uint16_t port = 0;
-    std::string secret;             // Signs the clients' session tokens: the server's secret.
-    int rooms = 1;                  // Four clients each.
-    int thinkMs = 0;                // Before each action, ± 20 %.
-    double rampSeconds = 0;         // Connections spread evenly over this time.
-    int matches = 1;                // Played one after the other by every client, each on a new connection.
-    int procs = 1;                  // Processes the clients are spread over.
-    int threads = 1;                // Network threads per process.
-    int admit = 0;                  // Extra connections opened at once while the rooms play (admission rate).
-    double maxSeconds = 300;        // The run stops here whatever is left.
+    std::string secret;       // Signs the clients' session tokens: the server's secret.
+    int rooms = 1;            // Four clients each.
+    int thinkMs = 0;          // Before each action, ± 20 %.
+    double rampSeconds = 0;   // Connections spread evenly over this time.
+    int matches = 1;          // Played one after the other by every client, each on a new connection.
+    int procs = 1;            // Processes the clients are spread over.
+    int threads = 1;          // Network threads per process.
+    int admit = 0;            // Extra connections opened at once while the rooms play (admission rate).
+    double maxSeconds = 300;  // The run stops here whatever is left.
     int64_t firstUserId = 1'000'000;
     uint64_t seed = 1;
-    bool progress = true;           // A progress line every second on standard error.
+    bool progress = true;  // A progress line every second on standard error.
 
     int Clients() const { return rooms * 4; }
     // Empty when the options are within the limits, else what is wrong.

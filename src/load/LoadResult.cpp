@@ -106,8 +106,10 @@ std::string FormatResult(const LoadResult& r, int admitRequested) {
     std::string out;
     const double span = r.lastEnd - r.firstStart;
     const auto done = static_cast<double>(r.roomsDone.size());
-    out += fmt::format("matches: {} done of {} started in {:.1f} s", r.roomsDone.size(), r.roomsStarted.size(), r.seconds);
-    if (span > 0 && done > 0) out += fmt::format(" ({:.1f} matches/s from the first start to the last end)", done / span);
+    out +=
+        fmt::format("matches: {} done of {} started in {:.1f} s", r.roomsDone.size(), r.roomsStarted.size(), r.seconds);
+    if (span > 0 && done > 0)
+        out += fmt::format(" ({:.1f} matches/s from the first start to the last end)", done / span);
     out += fmt::format("; {} seat{} played by bots\n", r.botSeats, r.botSeats == 1 ? "" : "s");
     out += fmt::format("errors: {}; closed links: {}; clients unfinished at the end: {}\n", r.counts.errors,
                        r.counts.closed, r.unfinished);
@@ -116,7 +118,8 @@ std::string FormatResult(const LoadResult& r, int admitRequested) {
     if (admitRequested > 0) {
         out += fmt::format("admission under load: {} of {} connections linked in {:.2f} s", r.counts.admitted,
                            admitRequested, r.admitSeconds);
-        if (r.admitSeconds > 0) out += fmt::format(" ({:.0f} connections/s)", static_cast<double>(r.counts.admitted) / r.admitSeconds);
+        if (r.admitSeconds > 0)
+            out += fmt::format(" ({:.0f} connections/s)", static_cast<double>(r.counts.admitted) / r.admitSeconds);
         out += "; login " + Latency(r.admitLogin) + "\n";
     }
     return out;

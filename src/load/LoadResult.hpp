@@ -11,9 +11,9 @@
 namespace yut::load {
 
 struct LoadProgress {
-    int64_t linked = 0;       // Logins answered.
-    int64_t inMatch = 0;      // Clients in a match now.
-    int64_t seatsDone = 0;    // A client saw the results of its match.
+    int64_t linked = 0;     // Logins answered.
+    int64_t inMatch = 0;    // Clients in a match now.
+    int64_t seatsDone = 0;  // A client saw the results of its match.
     int64_t errors = 0;
     int64_t closed = 0;
     int64_t admitted = 0;
@@ -21,17 +21,17 @@ struct LoadProgress {
 
 struct LoadResult {
     LoadProgress counts;
-    std::set<int64_t> roomsStarted;   // Room ids entered by the clients.
-    std::set<int64_t> roomsDone;      // Of those, the rooms whose results a client saw.
-    int64_t botSeats = 0;             // Seats of the clients' rooms that the server gave to bots.
-    int64_t unfinished = 0;           // Clients still playing when the run stopped.
-    LatencyHistogram login;           // Connect to login record (µs).
-    LatencyHistogram action;          // Action sent to its broadcast back (µs).
-    LatencyHistogram admitLogin;      // Of the admission burst.
-    double firstStart = 0;            // Seconds from the run's start to the first room entered,
-    double lastEnd = 0;               // and to the last results seen.
-    double admitSeconds = 0;          // From the admission burst's start to its last login.
-    double seconds = 0;               // The whole run.
+    std::set<int64_t> roomsStarted;  // Room ids entered by the clients.
+    std::set<int64_t> roomsDone;     // Of those, the rooms whose results a client saw.
+    int64_t botSeats = 0;            // Seats of the clients' rooms that the server gave to bots.
+    int64_t unfinished = 0;          // Clients still playing when the run stopped.
+    LatencyHistogram login;          // Connect to login record (µs).
+    LatencyHistogram action;         // Action sent to its broadcast back (µs).
+    LatencyHistogram admitLogin;     // Of the admission burst.
+    double firstStart = 0;           // Seconds from the run's start to the first room entered,
+    double lastEnd = 0;              // and to the last results seen.
+    double admitSeconds = 0;         // From the admission burst's start to its last login.
+    double seconds = 0;              // The whole run.
 
     void Merge(const LoadResult& other);
     std::string ToText() const;  // One line.

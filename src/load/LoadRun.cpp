@@ -27,14 +27,17 @@ std::string MintToken(const server::TokenSigner& signer, int64_t userId, double 
 LoadRun::LoadRun(const LoadOptions& options, int firstRoom, int rooms, int admit)
     : options_(options), firstRoom_(firstRoom), rooms_(rooms), admit_(admit) {}
 
-LoadResult LoadRun::Run(const std::function<void(const LoadProgress&, int64_t)>& progress, std::function<bool()> admitNow) {
+LoadResult LoadRun::Run(const std::function<void(const LoadProgress&, int64_t)>& progress,
+                        std::function<bool()> admitNow) {
     const auto runStart = Clock::now();
     const int threads = options_.threads;
     std::vector<std::unique_ptr<asio::io_context>> ios;
     std::vector<LoadResult> results(static_cast<std::size_t>(threads));
     for (int i = 0; i < threads; ++i) ios.push_back(std::make_unique<asio::io_context>(1));
-    std::vector<std::optional<asio::executor_work_guard<asio::io_context::executor_type>>> work(static_cast<std::size_t>(threads));
-    for (int i = 0; i < threads; ++i) work[static_cast<std::size_t>(i)].emplace(ios[static_cast<std::size_t>(i)]->get_executor());
+    std::vector<std::optional<asio::executor_work_guard<asio::io_context::executor_type>>> work(
+        static_cast<std::size_t>(threads));
+    for (int i = 0; i < threads; ++i)
+        work[static_cast<std::size_t>(i)].emplace(ios[static_cast<std::size_t>(i)]->get_executor());
 
     asio::ip::tcp::resolver resolver(*ios[0]);
     const auto endpoint = *resolver.resolve(options_.host, std::to_string(options_.port)).begin();
@@ -72,10 +75,12 @@ LoadResult LoadRun::Run(const std::function<void(const LoadProgress&, int64_t)>&
     }
 
     std::vector<std::thread> workers;
-    for (int i = 0; i < threads; ++i) workers.emplace_back([io = ios[static_cast<std::size_t>(i)].get()] { io->run(); });
+    for (int i = 0; i < threads; ++i)
+        workers.emplace_back([io = ios[static_cast<std::size_t>(i)].get()] { io->run(); });
 
     if (!admitNow) admitNow = [this, clients] { return counters_.entered.load() >= clients; };
-    const auto deadline = runStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.maxSeconds));
+    const auto deadline =
+        runStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.maxSeconds));
     std::size_t admitted = 0;  // Admission clients started so far.
     Clock::time_point admitStart;
     double admitSeconds = 0;
@@ -98,7 +103,7 @@ LoadResult LoadRun::Run(const std::function<void(const LoadProgress&, int64_t)>&
         }
         if (progress) progress(counters_.Snapshot(), counters_.entered.load());
         std::this_thread::sleep_for(admitted > 0 && admitted < admission.size() ? std::chrono::milliseconds(1)
-                                                                                 : std::chrono::milliseconds(100));
+                                                                                : std::chrono::milliseconds(100));
     }
     if (admit_ > 0 && admitSeconds == 0 && admitted > 0) {
         admitSeconds = std::chrono::duration<double>(Clock::now() - admitStart).count();

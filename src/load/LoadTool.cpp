@@ -6,8 +6,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,8 +82,8 @@ void ReadLines(Child& child) {
             if (line.rfind("P ", 0) == 0) {
                 LoadProgress& p = child.progress;
                 long long v[7] = {};
-                if (std::sscanf(line.c_str() + 2, "%lld %lld %lld %lld %lld %lld %lld", &v[0], &v[1], &v[2], &v[3], &v[4],
-                                &v[5], &v[6]) == 7) {
+                if (std::sscanf(line.c_str() + 2, "%lld %lld %lld %lld %lld %lld %lld", &v[0], &v[1], &v[2], &v[3],
+                                &v[4], &v[5], &v[6]) == 7) {
                     p = {v[0], v[1], v[2], v[3], v[4], v[5]};
                     child.entered = v[6];
                 }
@@ -97,8 +97,8 @@ void ReadLines(Child& child) {
 }  // namespace
 
 std::string FormatProgress(double seconds, const LoadProgress& p, int64_t clients) {
-    return fmt::format("[{:6.1f} s] linked {}/{}, in a match {}, seats done {}, errors {}, closed {}{}", seconds, p.linked,
-                       clients, p.inMatch, p.seatsDone, p.errors, p.closed,
+    return fmt::format("[{:6.1f} s] linked {}/{}, in a match {}, seats done {}, errors {}, closed {}{}", seconds,
+                       p.linked, clients, p.inMatch, p.seatsDone, p.errors, p.closed,
                        p.admitted > 0 ? fmt::format(", admitted {}", p.admitted) : std::string());
 }
 

@@ -20,11 +20,11 @@
 #include <memory>
 #include <type_traits>
 
+#include "common/Singleton.hpp"
 #include "network/DataHandler.hpp"
 #include "network/IDataObserver.hpp"
 #include "network/ObserverHandle.hpp"
 #include "network/SceneUnloadHook.hpp"
-#include "common/Singleton.hpp"
 #include "network/wire/Codes.hpp"
 
 namespace Kestrane::Network {
@@ -34,12 +34,16 @@ class DataNotificationManager : public Kestrane::Common::Singleton<DataNotificat
 public:
     std::map<int, DataHandler<T>> eventObserverMap;
 
-    static DataNotificationManager& GetInstance() { return Kestrane::Common::Singleton<DataNotificationManager<T>>::Instance(); }
+    static DataNotificationManager& GetInstance() {
+        return Kestrane::Common::Singleton<DataNotificationManager<T>>::Instance();
+    }
 
     // Registers the observer for the code and returns the handle that owns the registration. An
     // observer already registered for the code stays registered once; its handle owns nothing.
     template <ResponseCodeEnum Code>
-    ObserverHandle Observe(Code code, IDataObserver<T>* observer) { return Observe(CodeValue(code), observer); }
+    ObserverHandle Observe(Code code, IDataObserver<T>* observer) {
+        return Observe(CodeValue(code), observer);
+    }
     ObserverHandle Observe(int code, IDataObserver<T>* observer) {
         sceneUnload_.Ensure();
         const uint64_t id = ++lastId_;
@@ -49,14 +53,18 @@ public:
 
     // An observer is registered at most once per code.
     template <ResponseCodeEnum Code>
-    void AddObserver(Code code, IDataObserver<T>* observer) { AddObserver(CodeValue(code), observer); }
+    void AddObserver(Code code, IDataObserver<T>* observer) {
+        AddObserver(CodeValue(code), observer);
+    }
     void AddObserver(int code, IDataObserver<T>* observer) {
         sceneUnload_.Ensure();
         eventObserverMap[code].Add(observer, ++lastId_);
     }
 
     template <ResponseCodeEnum Code>
-    void RemoveObserver(Code code, IDataObserver<T>* observer) { RemoveObserver(CodeValue(code), observer); }
+    void RemoveObserver(Code code, IDataObserver<T>* observer) {
+        RemoveObserver(CodeValue(code), observer);
+    }
     void RemoveObserver(int code, IDataObserver<T>* observer) {
         sceneUnload_.Ensure();
         auto it = eventObserverMap.find(code);
@@ -96,9 +104,11 @@ private:
 
 // Observe(hub, code, this).AddTo(*this): the registration of `observer` with `hub` for `code`,
 // owned by the returned handle.
+// clang-format off
 template <class T, class Code>
     requires ResponseCodeEnum<Code> || std::is_same_v<Code, int>
 ObserverHandle Observe(DataNotificationManager<T>& hub, Code code, std::type_identity_t<IDataObserver<T>>* observer) {
+    // clang-format on
     return hub.Observe(code, observer);
 }
 

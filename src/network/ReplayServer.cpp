@@ -35,7 +35,7 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
         asio::steady_timer timer;
         std::array<uint8_t, 4096> readBuffer{};
         std::vector<uint8_t> pending;  // bytes of a request not yet whole
-        bool counting = true;  // false once the stream stopped looking like request frames
+        bool counting = true;          // false once the stream stopped looking like request frames
         std::size_t requests = 0;
         bool started = false;
         bool closed = false;
@@ -102,19 +102,20 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
     }
 
     void Read(const std::shared_ptr<Client>& c) {
-        c->socket.async_read_some(asio::buffer(c->readBuffer), [self = shared_from_this(), c](const asio::error_code& error, std::size_t n) {
-            if (c->closed) return;
-            if (error) {
-                // The client closed its side or the link broke: stop sending to it.
-                self->Close(*c);
-                return;
-            }
-            self->Drop(*c, std::span<const uint8_t>(c->readBuffer.data(), n));
-            if (!c->started && (c->requests > 0 || !c->counting)) self->Begin(c);
-            // Counted once the bytes are handled, so a reader of the count sees their effect.
-            self->received += n;
-            self->Read(c);
-        });
+        c->socket.async_read_some(asio::buffer(c->readBuffer),
+                                  [self = shared_from_this(), c](const asio::error_code& error, std::size_t n) {
+                                      if (c->closed) return;
+                                      if (error) {
+                                          // The client closed its side or the link broke: stop sending to it.
+                                          self->Close(*c);
+                                          return;
+                                      }
+                                      self->Drop(*c, std::span<const uint8_t>(c->readBuffer.data(), n));
+                                      if (!c->started && (c->requests > 0 || !c->counting)) self->Begin(c);
+                                      // Counted once the bytes are handled, so a reader of the count sees their effect.
+                                      self->received += n;
+                                      self->Read(c);
+                                  });
     }
 
     // Cuts the request stream into whole frames (length, then that many bytes) and forgets them.
@@ -148,7 +149,8 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
     void ScheduleNext(const std::shared_ptr<Client>& c) {
         if (c->closed || writing || cursor >= records.size()) return;
         const double micros = static_cast<double>(records[cursor].timeMicros - c->firstTime) / speed;
-        const auto due = c->base + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::micro>(micros));
+        const auto due =
+            c->base + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::micro>(micros));
         writing = true;
         c->timer.expires_at(due);
         c->timer.async_wait([self = shared_from_this(), c](const asio::error_code& error) {
@@ -161,16 +163,17 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
     }
 
     void Write(const std::shared_ptr<Client>& c) {
-        asio::async_write(c->socket, asio::buffer(records[cursor].frame), [self = shared_from_this(), c](const asio::error_code& error, std::size_t) {
-            if (self->client == c) self->writing = false;
-            if (error || c->closed) {
-                self->Close(*c);
-                return;
-            }
-            ++self->cursor;
-            ++self->sent;
-            self->ScheduleNext(c);
-        });
+        asio::async_write(c->socket, asio::buffer(records[cursor].frame),
+                          [self = shared_from_this(), c](const asio::error_code& error, std::size_t) {
+                              if (self->client == c) self->writing = false;
+                              if (error || c->closed) {
+                                  self->Close(*c);
+                                  return;
+                              }
+                              ++self->cursor;
+                              ++self->sent;
+                              self->ScheduleNext(c);
+                          });
     }
 
     void Shutdown() {

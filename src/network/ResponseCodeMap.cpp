@@ -32,7 +32,8 @@ ResponsePayload DecodeObject(std::span<const uint8_t> body) {
 
 template <class R>
 ResponsePayload DecodeList(std::span<const uint8_t> body, int32_t count) {
-    auto list = std::make_shared<std::vector<R>>(count > 0 ? ByteConverter::DecodeList<R>(body, count) : std::vector<R>{});
+    auto list =
+        std::make_shared<std::vector<R>>(count > 0 ? ByteConverter::DecodeList<R>(body, count) : std::vector<R>{});
     return ResponsePayload::Of(Kind<R>::value.listName, std::move(list), false);
 }
 

@@ -47,7 +47,9 @@ struct ResponseCodeMap {
     // The binding row of a code, or nullptr.
     static const ResponseCodeMap* GetResponseType(int code);
     template <ResponseCodeEnum Code>
-    static const ResponseCodeMap* GetResponseType(Code code) { return GetResponseType(CodeValue(code)); }
+    static const ResponseCodeMap* GetResponseType(Code code) {
+        return GetResponseType(CodeValue(code));
+    }
 
     // Every binding row, grouped by record kind.
     static const std::vector<ResponseCodeMap>& GetResponseDataTypes();

@@ -11,10 +11,10 @@
 namespace Kestrane::Network {
 
 struct ResponsePayload {
-    std::string_view typeName;            // "QuillmoorLoginData", "List<NewYear2020UnitData>"
-    std::shared_ptr<void> value;          // a T: the record R or std::vector<R>
+    std::string_view typeName;             // "QuillmoorLoginData", "List<NewYear2020UnitData>"
+    std::shared_ptr<void> value;           // a T: the record R or std::vector<R>
     const std::type_info* type = nullptr;  // typeid(T)
-    bool isResponseRecord = false;        // one record of the ResponseData family
+    bool isResponseRecord = false;         // one record of the ResponseData family
     // Throws the value as a pointer to its own type, so that a caller who does not know that type
     // can still ask whether it derives from another (see AsRecord).
     void (*throwValue)(void* value) = nullptr;

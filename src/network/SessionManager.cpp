@@ -45,7 +45,8 @@ IHostBridge* SessionManager::HostBridge() {
     return nullptr;
 }
 
-void SessionManager::SessionConnect(const std::string& token, const std::string& serverHost, const std::string& serverPort) {
+void SessionManager::SessionConnect(const std::string& token, const std::string& serverHost,
+                                    const std::string& serverPort) {
     port = serverPort;
     sessionToken = token;
     host = serverHost;
@@ -57,7 +58,8 @@ void SessionManager::SessionConnect(const std::string& token, const std::string&
 }
 
 void SessionManager::OnSessionServerConnected() {
-    if (auto* socket = SocketManager::Instance()) socket->OnSocketConnected.Remove(this, &SessionManager::OnSessionServerConnected);
+    if (auto* socket = SocketManager::Instance())
+        socket->OnSocketConnected.Remove(this, &SessionManager::OnSessionServerConnected);
     StartCoroutine(LinkSession(sessionToken));
 }
 

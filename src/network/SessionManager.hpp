@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "common/SingletonComponent.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
 #include "network/IDataObserver.hpp"
-#include "common/SingletonComponent.hpp"
 #include "network/wire/CommonRecords.hpp"
 
 namespace Kestrane::Network {

@@ -19,7 +19,8 @@ void SocketConnection::Start(const asio::ip::tcp::endpoint& endpoint) {
         Close();
         return;
     }
-    socket_.async_connect(endpoint, [self = shared_from_this()](const asio::error_code& e) { self->ConnectCallBack(e); });
+    socket_.async_connect(endpoint,
+                          [self = shared_from_this()](const asio::error_code& e) { self->ConnectCallBack(e); });
 }
 
 void SocketConnection::ConnectCallBack(const asio::error_code& error) {
@@ -39,9 +40,9 @@ void SocketConnection::ConnectCallBack(const asio::error_code& error) {
 }
 
 void SocketConnection::Receive() {
-    socket_.async_read_some(asio::buffer(readBuffer_), [self = shared_from_this()](const asio::error_code& e, std::size_t n) {
-        self->ReceiveCallback(e, n);
-    });
+    socket_.async_read_some(
+        asio::buffer(readBuffer_),
+        [self = shared_from_this()](const asio::error_code& e, std::size_t n) { self->ReceiveCallback(e, n); });
 }
 
 void SocketConnection::ReceiveCallback(const asio::error_code& error, std::size_t received) {
@@ -99,8 +100,9 @@ void SocketConnection::Send(std::vector<uint8_t> frame) {
 }
 
 void SocketConnection::WriteNext() {
-    asio::async_write(socket_, asio::buffer(writes_.front()),
-                      [self = shared_from_this()](const asio::error_code& e, std::size_t) { self->RequestCallback(e); });
+    asio::async_write(
+        socket_, asio::buffer(writes_.front()),
+        [self = shared_from_this()](const asio::error_code& e, std::size_t) { self->RequestCallback(e); });
 }
 
 void SocketConnection::RequestCallback(const asio::error_code& error) {

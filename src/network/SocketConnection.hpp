@@ -15,8 +15,8 @@
 
 #include <asio.hpp>
 
-#include "network/wire/ResponseFrameParser.hpp"
 #include "network/SocketCore.hpp"
+#include "network/wire/ResponseFrameParser.hpp"
 
 namespace Kestrane::Network {
 

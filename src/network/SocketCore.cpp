@@ -98,7 +98,8 @@ void SocketCore::RemoveRequest(uint64_t id) {
 
 bool SocketCore::TakeResponse(uint64_t id, ResponsePayload& payload) {
     std::lock_guard lock(requestMutex_);
-    auto request = std::find_if(requestList_.begin(), requestList_.end(), [id](const WaitingRequest& w) { return w.id == id; });
+    auto request =
+        std::find_if(requestList_.begin(), requestList_.end(), [id](const WaitingRequest& w) { return w.id == id; });
     if (request == requestList_.end()) return false;
     // An answer goes to the earliest-started request that lists its code, even when it arrives
     // while the waiting routines are being walked.
@@ -183,7 +184,8 @@ void SocketCore::FlushDeliveries() {
             try {
                 delivery.binding->Notify(delivery.code, delivery.payload);
             } catch (const std::exception& e) {
-                engine::Log::Error("An observer of {} failed: {}", ResponseCode::ToStringFromResponseCode(delivery.code), e.what());
+                engine::Log::Error("An observer of {} failed: {}",
+                                   ResponseCode::ToStringFromResponseCode(delivery.code), e.what());
             }
         }
     });

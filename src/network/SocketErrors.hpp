@@ -12,9 +12,9 @@ std::string SocketErrorName(const std::error_code& error);
 
 // Why the client dropped a link itself; carried into the socket state like a socket error.
 enum class LinkError {
-    BrokenFrame = 1,   // a response length below 8, or a body above the size cap
-    FrameHandling,     // a body that failed to decode, or a failure while handling a frame
-    PeerClosed,        // the server closed its side
+    BrokenFrame = 1,  // a response length below 8, or a body above the size cap
+    FrameHandling,    // a body that failed to decode, or a failure while handling a frame
+    PeerClosed,       // the server closed its side
 };
 const std::error_category& LinkErrorCategory();
 std::error_code make_error_code(LinkError error);

@@ -22,13 +22,16 @@ constexpr double TimerEpsilon = 1e-9;
 
 // A decimal port as the host gives it: surrounding white space is allowed, anything else is not.
 std::optional<uint16_t> ParsePort(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int value = -1;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0 || value > 65535) return std::nullopt;
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0 || value > 65535)
+        return std::nullopt;
     return static_cast<uint16_t>(value);
 }
 
@@ -177,7 +180,8 @@ void SocketManager::DisconnectCallBack(std::error_code error) {
 }
 
 void SocketManager::StartWait(int code, std::span<const uint8_t> data, std::vector<int> responseCodes,
-                              std::function<void(const ResponsePayload&)> complete, std::function<void(std::exception_ptr)> fail) {
+                              std::function<void(const ResponsePayload&)> complete,
+                              std::function<void(std::exception_ptr)> fail) {
     auto wait = std::make_shared<Wait>();
     wait->requestCode = code;
     wait->complete = std::move(complete);
@@ -202,7 +206,8 @@ engine::Routine SocketManager::CorRequest(std::shared_ptr<Wait> wait) {
         if (remaining < 0) {
             core_->RemoveRequest(wait->id);
             FinishWait(*wait, std::make_exception_ptr(RequestTimeoutError(fmt::format(
-                                  "{} got no answer within {} seconds", RequestCode::ToStringFromRequestCode(wait->requestCode), RequestTimeout))));
+                                  "{} got no answer within {} seconds",
+                                  RequestCode::ToStringFromRequestCode(wait->requestCode), RequestTimeout))));
             break;
         }
         ResponsePayload payload;
@@ -230,8 +235,9 @@ void SocketManager::OnDestroy() {
     waits_.clear();
     for (const auto& wait : waits) {
         core_->RemoveRequest(wait->id);
-        FinishWait(*wait, std::make_exception_ptr(RequestTimeoutError(fmt::format(
-                              "{} got no answer: the socket client was destroyed", RequestCode::ToStringFromRequestCode(wait->requestCode)))));
+        FinishWait(*wait, std::make_exception_ptr(RequestTimeoutError(
+                              fmt::format("{} got no answer: the socket client was destroyed",
+                                          RequestCode::ToStringFromRequestCode(wait->requestCode)))));
     }
     network_->Stop();
 }

@@ -28,11 +28,11 @@
 #include <system_error>
 #include <vector>
 
+#include "common/SingletonComponent.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Pending.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
-#include "common/SingletonComponent.hpp"
 #include "network/SocketCore.hpp"
 #include "network/wire/Codes.hpp"
 
@@ -85,10 +85,14 @@ public:
     // or the failure that broke the link). Failures after the start are logged. A code is an int
     // or a request enumeration, sent as its integer value.
     template <RequestCodeEnum Code>
-    std::error_code Request(Code code) { return Request(CodeValue(code)); }
+    std::error_code Request(Code code) {
+        return Request(CodeValue(code));
+    }
     std::error_code Request(int code) { return Request(code, std::span<const uint8_t>{}); }
     template <RequestCodeEnum Code>
-    std::error_code Request(Code code, const std::vector<std::string>& lines) { return Request(CodeValue(code), lines); }
+    std::error_code Request(Code code, const std::vector<std::string>& lines) {
+        return Request(CodeValue(code), lines);
+    }
     std::error_code Request(int code, const std::vector<std::string>& lines);
     std::error_code Request(int code, std::span<const uint8_t> bytes);
 
@@ -104,15 +108,18 @@ public:
         return RequestWithDataAsync<T>(code, std::span<const uint8_t>{}, std::move(responseCodes));
     }
     template <class T, RequestCodeEnum Code>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(Code code, std::string_view text, std::vector<int> responseCodes) {
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(Code code, std::string_view text,
+                                                             std::vector<int> responseCodes) {
         return RequestWithDataAsync<T>(CodeValue(code), AsBytes(text), std::move(responseCodes));
     }
     template <class T, RequestCodeEnum Code>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(Code code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(Code code, std::span<const uint8_t> data,
+                                                             std::vector<int> responseCodes) {
         return RequestWithDataAsync<T>(CodeValue(code), data, std::move(responseCodes));
     }
     template <class T>
-    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(int code, std::span<const uint8_t> data, std::vector<int> responseCodes);
+    engine::Pending<std::shared_ptr<T>> RequestWithDataAsync(int code, std::span<const uint8_t> data,
+                                                             std::vector<int> responseCodes);
 
     // Network thread: offers a decoded frame to the waiting requests.
     void ProcessRequestQueue(int code, const ResponsePayload& payload) { core_->ProcessRequestQueue(code, payload); }
@@ -160,7 +167,8 @@ private:
 };
 
 template <class T>
-engine::Pending<std::shared_ptr<T>> SocketManager::RequestWithDataAsync(int code, std::span<const uint8_t> data, std::vector<int> responseCodes) {
+engine::Pending<std::shared_ptr<T>> SocketManager::RequestWithDataAsync(int code, std::span<const uint8_t> data,
+                                                                        std::vector<int> responseCodes) {
     engine::Pending<std::shared_ptr<T>> pending;
     StartWait(
         code, data, std::move(responseCodes),

@@ -18,7 +18,8 @@ std::vector<std::string> SocketNetwork::Resolve(const std::string& host) {
 
 void SocketNetwork::Connect(uint64_t generation, const asio::ip::address& address, uint16_t port, std::string host,
                             std::size_t maxBodySize) {
-    asio::post(io_, [this, generation, endpoint = asio::ip::tcp::endpoint(address, port), host = std::move(host), maxBodySize]() mutable {
+    asio::post(io_, [this, generation, endpoint = asio::ip::tcp::endpoint(address, port), host = std::move(host),
+                     maxBodySize]() mutable {
         if (current_) current_->Close();
         current_ = std::make_shared<SocketConnection>(io_, core_, generation, std::move(host), maxBodySize);
         current_->Start(endpoint);

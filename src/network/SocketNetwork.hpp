@@ -25,7 +25,8 @@ public:
     std::vector<std::string> Resolve(const std::string& host);
 
     // Replaces the current connection (closing it) by a new one to address:port.
-    void Connect(uint64_t generation, const asio::ip::address& address, uint16_t port, std::string host, std::size_t maxBodySize);
+    void Connect(uint64_t generation, const asio::ip::address& address, uint16_t port, std::string host,
+                 std::size_t maxBodySize);
     void Send(uint64_t generation, std::vector<uint8_t> frame);
     void Disconnect();
     // Closes the connection and joins the network thread; no handler runs afterwards.

@@ -21,7 +21,8 @@ std::string RequestLine(int code, std::span<const uint8_t> body) {
 }
 
 std::string ResponseLine(int code, int32_t bodySize) {
-    return fmt::format("<color=lime>[RESPONSE] {0}</color>\nSIZE: {1}", ResponseCode::ToStringFromResponseCode(code), bodySize);
+    return fmt::format("<color=lime>[RESPONSE] {0}</color>\nSIZE: {1}", ResponseCode::ToStringFromResponseCode(code),
+                       bodySize);
 }
 
 std::string ResponseTypeLine(std::string_view typeName, std::string_view json) {

@@ -99,8 +99,8 @@ struct GameServer::Impl {
         if (error) {
             failures.Note([&](uint64_t count, std::chrono::seconds over) {
                 if (over == 0s) {
-                    ServerLog::Warning("accept failed: {} ({} connections open); trying again in {} ms", error.message(),
-                                       open->load(), ACCEPT_BACKOFF.count());
+                    ServerLog::Warning("accept failed: {} ({} connections open); trying again in {} ms",
+                                       error.message(), open->load(), ACCEPT_BACKOFF.count());
                 } else {
                     ServerLog::Warning("accept failed {} times in the last {} s: {} ({} connections open)", count,
                                        over.count(), error.message(), open->load());
@@ -146,8 +146,7 @@ struct GameServer::Impl {
 
     void Admit(asio::ip::tcp::socket socket) {
         ++*open;
-        auto connection = std::make_shared<Connection>(std::move(socket), *config, lobby,
-                                                       [count = open] { --*count; });
+        auto connection = std::make_shared<Connection>(std::move(socket), *config, lobby, [count = open] { --*count; });
         {
             std::lock_guard lock(connectionsMutex);
             // Forget connections that are gone once they make up half of the table.
@@ -170,7 +169,8 @@ struct GameServer::Impl {
     std::shared_ptr<Lobby> lobby;
     std::shared_ptr<std::atomic<int>> open = std::make_shared<std::atomic<int>>(0);
     int maxConnections = 0;
-    Frame refusalFrame = EmptyFrame(Kestrane::Network::CodeValue(Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL));
+    Frame refusalFrame = EmptyFrame(
+        Kestrane::Network::CodeValue(Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL));
     IntervalLog failures;  // Accept thread only.
     IntervalLog refusals;  // Accept thread only.
     std::mutex connectionsMutex;
@@ -195,19 +195,20 @@ void GameServer::Start() {
     if (impl_->running) return;
     const auto& config = *impl_->config;
     const rlim_t files = RaiseOpenFileLimit();
-    const int allowed = static_cast<int>(std::min<rlim_t>(files > RESERVED_DESCRIPTORS * 2 ? files - RESERVED_DESCRIPTORS : files / 2,
-                                                          std::numeric_limits<int>::max()));
+    const int allowed = static_cast<int>(std::min<rlim_t>(
+        files > RESERVED_DESCRIPTORS * 2 ? files - RESERVED_DESCRIPTORS : files / 2, std::numeric_limits<int>::max()));
     impl_->maxConnections = config.maxConnections > 0 ? config.maxConnections : allowed;
     if (impl_->maxConnections > allowed) {
-        ServerLog::Warning("the connection limit {} is above what the open-file limit {} allows", impl_->maxConnections, files);
+        ServerLog::Warning("the connection limit {} is above what the open-file limit {} allows", impl_->maxConnections,
+                           files);
     }
     asio::error_code error;
     asio::ip::tcp::resolver resolver(impl_->io);
-    const auto resolved = resolver.resolve(config.host, std::to_string(config.port),
-                                           asio::ip::tcp::resolver::passive, error);
+    const auto resolved =
+        resolver.resolve(config.host, std::to_string(config.port), asio::ip::tcp::resolver::passive, error);
     if (error || resolved.empty()) {
-        throw std::runtime_error("cannot listen on '" + config.host + "': " +
-                                 (error ? error.message() : std::string("no address")));
+        throw std::runtime_error("cannot listen on '" + config.host +
+                                 "': " + (error ? error.message() : std::string("no address")));
     }
     const asio::ip::tcp::endpoint endpoint = resolved.begin()->endpoint();
     auto& acceptor = impl_->acceptor;

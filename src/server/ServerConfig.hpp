@@ -17,7 +17,7 @@ struct ServerConfig {
     using Duration = std::chrono::milliseconds;
 
     std::string host = "127.0.0.1";
-    uint16_t port = 0;  // 0 picks a free port; GameServer::Port() tells which.
+    uint16_t port = 0;   // 0 picks a free port; GameServer::Port() tells which.
     std::string secret;  // HMAC key of the session tokens; required.
     int threads = 1;
 

@@ -17,8 +17,8 @@ void CharacterUI::SetData(const NewYear2020UnitData& unit) {
         if (auto thumb = art->JobThumbnail(unit.jobCode, unit.playerIndex)) {
             characterImage->sprite = std::move(thumb);
         } else {
-            engine::Log::Warning("CharacterUI: job {} has no thumbnail for seat {} (unit {})", unit.jobCode, unit.playerIndex,
-                                 UnitKey(unit));
+            engine::Log::Warning("CharacterUI: job {} has no thumbnail for seat {} (unit {})", unit.jobCode,
+                                 unit.playerIndex, UnitKey(unit));
         }
     }
     if (tierImage) {

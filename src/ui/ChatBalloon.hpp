@@ -32,8 +32,8 @@ public:
     engine::Ref<engine::Image> image;   // the balloon's own background
     engine::Ref<engine::Text> balloon;  // the text of the first child
     glm::vec4 transparent{1, 1, 1, 0};
-    engine::Subscription timer;         // the pending hide
-    double time = 0;                    // kShowSeconds while a line shows, 0 once hidden
+    engine::Subscription timer;  // the pending hide
+    double time = 0;             // kShowSeconds while a line shows, 0 once hidden
 
     // Sets the text; visibility is the caller's (activate the object first).
     void Show(const std::string& context);

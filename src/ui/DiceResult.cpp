@@ -25,7 +25,9 @@ void DiceResult::Start() {
     Observe(DataNotificationManager<EventStateData>::GetInstance(), kState, this).AddTo(*this);
     Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kThrow, this).AddTo(*this);
     results.ObserveReset().Subscribe([this](engine::Unit) { HideSlots(); }).AddTo(*this);
-    results.ObserveAdd().Subscribe([this](const engine::CollectionAddEvent<int>& added) { ShowTile(added.index, added.value); }).AddTo(*this);
+    results.ObserveAdd()
+        .Subscribe([this](const engine::CollectionAddEvent<int>& added) { ShowTile(added.index, added.value); })
+        .AddTo(*this);
 }
 
 void DiceResult::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
@@ -42,7 +44,8 @@ void DiceResult::OnMessageReceieved(int code, std::shared_ptr<EventStateData> da
 void DiceResult::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
     if (code != CodeValue(kThrow) || !data) return;
     if (data->size() < 2) {
-        engine::Log::Warning("throw result {} with {} values, expected thrower and result; skipped", code, data->size());
+        engine::Log::Warning("throw result {} with {} values, expected thrower and result; skipped", code,
+                             data->size());
         return;
     }
     const int thrower = static_cast<int>((*data)[0].value);
@@ -64,7 +67,9 @@ std::optional<std::string> DiceResult::ResultName(int result) {
     return std::nullopt;
 }
 
-std::string DiceResult::TileTerm(const std::string& resultName) { return "윷놀이/dice_result_box_" + resultName + "_image"; }
+std::string DiceResult::TileTerm(const std::string& resultName) {
+    return "윷놀이/dice_result_box_" + resultName + "_image";
+}
 
 void DiceResult::HideSlots() {
     for (auto& slot : slots) {

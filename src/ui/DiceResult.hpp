@@ -29,10 +29,10 @@ class DiceResult : public engine::Component,
                    public Kestrane::Network::IDataObserver<EventStateData>,
                    public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>> {
 public:
-    int gameIndex = -1;                                  // set by the panel
-    std::vector<engine::Ref<engine::Image>> slots;       // editor: the tiles in display order
-    engine::ReactiveCollection<int> results;             // YutResult values of this turn
-    engine::Ref<engine::CanvasGroup> canvasGroup;        // on this object, found when created
+    int gameIndex = -1;                             // set by the panel
+    std::vector<engine::Ref<engine::Image>> slots;  // editor: the tiles in display order
+    engine::ReactiveCollection<int> results;        // YutResult values of this turn
+    engine::Ref<engine::CanvasGroup> canvasGroup;   // on this object, found when created
 
     void OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) override;

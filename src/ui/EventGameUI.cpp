@@ -76,8 +76,12 @@ void EventGameUI::Start() {
 
     status->GameStartDatas()
         .Zip(status->StartPlayer().AsObservable())
-        .Where([](const std::pair<GameStartPtr, std::optional<int>>& pair) { return pair.first != nullptr && pair.second.has_value(); })
-        .Subscribe([this, status](const std::pair<GameStartPtr, std::optional<int>>& pair) { CountdownStart(*status, *pair.second); })
+        .Where([](const std::pair<GameStartPtr, std::optional<int>>& pair) {
+            return pair.first != nullptr && pair.second.has_value();
+        })
+        .Subscribe([this, status](const std::pair<GameStartPtr, std::optional<int>>& pair) {
+            CountdownStart(*status, *pair.second);
+        })
         .AddTo(*this);
 
     status->EventEndDatas()
@@ -127,10 +131,12 @@ void EventGameUI::CountdownStart(IGameStatus& status, int startPlayer) {
         localizationParams->gameObject().SetActive(true);
         const auto room = status.RoomDetailData();
         if (room && startPlayer >= 0 && startPlayer < static_cast<int>(room->userList.size())) {
-            localizationParams->SetParameterValue("param1", room->userList[static_cast<std::size_t>(startPlayer)].userName);
+            localizationParams->SetParameterValue("param1",
+                                                  room->userList[static_cast<std::size_t>(startPlayer)].userName);
         } else {
-            engine::Log::Warning("EventGameUI: start player {} is not in the room of {} members; the countdown names nobody",
-                                 startPlayer, room ? room->userList.size() : 0);
+            engine::Log::Warning(
+                "EventGameUI: start player {} is not in the room of {} members; the countdown names nobody",
+                startPlayer, room ? room->userList.size() : 0);
         }
     }
     InitSequence();
@@ -140,7 +146,8 @@ engine::Sequence EventGameUI::InitSequence() {
     if (countdown) countdown->transform().SetLocalScale(kFlat);
     engine::Sequence timeline = engine::Tweens::CreateSequence();
     InsertPop(timeline, 1.1, {countdown, kFlat, 0}, {{countdown, {1, 1.05f, 1}, 0.2}, {countdown, Uniform(1), 0.1}});
-    InsertPop(timeline, 1.3, {nickNameBox, Uniform(0.5f), 0}, {{nickNameBox, Uniform(1.05f), 0.2}, {nickNameBox, Uniform(1), 0.1}});
+    InsertPop(timeline, 1.3, {nickNameBox, Uniform(0.5f), 0},
+              {{nickNameBox, Uniform(1.05f), 0.2}, {nickNameBox, Uniform(1), 0.1}});
     InsertPop(timeline, 1.7, {num3, Uniform(0.5f), 0}, {{num3, Uniform(1), 0.4}, {num3, Uniform(0), 0.2}});
     InsertPop(timeline, 2.25, {num2, Uniform(0.5f), 0}, {{num2, Uniform(1), 0.4}, {num2, Uniform(0), 0.2}});
     InsertPop(timeline, 2.7, {num1, Uniform(0.5f), 0},

@@ -14,8 +14,8 @@ namespace yut {
 namespace {
 
 bool IsWhiteSpace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // The code point at `offset` (U+FFFD for a malformed byte), moving `offset` past it.
@@ -51,7 +51,8 @@ void InputChat::OnSubmit(const std::string& /*text*/) { SendMessage(); }
 void InputChat::SendMessage() {
     if (!inputField || !modifiedText || IsBlank(inputField->text())) return;
     if (auto* socket = Kestrane::Network::SocketManager::Instance()) {
-        socket->Request(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_CHAT, std::vector<std::string>{modifiedText->text()});
+        socket->Request(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_CHAT,
+                        std::vector<std::string>{modifiedText->text()});
     }
     inputField->SetText("");
 }

@@ -35,7 +35,8 @@ void ResultCell::SetData(const EventEndData& entry) {
     ProfileInfo* panel = nullptr;
     for (int slot = 0; slot < IGameStatus::kPanelSlots && panel == nullptr; ++slot) {
         ProfileInfo* candidate = status->ProfilePanel(slot);
-        if (candidate != nullptr && candidate->memberData && candidate->memberData->gameIndex == entry.playerIndex) panel = candidate;
+        if (candidate != nullptr && candidate->memberData && candidate->memberData->gameIndex == entry.playerIndex)
+            panel = candidate;
     }
     if (panel == nullptr) {
         engine::Log::Warning("ResultCell: no panel shows player {}; row left as it was", entry.playerIndex);

@@ -38,7 +38,8 @@ void ResultUI::Confirm() {
 
 std::vector<EventEndData> ResultUI::RowOrder(const std::vector<EventEndData>& results) {
     std::vector<EventEndData> sorted = results;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const EventEndData& a, const EventEndData& b) { return a.gamePoint > b.gamePoint; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const EventEndData& a, const EventEndData& b) { return a.gamePoint > b.gamePoint; });
     std::vector<EventEndData> rows;
     rows.reserve(sorted.size());
     for (const auto& entry : sorted) {
@@ -56,7 +57,8 @@ void ResultUI::SetGameResult(const std::vector<EventEndData>& results) {
     if (me == nullptr) {
         engine::Log::Warning("ResultUI: the user is not in the room; the screen keeps its look");
     } else if (me->gameIndex < 0 || me->gameIndex >= static_cast<int>(results.size())) {
-        engine::Log::Warning("ResultUI: no result for the user's game index {} among {} results", me->gameIndex, results.size());
+        engine::Log::Warning("ResultUI: no result for the user's game index {} among {} results", me->gameIndex,
+                             results.size());
     } else if (!results[static_cast<std::size_t>(me->gameIndex)].isWinner) {
         if (background) background->sprite = loseBackground;
         if (winResult) winResult->SetActive(false);

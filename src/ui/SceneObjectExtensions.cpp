@@ -20,7 +20,8 @@ engine::TweenHandle StartFade(engine::Graphic& target, glm::vec4 from, glm::vec4
     return engine::Tweens::Color(target, to, duration).SetEase(engine::Ease::OutCubic);
 }
 
-void StartFade(engine::Graphic& target, glm::vec4 from, glm::vec4 to, double duration, std::function<void()> onComplete) {
+void StartFade(engine::Graphic& target, glm::vec4 from, glm::vec4 to, double duration,
+               std::function<void()> onComplete) {
     engine::TweenHandle fade = StartFade(target, from, to, duration);
     if (onComplete) fade.OnComplete(std::move(onComplete));
 }
@@ -39,7 +40,8 @@ void SceneObjectExtensions::SetActive(std::span<const engine::Ref<engine::Object
     }
 }
 
-engine::TweenHandle SceneObjectExtensions::Fade(engine::RawImage& target, glm::vec4 from, glm::vec4 to, double duration) {
+engine::TweenHandle SceneObjectExtensions::Fade(engine::RawImage& target, glm::vec4 from, glm::vec4 to,
+                                                double duration) {
     return StartFade(target, from, to, duration);
 }
 
@@ -60,23 +62,25 @@ void SceneObjectExtensions::Fade(engine::Image& target, glm::vec4 from, glm::vec
 void SceneObjectExtensions::DownloadImage(engine::Image& imageView, const std::string& uri) {
     auto request = std::make_shared<engine::HttpRequest>("GET", uri);
     request->UseResponseBuffer();
-    engine::HttpClient::Shared().Send(request, [image = engine::Ref<engine::Image>(&imageView), uri](engine::HttpRequest& done) {
-        if (done.isNetworkError() || done.isHttpError()) {
-            engine::Log::Warning("picture download from {} failed: {}", uri, done.error());
-            return;
-        }
-        std::string why;
-        auto pixels = yut::UiPlatform::DecodePicture(done.responseData(), why);
-        if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) {
-            engine::Log::Warning("picture download from {} gave no picture: {}", uri, why.empty() ? "empty picture" : why);
-            return;
-        }
-        if (!image) return;
-        const float width = static_cast<float>(pixels->width());
-        const float height = static_cast<float>(pixels->height());
-        auto texture = engine::Texture::Create(uri, std::move(*pixels));
-        image->sprite = engine::Sprite::Create(texture, {0, 0, width, height}, {0.5f, 0.5f}, 100.0f);
-    });
+    engine::HttpClient::Shared().Send(
+        request, [image = engine::Ref<engine::Image>(&imageView), uri](engine::HttpRequest& done) {
+            if (done.isNetworkError() || done.isHttpError()) {
+                engine::Log::Warning("picture download from {} failed: {}", uri, done.error());
+                return;
+            }
+            std::string why;
+            auto pixels = yut::UiPlatform::DecodePicture(done.responseData(), why);
+            if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) {
+                engine::Log::Warning("picture download from {} gave no picture: {}", uri,
+                                     why.empty() ? "empty picture" : why);
+                return;
+            }
+            if (!image) return;
+            const float width = static_cast<float>(pixels->width());
+            const float height = static_cast<float>(pixels->height());
+            auto texture = engine::Texture::Create(uri, std::move(*pixels));
+            image->sprite = engine::Sprite::Create(texture, {0, 0, width, height}, {0.5f, 0.5f}, 100.0f);
+        });
 }
 
 }  // namespace Kestrane::Common::Extensions

@@ -48,9 +48,11 @@ public:
     // seconds with an out-cubic ease. Without a callback the running tween is returned for more
     // settings; with one, `onComplete` (when not empty) runs once when it finishes.
     static engine::TweenHandle Fade(engine::RawImage& target, glm::vec4 from, glm::vec4 to, double duration);
-    static void Fade(engine::RawImage& target, glm::vec4 from, glm::vec4 to, double duration, std::function<void()> onComplete);
+    static void Fade(engine::RawImage& target, glm::vec4 from, glm::vec4 to, double duration,
+                     std::function<void()> onComplete);
     static engine::TweenHandle Fade(engine::Image& target, glm::vec4 from, glm::vec4 to, double duration);
-    static void Fade(engine::Image& target, glm::vec4 from, glm::vec4 to, double duration, std::function<void()> onComplete);
+    static void Fade(engine::Image& target, glm::vec4 from, glm::vec4 to, double duration,
+                     std::function<void()> onComplete);
 
     // Fetches the picture at `uri` over HTTP without waiting and, once it arrives, shows it in the
     // image as a sprite of the whole picture (pivot in the centre, 100 pixels per unit). A failed

@@ -14,7 +14,8 @@ using Kestrane::Network::DataNotificationManager;
 using Kestrane::Network::QuillmoorResponseCode;
 
 void TimeBar::Start() {
-    Observe(DataNotificationManager<EventStateData>::GetInstance(), QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE, this)
+    Observe(DataNotificationManager<EventStateData>::GetInstance(),
+            QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE, this)
         .AddTo(*this);
 }
 

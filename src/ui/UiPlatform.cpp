@@ -8,7 +8,9 @@
 
 namespace yut {
 
-engine::SpritePtr UiPlatform::LoadSprite(std::string_view path) { return engine::Resources::Load<engine::Sprite>(path); }
+engine::SpritePtr UiPlatform::LoadSprite(std::string_view path) {
+    return engine::Resources::Load<engine::Sprite>(path);
+}
 
 std::string UiPlatform::Translate(std::string_view term) { return engine::Localization::GetTranslation(term); }
 

@@ -13,7 +13,8 @@ std::string_view GetStringValue(Method method) {
         case Method::PATCH: return "PATCH";
         case Method::DELETE: return "DELETE";
     }
-    throw std::out_of_range("Method value " + std::to_string(static_cast<std::int32_t>(method)) + " is out of range (0-4)");
+    throw std::out_of_range("Method value " + std::to_string(static_cast<std::int32_t>(method)) +
+                            " is out of range (0-4)");
 }
 
 }  // namespace Kestrane::Network

@@ -5,7 +5,8 @@
 namespace Kestrane::Network {
 
 void MultipartRequest::AddImage(const std::string& name, const engine::Bitmap& texture) {
-    multiparts.push_back(engine::MultipartSection::File(name, texture.EncodeToPNG(), fmt::format("{0}.png", name), "image/png"));
+    multiparts.push_back(
+        engine::MultipartSection::File(name, texture.EncodeToPNG(), fmt::format("{0}.png", name), "image/png"));
 }
 
 void MultipartRequest::PreSend(engine::HttpRequest& request) {

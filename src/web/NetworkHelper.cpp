@@ -71,9 +71,7 @@ std::shared_ptr<engine::HttpRequest> NetworkHelper::GetWebRequest(IRequest& req,
                 request->UseResponseBuffer();
             }
             break;
-        case HttpMethod::DELETE:
-            request = std::make_shared<engine::HttpRequest>("DELETE", url);
-            break;
+        case HttpMethod::DELETE: request = std::make_shared<engine::HttpRequest>("DELETE", url); break;
         default:
             throw std::out_of_range("Method value " + std::to_string(static_cast<std::int32_t>(req.Method())) +
                                     " is out of range (0-4) for " + url);

@@ -64,7 +64,8 @@ void NetworkManager::SendAsyncProcedurally(const std::shared_ptr<NetworkTask>& t
         if (task->OnStartFailure) {
             const std::string endPoint = task->Request()->EndPoint().value_or("");
             try {
-                task->OnStartFailure(WebRequestError(0, "the request to \"" + endPoint + "\" could not be started: " + error.what()));
+                task->OnStartFailure(
+                    WebRequestError(0, "the request to \"" + endPoint + "\" could not be started: " + error.what()));
             } catch (const std::exception& handlerError) {
                 engine::Log::Error("{}", handlerError.what());
             }

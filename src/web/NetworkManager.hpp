@@ -21,11 +21,11 @@
 #include <memory>
 #include <string>
 
+#include "common/SingletonComponent.hpp"
 #include "engine/core/Pending.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/http/HttpRequest.hpp"
 #include "engine/log/Log.hpp"
-#include "common/SingletonComponent.hpp"
 #include "web/IRequest.hpp"
 #include "web/NetworkTask.hpp"
 #include "web/WebRequestError.hpp"
@@ -82,8 +82,8 @@ T NetworkManager::Decode(const engine::HttpRequest& request) {
     try {
         return nlohmann::json::parse(request.responseText()).get<T>();
     } catch (const nlohmann::json::exception& error) {
-        throw WebRequestError(request.responseCode(),
-                              "response of " + request.method() + " " + request.url() + " is not valid JSON for the result: " + error.what());
+        throw WebRequestError(request.responseCode(), "response of " + request.method() + " " + request.url() +
+                                                          " is not valid JSON for the result: " + error.what());
     }
 }
 
@@ -132,7 +132,9 @@ engine::Pending<T> NetworkManager::SendAsync(std::shared_ptr<IRequest> request) 
     task->OnFailure = [result](engine::HttpRequest& done) mutable {
         result.SetError(std::make_exception_ptr(WebRequestError(done.responseCode(), done.error())));
     };
-    task->OnStartFailure = [result](const WebRequestError& error) mutable { result.SetError(std::make_exception_ptr(error)); };
+    task->OnStartFailure = [result](const WebRequestError& error) mutable {
+        result.SetError(std::make_exception_ptr(error));
+    };
     tasks.push_back(std::move(task));
     return result;
 }

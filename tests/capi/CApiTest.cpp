@@ -46,7 +46,9 @@ struct Host {
         options.console_log_level = YUT_LOG_OFF;
         options.settings_path = settingsPath.c_str();
         options.on_finish = [](void* user) { ++static_cast<Host*>(user)->finishes; };
-        options.on_transcript = [](const char* line, void* user) { static_cast<Host*>(user)->lines.emplace_back(line); };
+        options.on_transcript = [](const char* line, void* user) {
+            static_cast<Host*>(user)->lines.emplace_back(line);
+        };
         options.user = this;
         return options;
     }
@@ -79,7 +81,8 @@ TEST(CApiTest, CreationRefusesWhatItCannotUseAndSaysWhy) {
     };
     const Case cases[] = {
         {"no asset folder", nullptr, nullptr, YUT_ERROR_ASSETS, "needs the asset folder"},
-        {"a missing folder", "/no/such/yut/assets", nullptr, YUT_ERROR_ASSETS, "the asset folder /no/such/yut/assets does not exist"},
+        {"a missing folder", "/no/such/yut/assets", nullptr, YUT_ERROR_ASSETS,
+         "the asset folder /no/such/yut/assets does not exist"},
         {"a folder that is not the module's", empty.c_str(), nullptr, YUT_ERROR_ASSETS, "has no board.json"},
         {"options without a size", Assets(), &zeroSize, YUT_ERROR_INVALID_ARGUMENT, "set it to sizeof(yut_options)"},
         {"options from a newer header", Assets(), &newer, YUT_ERROR_INVALID_ARGUMENT, "built against a newer yut.h"},
@@ -128,7 +131,8 @@ TEST(CApiTest, HostOperationsAreCalledByNameAndBadCallsAreRefused) {
     EXPECT_NE(LastError().find("\"OnSessionEvnet\" is not a host operation"), std::string::npos) << LastError();
     EXPECT_EQ(yut_call(m.module, nullptr, "x"), YUT_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(yut_call(m.module, "OnSessionEvent", nullptr), YUT_ERROR_INVALID_ARGUMENT);
-    EXPECT_EQ(yut_call(m.module, "OnSessionEvent", "tok-secret-55\n127.0.0.1\nTrue\nTrue\nen"), YUT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(yut_call(m.module, "OnSessionEvent", "tok-secret-55\n127.0.0.1\nTrue\nTrue\nen"),
+              YUT_ERROR_INVALID_ARGUMENT);
     EXPECT_NE(LastError().find("5 lines"), std::string::npos) << LastError();
     EXPECT_EQ(LastError().find("tok-secret-55"), std::string::npos) << "the token is never quoted";
     EXPECT_EQ(yut_call(nullptr, "ReRun", nullptr), YUT_ERROR_INVALID_ARGUMENT);

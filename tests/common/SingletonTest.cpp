@@ -17,7 +17,8 @@ using engine::LogCapture;
 using engine::LogLevel;
 
 constexpr const char* kTooMany =
-    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene might fix it.";
+    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene might "
+    "fix it.";
 
 struct Hub : Kestrane::Common::Singleton<Hub> {
     static inline std::atomic<int> made{0};
@@ -86,8 +87,10 @@ TEST(SingletonComponentTest, TwoInTheSceneIsAnErrorAndOneOfThemIsReturnedAndKept
 
 TEST(SingletonComponentTest, AfterTheRememberedObjectIsDestroyedTheNextSceneObjectIsFound) {
     engine::Runtime runtime;
-    runtime.RegisterScene(0, [](engine::Scene& scene) { scene.CreateObject("socket").AddComponent<SocketManager>()->id = 1; });
-    runtime.RegisterScene(1, [](engine::Scene& scene) { scene.CreateObject("socket").AddComponent<SocketManager>()->id = 2; });
+    runtime.RegisterScene(
+        0, [](engine::Scene& scene) { scene.CreateObject("socket").AddComponent<SocketManager>()->id = 1; });
+    runtime.RegisterScene(
+        1, [](engine::Scene& scene) { scene.CreateObject("socket").AddComponent<SocketManager>()->id = 2; });
     runtime.LoadScene(0);
     runtime.Step(0.02);
     SocketManager* first = SocketManager::Instance();

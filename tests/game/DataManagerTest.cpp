@@ -96,7 +96,8 @@ TEST(DataManagerTest, EveryPictureTheTablesNameExists) {
     for (const auto& skill : t.skills->datas) named.push_back(skill.skillIcon);
     named.push_back(t.collections->collectionDefault);
     named.push_back(t.collections->collectionPatriot);
-    for (const auto* range : {&t.collections->collections1, &t.collections->collections2, &t.collections->collections3}) {
+    for (const auto* range :
+         {&t.collections->collections1, &t.collections->collections2, &t.collections->collections3}) {
         EXPECT_FALSE(range->empty());
         for (const auto& badge : *range) named.push_back(badge.image);
     }
@@ -116,9 +117,10 @@ TEST(DataManagerTest, EveryPictureTheTablesNameExists) {
 TEST(DataManagerTest, LookupsTakeTheFirstEntryOfACodeAndRefuseCodesTheyDoNotHold) {
     CollectionSet collections;
     std::string error;
-    ASSERT_TRUE(CollectionSet::Parse(R"({"collections1": [{"code": 4096, "image": "a.svg"}, {"code": 4096, "image": "b.svg"},
+    ASSERT_TRUE(
+        CollectionSet::Parse(R"({"collections1": [{"code": 4096, "image": "a.svg"}, {"code": 4096, "image": "b.svg"},
                                                            {"code": 9007199254740993}]})",
-                                     collections, error))
+                             collections, error))
         << error;
     ASSERT_NE(CollectionSet::Find(collections.collections1, 4096), nullptr);
     EXPECT_EQ(CollectionSet::Find(collections.collections1, 4096)->image, "a.svg");
@@ -135,7 +137,8 @@ TEST(DataManagerTest, LookupsTakeTheFirstEntryOfACodeAndRefuseCodesTheyDoNotHold
     EXPECT_EQ(tiers.IconOf(4), nullptr);
 
     FrameSet frames;
-    ASSERT_TRUE(FrameSet::Parse(R"({"frames": [{"code": 2, "image": "f.svg"}], "frameDefault": "d.svg"})", frames, error));
+    ASSERT_TRUE(
+        FrameSet::Parse(R"({"frames": [{"code": 2, "image": "f.svg"}], "frameDefault": "d.svg"})", frames, error));
     EXPECT_EQ(frames.Find(2)->image, "f.svg");
     EXPECT_EQ(frames.Find(3), nullptr);
 }
@@ -161,13 +164,18 @@ TEST(DataManagerTest, AMalformedTableIsRefusedNamingTheFieldAndTheValue) {
          "collections: collections2[1].code: expected a whole number, got \"x\""},
         {"a frame code past 32 bits", ParseError<FrameSet>(R"({"frames": [{"code": 4294967296}]})"),
          "frames: frames[0].code: outside the 32-bit range, got 4294967296"},
-        {"a badge code past 64 bits", ParseError<CollectionSet>(R"({"collections1": [{"code": 18446744073709551615}]})"),
+        {"a badge code past 64 bits",
+         ParseError<CollectionSet>(R"({"collections1": [{"code": 18446744073709551615}]})"),
          "collections: collections1[0].code: outside the 64-bit range"},
-        {"a missing code", ParseError<NametagSet>(R"({"nametags": [{"image": "n.svg"}]})"), "nametags: nametags[0].code: missing"},
-        {"a sprite as a number", ParseError<JobDataSet>(R"({"datas": [{"name": "witch", "thumbImage": ["a.svg", 3]}]})"),
+        {"a missing code", ParseError<NametagSet>(R"({"nametags": [{"image": "n.svg"}]})"),
+         "nametags: nametags[0].code: missing"},
+        {"a sprite as a number",
+         ParseError<JobDataSet>(R"({"datas": [{"name": "witch", "thumbImage": ["a.svg", 3]}]})"),
          "job data: datas[0].thumbImage[1]: expected a sprite path, got 3"},
-        {"a list as an object", ParseError<JobSkillDataSet>(R"({"datas": {"code": 1}})"), "job skills: datas: expected a list"},
-        {"an entry that is no object", ParseError<FrameSet>(R"({"frames": [7]})"), "frames: frames[0]: expected an object, got 7"},
+        {"a list as an object", ParseError<JobSkillDataSet>(R"({"datas": {"code": 1}})"),
+         "job skills: datas: expected a list"},
+        {"an entry that is no object", ParseError<FrameSet>(R"({"frames": [7]})"),
+         "frames: frames[0]: expected an object, got 7"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.error.rfind(c.expected, 0), 0u) << c.name << ": " << c.error;
 }

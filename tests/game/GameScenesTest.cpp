@@ -59,7 +59,8 @@ std::vector<std::string> ShippedFiles(const std::string& folder) {
     const std::filesystem::path root(base::AssetsDirectory());
     if (!std::filesystem::is_directory(root / folder)) return files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-        if (entry.path().extension() == ".json") files.push_back(std::filesystem::relative(entry.path(), root).string());
+        if (entry.path().extension() == ".json")
+            files.push_back(std::filesystem::relative(entry.path(), root).string());
     }
     return files;
 }
@@ -93,7 +94,8 @@ TEST(ShippedScenesTest, EveryShippedSceneAndTemplateLoadsWithoutAProblem) {
         ASSERT_NE(what, nullptr) << error;
         engine::SceneProblems problems;
         runtime.RunBuilder([&] {
-            auto& root = runtime.CreateObject("copy", nullptr, what->isUI() ? engine::TransformKind::Rect : engine::TransformKind::Plain);
+            auto& root = runtime.CreateObject(
+                "copy", nullptr, what->isUI() ? engine::TransformKind::Rect : engine::TransformKind::Plain);
             problems = what->BuildInto(root);
         });
         EXPECT_TRUE(problems.empty()) << Describe(problems);

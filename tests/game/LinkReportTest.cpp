@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.hpp"
-#include "network/wire/ByteConverter.hpp"
 #include "game/ModuleFixture.hpp"
+#include "network/wire/ByteConverter.hpp"
 #include "support/WireBody.hpp"
 
 namespace yut {
@@ -51,9 +51,8 @@ protected:
     }
 
     std::size_t Count(const std::string& fragment) const {
-        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(fragment) != std::string::npos;
-        }));
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
     }
 
     LinkReport* report = nullptr;

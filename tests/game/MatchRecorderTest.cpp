@@ -37,16 +37,15 @@ using Kestrane::Network::ReplayFile;
 // or went down, so the connection events are raised.
 bool StepUntilFinished(ModuleHost& module) {
     bool seenConnected = false;
-    return support::WaitUntil(
-        [&] { return module.IsFinished(); },
-        [&] {
-            auto sockets = engine::FindObjectsOfType<Kestrane::Network::SocketManager>();
-            const bool connected = !sockets.empty() && sockets.front()->IsConnected();
-            module.Step(connected != seenConnected ? engine::Runtime::kFixedDeltaTime : 0.0);
-            seenConnected = connected;
-            std::this_thread::yield();
-        },
-        std::chrono::seconds(60));
+    return support::WaitUntil([&] { return module.IsFinished(); },
+                              [&] {
+                                  auto sockets = engine::FindObjectsOfType<Kestrane::Network::SocketManager>();
+                                  const bool connected = !sockets.empty() && sockets.front()->IsConnected();
+                                  module.Step(connected != seenConnected ? engine::Runtime::kFixedDeltaTime : 0.0);
+                                  seenConnected = connected;
+                                  std::this_thread::yield();
+                              },
+                              std::chrono::seconds(60));
 }
 
 // A module whose game scene carries the transcript (closing after the results) and, when given,
@@ -106,7 +105,8 @@ TEST(MatchRecorderTest, ARecordedMatchReplaysToTheSameTranscriptLineForLine) {
     EXPECT_TRUE(replay.AllSent());
     EXPECT_EQ(replay.ConnectionCount(), 1);
     // The exit-room request is read on the replay server's thread, maybe after the module closed.
-    EXPECT_TRUE(support::WaitUntil([&] { return replay.DroppedRequestCount() >= 2u; }, [] { std::this_thread::yield(); }))
+    EXPECT_TRUE(
+        support::WaitUntil([&] { return replay.DroppedRequestCount() >= 2u; }, [] { std::this_thread::yield(); }))
         << "at least the session link and the exit-room request";
     auto* session = Kestrane::Network::SessionManager::Instance();
     ASSERT_NE(session, nullptr);

@@ -23,7 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 
 std::size_t CountWith(const std::vector<std::string>& lines, const std::string& fragment) {
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
 }
 
 std::size_t FirstWith(const std::vector<std::string>& lines, const std::string& fragment) {
@@ -38,16 +39,15 @@ std::size_t FirstWith(const std::vector<std::string>& lines, const std::string& 
 // few seconds; the deadline leaves room for a sanitizer build.
 bool StepUntilFinished(ModuleHost& module) {
     bool seenConnected = false;
-    return support::WaitUntil(
-        [&] { return module.IsFinished(); },
-        [&] {
-            auto sockets = engine::FindObjectsOfType<Kestrane::Network::SocketManager>();
-            const bool connected = !sockets.empty() && sockets.front()->IsConnected();
-            module.Step(connected != seenConnected ? engine::Runtime::kFixedDeltaTime : 0.0);
-            seenConnected = connected;
-            std::this_thread::yield();
-        },
-        std::chrono::seconds(60));
+    return support::WaitUntil([&] { return module.IsFinished(); },
+                              [&] {
+                                  auto sockets = engine::FindObjectsOfType<Kestrane::Network::SocketManager>();
+                                  const bool connected = !sockets.empty() && sockets.front()->IsConnected();
+                                  module.Step(connected != seenConnected ? engine::Runtime::kFixedDeltaTime : 0.0);
+                                  seenConnected = connected;
+                                  std::this_thread::yield();
+                              },
+                              std::chrono::seconds(60));
 }
 
 TEST(MatchTranscriptTest, AWholeMatchAgainstBotsIsToldLineByLineAndClosesTheModule) {
@@ -123,8 +123,10 @@ TEST(MatchTranscriptTest, NamesFinishesCatchesFrogsSkillsAndTheVerdict) {
     move.movePath = {42};
     EXPECT_EQ(narrator.Move(move), "A's Mystic 0_1 moves off the board: finished");
 
-    EXPECT_EQ(narrator.Catch({lineUps[1].units[0], lineUps[2].units[1]}), "B (you)'s Mystic 1_0 catches C's Herald 2_1: back home");
-    EXPECT_EQ(narrator.Grouping({lineUps[1].units[0], lineUps[3].units[0]}), "B (you)'s Mystic 1_0 picks up D's Herald 3_0");
+    EXPECT_EQ(narrator.Catch({lineUps[1].units[0], lineUps[2].units[1]}),
+              "B (you)'s Mystic 1_0 catches C's Herald 2_1: back home");
+    EXPECT_EQ(narrator.Grouping({lineUps[1].units[0], lineUps[3].units[0]}),
+              "B (you)'s Mystic 1_0 picks up D's Herald 3_0");
 
     auto cursed = lineUps[2].units[0];
     cursed.jobCode = 4;

@@ -25,10 +25,10 @@
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/wire/ByteConverter.hpp"
-#include "ui/ProfileInfo.hpp"
 #include "support/FramePump.hpp"
 #include "support/TestServer.hpp"
 #include "support/WireBody.hpp"
+#include "ui/ProfileInfo.hpp"
 
 namespace yut {
 namespace {
@@ -189,15 +189,18 @@ public:
     void Start() override {
         Observe(DataNotificationManager<UserRoomDetailData>::GetInstance(), kRoomEnter, this).AddTo(*this);
         Observe(DataNotificationManager<EventStateData>::GetInstance(), kEventState, this).AddTo(*this);
-        Observe(DataNotificationManager<std::vector<NewYear2020MoveInfoData>>::GetInstance(), kMoveInfo, this).AddTo(*this);
-        Observe(DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance(), kCatchUnit, this).AddTo(*this);
+        Observe(DataNotificationManager<std::vector<NewYear2020MoveInfoData>>::GetInstance(), kMoveInfo, this)
+            .AddTo(*this);
+        Observe(DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance(), kCatchUnit, this)
+            .AddTo(*this);
         Observe(DataNotificationManager<std::vector<EventEndData>>::GetInstance(), kGameEnd, this).AddTo(*this);
     }
     void OnMessageReceieved(int, std::shared_ptr<UserRoomDetailData> data) override {
         Note("room", Status::Instance()->roomDetailData == data);
     }
     void OnMessageReceieved(int, std::shared_ptr<EventStateData> data) override {
-        Note("turn", Status::Instance()->currentTurn.Value() == data->turnData.turnIndex && Status::Instance()->IsMyTurn());
+        Note("turn",
+             Status::Instance()->currentTurn.Value() == data->turnData.turnIndex && Status::Instance()->IsMyTurn());
     }
     void OnMessageReceieved(int, std::shared_ptr<std::vector<NewYear2020MoveInfoData>> data) override {
         Note("moves", Status::Instance()->availablePath == data);
@@ -210,7 +213,9 @@ public:
     }
 
 private:
-    void Note(const char* what, bool applied) { seen.push_back(std::string(what) + (applied ? " applied" : " NOT applied")); }
+    void Note(const char* what, bool applied) {
+        seen.push_back(std::string(what) + (applied ? " applied" : " NOT applied"));
+    }
 };
 
 TEST_F(NewYearGameStatusManagerTest, AnObserverThatRegistersLaterFindsEachMessageAppliedAlready) {
@@ -225,7 +230,7 @@ TEST_F(NewYearGameStatusManagerTest, AnObserverThatRegistersLaterFindsEachMessag
     Deliver();
 
     EXPECT_EQ(late->seen, (std::vector<std::string>{"room applied", "turn applied", "moves applied", "catch applied",
-                                                     "end applied"}));
+                                                    "end applied"}));
 }
 
 // Whether any registration (live or not) for the code names the observer.
@@ -282,7 +287,8 @@ TEST_F(NewYearGameStatusManagerTest, PanelSlotsPutTheUserInSlotTwoAndThePartnerI
     };
     for (const Case& c : {Case{0, {2, 3, 0, 1}}, Case{2, {0, 1, 2, 3}}, Case{3, {3, 0, 1, 2}}}) {
         SCOPED_TRACE(c.myIndex);
-        for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(Status::PanelSlot(seat, c.myIndex), c.slots[static_cast<std::size_t>(seat)]);
+        for (int seat = 0; seat < 4; ++seat)
+            EXPECT_EQ(Status::PanelSlot(seat, c.myIndex), c.slots[static_cast<std::size_t>(seat)]);
     }
 }
 
@@ -364,11 +370,11 @@ TEST_F(NewYearGameStatusManagerTest, APhaseOfTheUsersTurnKeepsTheSelectionAndAny
         bool selectionKept;
     };
     const Step steps[] = {
-        {300, 1, true, 1, true},    // the user's throw
-        {301, 1, true, 1, true},    // still the user's turn: no new turn value either
-        {100, 0, true, 1, true},    // an announcement while it is the user's turn
-        {300, 2, true, 2, false},   // another player's throw
-        {100, 1, true, 2, false},   // an announcement outside the user's turn
+        {300, 1, true, 1, true},   // the user's throw
+        {301, 1, true, 1, true},   // still the user's turn: no new turn value either
+        {100, 0, true, 1, true},   // an announcement while it is the user's turn
+        {300, 2, true, 2, false},  // another player's throw
+        {100, 1, true, 2, false},  // an announcement outside the user's turn
         {303, 1, true, 1, true},
     };
     for (const Step& s : steps) {
@@ -436,7 +442,9 @@ TEST_F(NewYearGameStatusManagerTest, TheSelectionIsClearedAfterNewMovesAreKeptAn
 
 TEST_F(NewYearGameStatusManagerTest, MovesThatCannotBeAppliedAreLoggedWithTheirCodeAndSkipped) {
     Deliver(kMoveInfo, std::vector{Move(1, 0)});
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "RESPONSE_CODE_NEWYEAR2020_MOVE_INFO (30145) skipped: the room is not known yet (1 moves)"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "RESPONSE_CODE_NEWYEAR2020_MOVE_INFO (30145) skipped: the room is not known yet (1 moves)"));
     EXPECT_EQ(status()->availablePath, nullptr);
 
     Deliver(kRoomEnter, Room(1, {101, 102, 103, 104}));
@@ -481,7 +489,8 @@ TEST_F(NewYearGameStatusManagerTest, CatchesWaitInArrivalOrderAndOneWithoutACaug
     Deliver();
 
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT (30143) skipped: a catch names the catcher and the caught unit; this one names 1 units"));
+                             "RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT (30143) skipped: a catch names the catcher and the "
+                             "caught unit; this one names 1 units"));
     ASSERT_EQ(status()->catchList.size(), 2u);
     EXPECT_EQ(UnitKey((*status()->catchList[0])[1]), "0_1");
     EXPECT_EQ(UnitKey((*status()->catchList[1])[1]), "2_0");
@@ -532,7 +541,8 @@ TEST(NewYearGameStatusManagerMatchTest, FollowsAWholeMatchAgainstTheReferenceSer
     const std::string settings = ::testing::TempDir() + "yut-status-match-settings.json";
     engine::Settings::SetPath(settings);
     module.Boot();
-    module.SendSessionEvent(server.Token(kUser, "mina") + "\n127.0.0.1\nTrue\nTrue\nen\n" + std::to_string(server.Port()));
+    module.SendSessionEvent(server.Token(kUser, "mina") + "\n127.0.0.1\nTrue\nTrue\nen\n" +
+                            std::to_string(server.Port()));
 
     // The game scene is built twice (once more when the session text arrives): follow the manager
     // of the scene that plays.
@@ -542,25 +552,25 @@ TEST(NewYearGameStatusManagerMatchTest, FollowsAWholeMatchAgainstTheReferenceSer
     std::shared_ptr<UserRoomDetailData> room;
     std::shared_ptr<std::vector<EventEndData>> results;
     bool seenConnected = false;
-    ASSERT_TRUE(support::WaitUntil(
-        [&] { return module.IsFinished(); },
-        [&] {
-            auto sockets = engine::FindObjectsOfType<Kestrane::Network::SocketManager>();
-            const bool connected = !sockets.empty() && sockets.front()->IsConnected();
-            module.Step(connected != seenConnected ? engine::Runtime::kFixedDeltaTime : 0.0);
-            seenConnected = connected;
-            const auto found = engine::FindObjectsOfType<Status>();
-            if (!found.empty() && watched.get() != found.front()) {
-                watched = found.front();
-                watch = watched->currentTurn.Subscribe([&](int turn) { turns.push_back(turn); });
-            }
-            if (watched) {
-                room = watched->roomDetailData;
-                if (watched->eventEndDatas.Value()) results = watched->eventEndDatas.Value();
-            }
-            std::this_thread::yield();
-        },
-        std::chrono::seconds(60)));
+    ASSERT_TRUE(support::WaitUntil([&] { return module.IsFinished(); },
+                                   [&] {
+                                       auto sockets = engine::FindObjectsOfType<Kestrane::Network::SocketManager>();
+                                       const bool connected = !sockets.empty() && sockets.front()->IsConnected();
+                                       module.Step(connected != seenConnected ? engine::Runtime::kFixedDeltaTime : 0.0);
+                                       seenConnected = connected;
+                                       const auto found = engine::FindObjectsOfType<Status>();
+                                       if (!found.empty() && watched.get() != found.front()) {
+                                           watched = found.front();
+                                           watch =
+                                               watched->currentTurn.Subscribe([&](int turn) { turns.push_back(turn); });
+                                       }
+                                       if (watched) {
+                                           room = watched->roomDetailData;
+                                           if (watched->eventEndDatas.Value()) results = watched->eventEndDatas.Value();
+                                       }
+                                       std::this_thread::yield();
+                                   },
+                                   std::chrono::seconds(60)));
 
     ASSERT_NE(room, nullptr);
     ASSERT_NE(results, nullptr);

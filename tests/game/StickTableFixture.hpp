@@ -23,7 +23,8 @@ public:
 
     explicit StickTable(std::uint32_t seed = 1) {
         engine::Random::InitState(seed);
-        pool().Register(yut::Yut::kDustEffect, [](engine::Object& o) { o.name = "Dust"; }, 0.5);
+        pool().Register(
+            yut::Yut::kDustEffect, [](engine::Object& o) { o.name = "Dust"; }, 0.5);
         table = yut::YutTable::Build(runtime.activeScene());
         runtime.Step(kStep);  // the sticks' first frame
     }

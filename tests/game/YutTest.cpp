@@ -16,9 +16,9 @@
 #include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/SceneDocument.hpp"
 #include "game/GameComponents.hpp"
-#include "game/YutThrowController.hpp"
 #include "game/YutFaces.hpp"
 #include "game/YutStickShape.hpp"
+#include "game/YutThrowController.hpp"
 
 namespace yut {
 namespace {
@@ -47,9 +47,9 @@ TEST(YutTest, FaceTestsReadWhichWayTheMarkerPoints) {
         bool backward;
     };
     const Case cases[] = {
-        {"lying front up", 0, true, false},   {"tilted 55 degrees", 55, true, false},
+        {"lying front up", 0, true, false},         {"tilted 55 degrees", 55, true, false},
         {"standing on its edge", 90, false, false}, {"tilted 65 degrees, past the edge", 65, false, false},
-        {"lying back up", 180, false, true},  {"tilted 125 degrees", 125, false, true},
+        {"lying back up", 180, false, true},        {"tilted 125 degrees", 125, false, true},
     };
     StickTable t;
     Yut& y = t.Yut(0);

@@ -65,11 +65,13 @@ public:
         namespace fs = std::filesystem;
         const fs::path root = temp_.root();
         for (const auto& entry : fs::directory_iterator(real_)) {
-            if (entry.path().filename() != "sprites") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+            if (entry.path().filename() != "sprites")
+                fs::create_directory_symlink(entry.path(), root / entry.path().filename());
         }
         fs::create_directories(root / "sprites");
         for (const auto& entry : fs::directory_iterator(fs::path(real_) / "sprites")) {
-            if (entry.path().filename() != "DiceText") fs::create_directory_symlink(entry.path(), root / "sprites" / entry.path().filename());
+            if (entry.path().filename() != "DiceText")
+                fs::create_directory_symlink(entry.path(), root / "sprites" / entry.path().filename());
         }
         const auto picture = engine::PortablePixmapDecoder::EncodePam(engine::Bitmap(2, 2));
         for (const char* name : {"back_do", "nak", "do", "gae", "geol", "yut", "mo"}) {
@@ -115,7 +117,8 @@ protected:
         for (const char* path : {"GameStatus", "YutObject", "YutThrowController"}) {
             if (auto* object = engine::FindObjectByPath(scene, path)) engine::Destroy(*object);
         }
-        runtime.services().Get<engine::EffectPool>().Register(Yut::kDustEffect, [](engine::Object&) {}, 0.5);
+        runtime.services().Get<engine::EffectPool>().Register(
+            Yut::kDustEffect, [](engine::Object&) {}, 0.5);
         scene.CreateObject("GameStatus").AddComponent<NewYearGameStatusManager>();
 
         const YutTable table = YutTable::Build(scene);
@@ -134,7 +137,8 @@ protected:
         controller->yuts = table.yuts;
         controller->soundSources = {engine::AudioClip::Named("yut_throw_1"), engine::AudioClip::Named("yut_throw_2")};
         const char* results[6] = {"result_nak", "result_do", "result_gae", "result_geol", "result_yut", "result_mo"};
-        for (int i = 0; i < 6; ++i) controller->yutResultSounds[static_cast<std::size_t>(i)] = engine::AudioClip::Named(results[i]);
+        for (int i = 0; i < 6; ++i)
+            controller->yutResultSounds[static_cast<std::size_t>(i)] = engine::AudioClip::Named(results[i]);
     }
 
     // An image that pops in: its authored tween grows it from nothing over 0.3 s.
@@ -309,9 +313,9 @@ TEST_F(YutThrowControllerTest, EachResultThrowsItsFacesShowsItsImagesAndPlaysIts
     };
     const Case cases[] = {
         {-1, {F, F, F, B}, "back_do", "result_nak"}, {0, {F, F, F, F}, "nak", "result_nak"},
-        {1, {B, F, F, F}, "do", "result_do"},         {2, {B, B, F, F}, "gae", "result_gae"},
-        {3, {B, B, B, F}, "geol", "result_geol"},     {4, {B, B, B, B}, "yut", "result_yut"},
-        {5, {F, F, F, F}, "mo", "result_mo"},         {9, {F, F, F, F}, "9", "result_nak"},
+        {1, {B, F, F, F}, "do", "result_do"},        {2, {B, B, F, F}, "gae", "result_gae"},
+        {3, {B, B, B, F}, "geol", "result_geol"},    {4, {B, B, B, B}, "yut", "result_yut"},
+        {5, {F, F, F, F}, "mo", "result_mo"},        {9, {F, F, F, F}, "9", "result_nak"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,7 +323,8 @@ TEST_F(YutThrowControllerTest, EachResultThrowsItsFacesShowsItsImagesAndPlaysIts
         Frames(30);
         audio->Clear();
         SendThrow({kMe + 1, c.value});
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(sticks[static_cast<std::size_t>(i)]->targetFace, c.faces[static_cast<std::size_t>(i)]) << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(sticks[static_cast<std::size_t>(i)]->targetFace, c.faces[static_cast<std::size_t>(i)]) << i;
 
         const bool nak = c.value == 0;
         if (c.value <= 5) {
@@ -347,8 +352,9 @@ TEST_F(YutThrowControllerTest, EachResultThrowsItsFacesShowsItsImagesAndPlaysIts
         shots = OneShots();
         ASSERT_EQ(shots.size(), 2u);
         EXPECT_EQ(shots[1], c.sound);
-        EXPECT_TRUE(std::all_of(sticks.begin(), sticks.end(), [](const Yut* y) { return y->IsAtRest() && y->IsTargetFaceUp(); }))
-            << "the sticks show the result";
+        EXPECT_TRUE(std::all_of(sticks.begin(), sticks.end(), [](const Yut* y) {
+            return y->IsAtRest() && y->IsTargetFaceUp();
+        })) << "the sticks show the result";
     }
 }
 

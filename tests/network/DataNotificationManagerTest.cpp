@@ -14,10 +14,10 @@
 namespace Kestrane::Network {
 namespace {
 
-using yut::NewYear2020UnitData;
 using support::FakeGameServer;
 using support::NetworkTest;
 using support::RecordingObserver;
+using yut::NewYear2020UnitData;
 using Units = RecordingObserver<NewYear2020UnitData>;
 using UnitLists = RecordingObserver<std::vector<NewYear2020UnitData>>;
 
@@ -36,7 +36,8 @@ TEST_F(DataNotificationManagerTest, OneHubPerPayloadKindFromAnyThread) {
     DataNotificationManager<NewYear2020UnitData>* fromThread = nullptr;
     std::thread([&] { fromThread = &DataNotificationManager<NewYear2020UnitData>::GetInstance(); }).join();
     EXPECT_EQ(fromThread, &hub);
-    EXPECT_NE(static_cast<void*>(&DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance()), static_cast<void*>(&hub));
+    EXPECT_NE(static_cast<void*>(&DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance()),
+              static_cast<void*>(&hub));
 }
 
 TEST_F(DataNotificationManagerTest, ObserversAreCalledInRegistrationOrderEachOnce) {

@@ -51,12 +51,15 @@ private:
     asio::ip::tcp::socket socket_;
 };
 
-bool Wait(const std::function<bool()>& fact) { return support::WaitUntil(fact, [] { std::this_thread::yield(); }); }
+bool Wait(const std::function<bool()>& fact) {
+    return support::WaitUntil(fact, [] { std::this_thread::yield(); });
+}
 
 constexpr double kAtOnce = 1e9;
 
 TEST(ReplayServerTest, SendsNothingBeforeTheFirstWholeRequestThenEveryFrameByteForByte) {
-    const std::vector<ReplayRecord> records = {{100, Frame(10003, {1, 2})}, {250, Frame(30102, {})}, {900, Frame(30140, std::vector<uint8_t>(70000, 9))}};
+    const std::vector<ReplayRecord> records = {
+        {100, Frame(10003, {1, 2})}, {250, Frame(30102, {})}, {900, Frame(30140, std::vector<uint8_t>(70000, 9))}};
     ReplayServer server(records, {kAtOnce});
     RawClient client(server.Port());
 

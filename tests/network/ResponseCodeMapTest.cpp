@@ -53,11 +53,13 @@ TEST(ResponseCodeMapTest, BindsEveryCodeOfTheProtocolOnce) {
         EXPECT_EQ(row->parseType, c.parse);
     }
     std::set<int> codes;
-    for (const auto& row : ResponseCodeMap::GetResponseDataTypes()) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+    for (const auto& row : ResponseCodeMap::GetResponseDataTypes())
+        EXPECT_TRUE(codes.insert(row.code).second) << row.code;
     EXPECT_EQ(codes.size(), std::size(cases));
     EXPECT_EQ(ResponseCodeMap::GetResponseType(12345), nullptr);
     EXPECT_EQ(ResponseCodeMap::GetResponseType(16), nullptr);
-    EXPECT_EQ(ResponseCodeMap::GetResponseType(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT)->code, 30141);
+    EXPECT_EQ(ResponseCodeMap::GetResponseType(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT)->code,
+              30141);
 }
 
 TEST(ResponseCodeMapTest, AListBodyHoldsTheHeadersCountOfRecordsBackToBack) {
@@ -87,7 +89,8 @@ TEST(ResponseCodeMapTest, AnObjectBodyIsOneRecordOfTheResponseFamilyOrNot) {
     ASSERT_NE(unit.As<yut::NewYear2020UnitData>(), nullptr);
 
     // EventStateData is a plain record outside the response family.
-    auto state = ResponseCodeMap::GetResponseType(30102)->Decode(support::WireBody().Int(300).Long(10000).Int(1).Int(0).Bool(false).Bytes(), 0);
+    auto state = ResponseCodeMap::GetResponseType(30102)->Decode(
+        support::WireBody().Int(300).Long(10000).Int(1).Int(0).Bool(false).Bytes(), 0);
     EXPECT_FALSE(state.isResponseRecord);
     ASSERT_NE(state.As<yut::EventStateData>(), nullptr);
     EXPECT_EQ(state.As<yut::EventStateData>()->state, 300);

@@ -98,7 +98,8 @@ TEST_F(SessionManagerTest, TheLoginIsKnownToMessagesThatCameWithItInOneRead) {
     server.SendFrame(Ban, 0, {});
     // Both frames handled by the network thread before one frame delivers them together.
     const auto sent = server.SentByteCount();
-    ASSERT_TRUE(support::WaitUntil([&] { return socket->ReceivedByteCount() >= sent; }, [] { std::this_thread::yield(); }));
+    ASSERT_TRUE(
+        support::WaitUntil([&] { return socket->ReceivedByteCount() >= sent; }, [] { std::this_thread::yield(); }));
     pump.Step(0.0);
     ASSERT_TRUE(delivered);
     ASSERT_NE(seen, nullptr) << "a message after the login record in the same read sees the session";

@@ -25,7 +25,8 @@ protected:
     using Login = engine::Pending<std::shared_ptr<QuillmoorLoginData>>;
 
     Login Link(std::string_view token = "TOKEN") {
-        return socket->RequestWithDataAsync<QuillmoorLoginData>(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK, token, {LoginSuccess});
+        return socket->RequestWithDataAsync<QuillmoorLoginData>(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK, token,
+                                                                {LoginSuccess});
     }
 
     template <class P>
@@ -122,7 +123,8 @@ TEST_F(SocketManagerRequestTest, AnAnswerOfAnotherKindGivesNone) {
 TEST_F(SocketManagerRequestTest, AnAnswerAskedForByABaseRecordIsThatAnswer) {
     ConnectSocket();
     auto asLogin = socket->RequestAsync<LoginData>(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK, {LoginSuccess});
-    auto asResponse = socket->RequestAsync<ResponseData>(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK, {LoginSuccess});
+    auto asResponse =
+        socket->RequestAsync<ResponseData>(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK, {LoginSuccess});
     server.SendFrame(LoginSuccess, 0, support::LoginBody(77));
     server.SendFrame(LoginSuccess, 0, support::LoginBody(78));
     ASSERT_TRUE(pump.Until([&] { return asLogin.IsDone() && asResponse.IsDone(); }));
@@ -179,13 +181,15 @@ TEST_F(SocketManagerRequestTest, EveryVariantSendsItsCodeAndBody) {
     socket->RequestAsync<EmptyResponseData>(99, {1});
     socket->RequestWithDataAsync<EmptyResponseData>(KestraneRequestCode::REQUEST_CODE_CHAT, "text", {1});
     socket->RequestWithDataAsync<EmptyResponseData>(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION, "text", {1});
-    socket->RequestWithDataAsync<EmptyResponseData>(KestraneRequestCode::REQUEST_CODE_CHAT, std::span<const uint8_t>(bytes), {1});
-    socket->RequestWithDataAsync<EmptyResponseData>(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION, std::span<const uint8_t>(bytes), {1});
+    socket->RequestWithDataAsync<EmptyResponseData>(KestraneRequestCode::REQUEST_CODE_CHAT,
+                                                    std::span<const uint8_t>(bytes), {1});
+    socket->RequestWithDataAsync<EmptyResponseData>(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION,
+                                                    std::span<const uint8_t>(bytes), {1});
     socket->RequestWithDataAsync<EmptyResponseData>(99, std::span<const uint8_t>(bytes), {1});
     ASSERT_TRUE(pump.Until([&] { return server.Frames().size() == 8; }));
     const auto frames = server.Frames();
-    const std::vector<std::pair<int, std::string>> expected{
-        {3, ""}, {310, ""}, {99, ""}, {3, "text"}, {310, "text"}, {3, "by"}, {310, "by"}, {99, "by"}};
+    const std::vector<std::pair<int, std::string>> expected{{3, ""},       {310, ""}, {99, ""},    {3, "text"},
+                                                            {310, "text"}, {3, "by"}, {310, "by"}, {99, "by"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(frames[i].code, expected[i].first) << i;
         EXPECT_EQ(frames[i].BodyText(), expected[i].second) << i;

@@ -141,8 +141,14 @@ TEST(GameServerTest, AFrameOverTheLimitClosesTheConnection) {
     // One byte over: only the header needs to arrive for the connection to go.
     ScriptedClient over(server.Port());
     const uint32_t length = static_cast<uint32_t>(limit - 4 + 1);
-    const std::vector<uint8_t> header = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                                         static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0, 0, 0, 3};
+    const std::vector<uint8_t> header = {static_cast<uint8_t>(length >> 24),
+                                         static_cast<uint8_t>(length >> 16),
+                                         static_cast<uint8_t>(length >> 8),
+                                         static_cast<uint8_t>(length),
+                                         0,
+                                         0,
+                                         0,
+                                         3};
     over.SendRaw(header);
     EXPECT_TRUE(over.WaitClosed());
     EXPECT_TRUE(over.Received().empty());
@@ -323,8 +329,8 @@ TEST(GameServerTest, AtTheOpenFileLimitAcceptingBacksOffAndLogsOncePerInterval) 
 
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
-    const auto open = static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                        std::filesystem::directory_iterator{}));
+    const auto open = static_cast<rlim_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{}));
     rlimit lowered = before;
     lowered.rlim_cur = open - 1;  // The directory listing itself held one more.
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);

@@ -22,8 +22,8 @@ public:
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
-    std::size_t Count() const;   // allocations since construction
-    std::size_t Bytes() const;   // bytes requested since construction
+    std::size_t Count() const;  // allocations since construction
+    std::size_t Bytes() const;  // bytes requested since construction
 
 private:
     std::size_t startCount;

@@ -17,7 +17,8 @@ void PutInt32(std::vector<uint8_t>& out, int32_t value) {
 }
 
 int32_t ReadInt32(const uint8_t* p) {
-    return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]});
+    return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) |
+                                uint32_t{p[3]});
 }
 }  // namespace
 
@@ -99,15 +100,17 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void Read(const std::shared_ptr<Client>& c) {
-        c->socket.async_read_some(asio::buffer(c->readBuffer), [self = shared_from_this(), c](const asio::error_code& ec, std::size_t n) {
-            if (ec) {
-                if (self->client == c) self->CloseClient();
-                return;
-            }
-            c->pending.insert(c->pending.end(), c->readBuffer.begin(), c->readBuffer.begin() + static_cast<std::ptrdiff_t>(n));
-            self->CutFrames(*c);
-            self->Read(c);
-        });
+        c->socket.async_read_some(asio::buffer(c->readBuffer),
+                                  [self = shared_from_this(), c](const asio::error_code& ec, std::size_t n) {
+                                      if (ec) {
+                                          if (self->client == c) self->CloseClient();
+                                          return;
+                                      }
+                                      c->pending.insert(c->pending.end(), c->readBuffer.begin(),
+                                                        c->readBuffer.begin() + static_cast<std::ptrdiff_t>(n));
+                                      self->CutFrames(*c);
+                                      self->Read(c);
+                                  });
     }
 
     void CutFrames(Client& c) {
@@ -141,11 +144,12 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void WriteNext(const std::shared_ptr<Client>& c) {
-        asio::async_write(c->socket, asio::buffer(c->writes.front()), [self = shared_from_this(), c](const asio::error_code& ec, std::size_t) {
-            if (ec) return;
-            c->writes.pop_front();
-            if (!c->writes.empty()) self->WriteNext(c);
-        });
+        asio::async_write(c->socket, asio::buffer(c->writes.front()),
+                          [self = shared_from_this(), c](const asio::error_code& ec, std::size_t) {
+                              if (ec) return;
+                              c->writes.pop_front();
+                              if (!c->writes.empty()) self->WriteNext(c);
+                          });
     }
 
     void CloseClient(bool abort = false) {

@@ -25,7 +25,8 @@ inline constexpr Deadline DefaultDeadline = std::chrono::seconds(10);
 
 // Checks `condition`, running `step` between checks, until it holds or `deadline` has passed.
 // True when it held.
-bool WaitUntil(const std::function<bool()>& condition, const std::function<void()>& step, Deadline deadline = DefaultDeadline);
+bool WaitUntil(const std::function<bool()>& condition, const std::function<void()>& step,
+               Deadline deadline = DefaultDeadline);
 
 class FramePump {
 public:

@@ -7,7 +7,8 @@ namespace support {
 namespace {
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -37,7 +38,8 @@ std::string MultipartBoundary(const std::string& contentType) {
     if (at == std::string::npos) return {};
     std::string boundary = contentType.substr(at + 9);
     if (auto end = boundary.find(';'); end != std::string::npos) boundary.resize(end);
-    if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"') boundary = boundary.substr(1, boundary.size() - 2);
+    if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"')
+        boundary = boundary.substr(1, boundary.size() - 2);
     return boundary;
 }
 
@@ -55,7 +57,8 @@ ParsedMultipart ParseMultipart(const std::string& body, const std::string& bound
     while (true) {
         if (body.compare(at, 2, "--") == 0) {
             std::string rest = body.substr(at + 2);
-            if (!rest.empty() && rest.rfind("\r\n", 0) != 0) return fail("bytes after the closing delimiter without CRLF");
+            if (!rest.empty() && rest.rfind("\r\n", 0) != 0)
+                return fail("bytes after the closing delimiter without CRLF");
             if (result.parts.empty()) return fail("no parts");
             result.valid = true;
             return result;

@@ -45,7 +45,8 @@ protected:
     void ConnectSocket() {
         const int before = server.ConnectionCount();
         socket->Connect("127.0.0.1", server.PortText());
-        ASSERT_TRUE(pump.Until([&] { return socket->IsConnected() && server.ConnectionCount() > before && server.HasClient(); }));
+        ASSERT_TRUE(pump.Until(
+            [&] { return socket->IsConnected() && server.ConnectionCount() > before && server.HasClient(); }));
     }
 
     bool WaitForFrames(int32_t code, std::size_t count) {

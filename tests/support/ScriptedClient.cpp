@@ -52,7 +52,8 @@ struct ScriptedClient::Impl {
 ScriptedClient::ScriptedClient(uint16_t port, const std::string& host) : impl_(std::make_unique<Impl>()) {
     asio::error_code error;
     impl_->socket.connect({asio::ip::make_address(host), port}, error);
-    if (error) throw std::runtime_error("cannot connect to " + host + ":" + std::to_string(port) + ": " + error.message());
+    if (error)
+        throw std::runtime_error("cannot connect to " + host + ":" + std::to_string(port) + ": " + error.message());
     impl_->socket.set_option(asio::ip::tcp::no_delay(true), error);
     impl_->reader = std::thread([impl = impl_.get()] { impl->Read(); });
 }
@@ -91,7 +92,7 @@ std::optional<ScriptedClient::Response> ScriptedClient::WaitFor(int32_t code, Mi
 }
 
 std::optional<ScriptedClient::Response> ScriptedClient::WaitUntil(const std::function<bool(const Response&)>& match,
-                                                                   Milliseconds wait) {
+                                                                  Milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         const auto left = std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now());

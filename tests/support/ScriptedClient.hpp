@@ -65,7 +65,8 @@ public:
     // Takes responses until one with this code and returns it.
     std::optional<Response> WaitFor(int32_t code, Milliseconds wait = DEFAULT_WAIT);
     // Takes responses until one satisfies the predicate and returns it.
-    std::optional<Response> WaitUntil(const std::function<bool(const Response&)>& match, Milliseconds wait = DEFAULT_WAIT);
+    std::optional<Response> WaitUntil(const std::function<bool(const Response&)>& match,
+                                      Milliseconds wait = DEFAULT_WAIT);
     // True once the server has closed the connection (responses may still be queued).
     bool WaitClosed(Milliseconds wait = DEFAULT_WAIT);
     // True when nothing is queued and the connection is still open (not a wait).

@@ -36,7 +36,8 @@ std::optional<std::string> Link(ScriptedClient& client, const std::string& token
         return std::nullopt;
     }
     auto resume = client.Next();
-    if (!resume || resume->code != static_cast<int32_t>(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN)) {
+    if (!resume ||
+        resume->code != static_cast<int32_t>(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN)) {
         return std::nullopt;
     }
     return resume->As<Kestrane::Network::StringResponseData>().context;

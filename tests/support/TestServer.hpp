@@ -26,8 +26,7 @@ public:
     explicit TestServer(yut::server::ServerConfig config = FastConfig());
 
     uint16_t Port() const { return server_.Port(); }
-    std::string Token(int64_t userId, const std::string& name,
-                      std::chrono::seconds ttl = std::chrono::hours(1)) const {
+    std::string Token(int64_t userId, const std::string& name, std::chrono::seconds ttl = std::chrono::hours(1)) const {
         return server_.IssueToken(userId, name, ttl);
     }
     yut::server::GameServer& Server() { return server_; }

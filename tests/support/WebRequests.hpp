@@ -36,7 +36,8 @@ private:
 
 class TestMultipartRequest : public Kestrane::Network::MultipartRequest {
 public:
-    explicit TestMultipartRequest(Kestrane::Network::HttpMethod method = Kestrane::Network::HttpMethod::POST) : method_(method) {}
+    explicit TestMultipartRequest(Kestrane::Network::HttpMethod method = Kestrane::Network::HttpMethod::POST)
+        : method_(method) {}
     Kestrane::Network::HttpMethod Method() const override { return method_; }
     std::optional<std::string> EndPoint() const override { return "/upload"; }
     const std::vector<engine::MultipartSection>& Sections() const { return multiparts; }

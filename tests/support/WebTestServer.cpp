@@ -36,7 +36,8 @@ std::pair<X509*, EVP_PKEY*> MakeSelfSignedCertificate() {
     X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(cert, name);
     if (X509_sign(cert, key, EVP_sha256()) == 0) throw std::runtime_error("could not sign the test certificate");
     return {cert, key};
@@ -76,7 +77,8 @@ struct WebTestServer::Impl {
             }
         }
         record.body = req.body;
-        if (std::string boundary = MultipartBoundary(contentType); !boundary.empty() || req.has_header(kRawContentType)) {
+        if (std::string boundary = MultipartBoundary(contentType);
+            !boundary.empty() || req.has_header(kRawContentType)) {
             record.multipart = true;
             ParsedMultipart parsed = ParseMultipart(req.body, boundary);
             record.multipartError = parsed.valid ? "" : parsed.error;

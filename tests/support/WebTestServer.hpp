@@ -42,7 +42,8 @@ struct RecordedRequest {
 };
 
 struct CannedResponse {
-    CannedResponse(int status = 200, std::string body = "{}", std::vector<std::pair<std::string, std::string>> headers = {},
+    CannedResponse(int status = 200, std::string body = "{}",
+                   std::vector<std::pair<std::string, std::string>> headers = {},
                    std::string contentType = "application/json")
         : status(status), body(std::move(body)), contentType(std::move(contentType)), headers(std::move(headers)) {}
 

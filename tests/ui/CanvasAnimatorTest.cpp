@@ -1,7 +1,7 @@
 #include "ui/CanvasAnimator.hpp"
 
-#include "engine/ui/Image.hpp"
 #include "ScreenFixture.hpp"
+#include "engine/ui/Image.hpp"
 #include "support/AllocationCounter.hpp"
 
 namespace yut::test {
@@ -16,9 +16,9 @@ TEST(CanvasAnimatorFrameTest, FrameIndexFollowsWholeMillisecondsAndClampsTheLast
         std::size_t expected;
     };
     const Case cases[] = {
-        {4, 1.0f, 0.0f, 0},   {4, 1.0f, 0.249f, 0}, {4, 1.0f, 0.26f, 1}, {4, 1.0f, 0.5f, 2},  {4, 1.0f, 0.999f, 3},
-        {4, 1.0f, 1.01f, 0},  {4, 1.0f, 7.76f, 3},  {3, 1.0f, 0.332f, 0}, {3, 1.0f, 0.333f, 1}, {3, 1.0f, 0.999f, 2},
-        {1, 0.5f, 0.3f, 0},   {2, 0.001f, 0.5f, 0},  // fewer milliseconds than frames: the first frame
+        {4, 1.0f, 0.0f, 0},  {4, 1.0f, 0.249f, 0}, {4, 1.0f, 0.26f, 1},  {4, 1.0f, 0.5f, 2},   {4, 1.0f, 0.999f, 3},
+        {4, 1.0f, 1.01f, 0}, {4, 1.0f, 7.76f, 3},  {3, 1.0f, 0.332f, 0}, {3, 1.0f, 0.333f, 1}, {3, 1.0f, 0.999f, 2},
+        {1, 0.5f, 0.3f, 0},  {2, 0.001f, 0.5f, 0},  // fewer milliseconds than frames: the first frame
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " frames over " << c.duration << " s at " << c.time);

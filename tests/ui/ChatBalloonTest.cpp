@@ -1,8 +1,8 @@
 #include "ui/ChatBalloon.hpp"
 
+#include "ScreenFixture.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "ScreenFixture.hpp"
 
 namespace yut::test {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(ChatBalloonTest, EnabledAgainWhileShowingShowsAtOnceAndForgetsTheOldTimer
     Run(0.5);
     ShowLine("again");
     EXPECT_EQ(image->color, glm::vec4(1, 1, 1, 1));  // no fade in
-    Run(1.5);  // past where the first timer would have fired (2.5 s)
+    Run(1.5);                                        // past where the first timer would have fired (2.5 s)
     EXPECT_TRUE(shown());
     EXPECT_FLOAT_EQ(image->color.a, 1);
     Run(1.1);  // 2.6 s after the second show: fading

@@ -16,8 +16,9 @@ TEST(CommonDataExtensionsTest, CheckBitHoldsWhenEveryMaskBitIsSet) {
         bool expected;
     };
     const Case cases[] = {
-        {6, 2, true}, {6, 3, false}, {6, 6, true}, {0, 0, true}, {-1, 0, true}, {12345, 0, true}, {0, 1, false}, {-1, INT_MIN, true},
-        {INT_MAX, INT_MIN, false},
+        {6, 2, true},  {6, 3, false},       {6, 6, true},
+        {0, 0, true},  {-1, 0, true},       {12345, 0, true},
+        {0, 1, false}, {-1, INT_MIN, true}, {INT_MAX, INT_MIN, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.base << " & " << c.check);
@@ -40,9 +41,24 @@ TEST(CommonDataExtensionsTest, ToIntParsesDecimalOrGivesZero) {
         int expected;
     };
     const Case cases[] = {
-        {"42", 42}, {"-7", -7}, {"4x", 0}, {"99999999999", 0}, {" 12 ", 12}, {"\t+5\n", 5}, {"", 0}, {"   ", 0}, {"-", 0}, {"+-3", 0},
-        {"2147483647", INT_MAX}, {"2147483648", 0}, {"-2147483648", INT_MIN}, {"-2147483649", 0}, {"1 2", 0}, {"0x10", 0},
-        {"007", 7}, {"3.5", 0},
+        {"42", 42},
+        {"-7", -7},
+        {"4x", 0},
+        {"99999999999", 0},
+        {" 12 ", 12},
+        {"\t+5\n", 5},
+        {"", 0},
+        {"   ", 0},
+        {"-", 0},
+        {"+-3", 0},
+        {"2147483647", INT_MAX},
+        {"2147483648", 0},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", 0},
+        {"1 2", 0},
+        {"0x10", 0},
+        {"007", 7},
+        {"3.5", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,10 +1,10 @@
 #include "ui/DiceResult.hpp"
 
+#include "ScreenFixture.hpp"
 #include "engine/image/PortablePixmapDecoder.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "ScreenFixture.hpp"
 #include "support/TempAssets.hpp"
 
 namespace yut::test {
@@ -22,10 +22,12 @@ protected:
             std::string terms;
             for (const std::string result : {"back_do", "do", "gae", "geol", "yut", "mo"}) {
                 const std::string file = "tile_" + result + "_" + language;
-                terms += std::string(terms.empty() ? "" : ",") + "\"" + DiceResult::TileTerm(result) + "\": \"" + file + "\"";
+                terms += std::string(terms.empty() ? "" : ",") + "\"" + DiceResult::TileTerm(result) + "\": \"" + file +
+                         "\"";
                 assets.Write("sprites/DiceText/" + file + ".pam", engine::PortablePixmapDecoder::EncodePam(pixel));
             }
-            assets.Write("locale/" + language + ".json", "{\"language\": \"" + language + "\", \"terms\": {" + terms + "}}");
+            assets.Write("locale/" + language + ".json",
+                         "{\"language\": \"" + language + "\", \"terms\": {" + terms + "}}");
         }
         Object& row = MakeRect(*canvas, "Dice", {0, 0, 300, 80});
         group = row.AddComponent<engine::CanvasGroup>();

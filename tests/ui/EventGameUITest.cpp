@@ -34,7 +34,8 @@ protected:
         Object& line = MakeRect(*nickName, "Line", {0, 0, 400, 60});
         nameText = line.AddComponent<engine::Text>();
         line.AddComponent<engine::LocalizedText>()->SetTerm("윷놀이/start_player_text");
-        for (const char* name : {"Num3", "Num2", "Num1", "Start"}) marks.push_back(&MakeRect(*countdown, name, {100, 0, 200, 100}));
+        for (const char* name : {"Num3", "Num2", "Num1", "Start"})
+            marks.push_back(&MakeRect(*countdown, name, {100, 0, 200, 100}));
         for (Object* o : {nickName, marks[0], marks[1], marks[2], marks[3]}) o->transform().SetLocalScale(glm::vec3(0));
 
         Object& screenObject = runtime.CreateObject("EventScreen");
@@ -59,7 +60,9 @@ protected:
     }
     float ScaleY(Object* o) const { return o->transform().localScale().y; }
     float ScaleX(Object* o) const { return o->transform().localScale().x; }
-    float PanelX(int slot) const { return status->panels[static_cast<std::size_t>(slot)]->gameObject().rectTransform()->anchoredPosition().x; }
+    float PanelX(int slot) const {
+        return status->panels[static_cast<std::size_t>(slot)]->gameObject().rectTransform()->anchoredPosition().x;
+    }
 
     engine::Camera* camera = nullptr;
     Object* loading = nullptr;
@@ -183,7 +186,8 @@ TEST_F(EventGameUITest, NewStartDataRunsTheIntroAgainAndTheCountdownOnlyWithANew
     status->startPlayer.SetValue(0);
     RunUntil(runtime.time(), 4.2);
     countdown->transform().SetLocalScale(glm::vec3(7));
-    for (int slot = 0; slot < 4; ++slot) status->panels[static_cast<std::size_t>(slot)]->gameObject().rectTransform()->SetAnchoredPosition({-500, 0});
+    for (int slot = 0; slot < 4; ++slot)
+        status->panels[static_cast<std::size_t>(slot)]->gameObject().rectTransform()->SetAnchoredPosition({-500, 0});
 
     status->gameStart.SetValue(LineUps());  // a different list
     EXPECT_FALSE(countdown->activeSelf());

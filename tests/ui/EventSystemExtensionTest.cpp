@@ -1,7 +1,7 @@
 #include "ui/EventSystemExtension.hpp"
 
-#include "engine/ui/Image.hpp"
 #include "ScreenFixture.hpp"
+#include "engine/ui/Image.hpp"
 
 namespace yut::test {
 namespace {
@@ -18,10 +18,12 @@ TEST_F(EventSystemExtensionTest, EachCallAppendsAnEntryThatHandsOnTheEventData) 
     trigger->triggers.push_back(std::move(authored));
 
     std::vector<std::string> calls;
-    EventSystemExtension::AddEventTriggerListener(*trigger, engine::EventTriggerType::PointerClick, [&](engine::BaseEventData& data) {
-        auto* pointer = dynamic_cast<engine::PointerEventData*>(&data);
-        calls.push_back(pointer != nullptr ? "click at " + std::to_string(static_cast<int>(pointer->position.x)) : "click");
-    });
+    EventSystemExtension::AddEventTriggerListener(
+        *trigger, engine::EventTriggerType::PointerClick, [&](engine::BaseEventData& data) {
+            auto* pointer = dynamic_cast<engine::PointerEventData*>(&data);
+            calls.push_back(pointer != nullptr ? "click at " + std::to_string(static_cast<int>(pointer->position.x))
+                                               : "click");
+        });
     EventSystemExtension::AddEventTriggerListener(*trigger, engine::EventTriggerType::PointerClick,
                                                   [&](engine::BaseEventData&) { calls.push_back("second"); });
     EventSystemExtension::AddEventTriggerListener(*trigger, engine::EventTriggerType::PointerDown,

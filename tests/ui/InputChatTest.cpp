@@ -1,12 +1,12 @@
 #include "ui/InputChat.hpp"
 
+#include "ScreenFixture.hpp"
 #include "engine/locale/RightToLeftText.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
 #include "network/SocketManager.hpp"
-#include "ScreenFixture.hpp"
 #include "support/FakeGameServer.hpp"
 #include "support/FramePump.hpp"
 

@@ -1,7 +1,7 @@
 #include "ui/KeyboardTrackingArea.hpp"
 
-#include "engine/ui/OnScreenKeyboard.hpp"
 #include "ScreenFixture.hpp"
+#include "engine/ui/OnScreenKeyboard.hpp"
 
 namespace yut::test {
 namespace {

@@ -1,8 +1,8 @@
 #include "ui/LocalizeImage.hpp"
 
+#include "ScreenFixture.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "network/SessionManager.hpp"
-#include "ScreenFixture.hpp"
 #include "ui/LocalizeSpriteRenderer.hpp"
 
 namespace yut::test {

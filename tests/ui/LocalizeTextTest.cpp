@@ -1,7 +1,7 @@
 #include "ui/LocalizeText.hpp"
 
-#include "engine/locale/RightToLeftText.hpp"
 #include "ScreenFixture.hpp"
+#include "engine/locale/RightToLeftText.hpp"
 
 namespace yut::test {
 namespace {

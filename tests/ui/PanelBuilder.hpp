@@ -2,11 +2,11 @@
 // A profile panel built as the game scene lays one out: glows, two unit thumbnails with tiers,
 // badge, frame, name tag with nickname, RP text, timer, throw tiles, background and a balloon,
 // with named team sprites.
+#include "ScreenFixture.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "ScreenFixture.hpp"
 #include "ui/CharacterUI.hpp"
 #include "ui/ChatBalloon.hpp"
 #include "ui/CollectionUI.hpp"

@@ -10,8 +10,9 @@ namespace {
 class ProfileInfoTest : public ScreenFixture {
 protected:
     ProfileInfoTest() {
-        for (const char* name : {"thumb_3_2", "thumb_4_2", "tier_1", "tier_2", "badge1_11", "badge2_21", "badge_default", "badge_patriot",
-                                 "badge1_4096", "frame_5", "frame_default", "tag_7", "tag_default"}) {
+        for (const char* name :
+             {"thumb_3_2", "thumb_4_2", "tier_1", "tier_2", "badge1_11", "badge2_21", "badge_default", "badge_patriot",
+              "badge1_4096", "frame_5", "frame_default", "tag_7", "tag_default"}) {
             art->Add(name);
         }
         panel = PanelBuilder(runtime).Panel(*canvas, "Panel");
@@ -29,7 +30,9 @@ protected:
         chat->context = std::move(line);
         return chat;
     }
-    bool glowing() const { return panel->insideGlow->gameObject().activeSelf() && panel->outsideGlow->gameObject().activeSelf(); }
+    bool glowing() const {
+        return panel->insideGlow->gameObject().activeSelf() && panel->outsideGlow->gameObject().activeSelf();
+    }
     void Run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds / 0.02 + 0.5); i < n; ++i) runtime.Step(0.02);
     }

@@ -23,7 +23,8 @@ protected:
         for (int seat = 0; seat < 4; ++seat) {
             const int slot = ((seat - 1 + 2) % 4 + 4) % 4;
             ProfileInfo* panel = build.Panel(*canvas, "Panel" + std::to_string(slot));
-            panel->InitProfile(status->room->userList[static_cast<std::size_t>(seat)], (*status->gameStart.Value())[static_cast<std::size_t>(seat)]);
+            panel->InitProfile(status->room->userList[static_cast<std::size_t>(seat)],
+                               (*status->gameStart.Value())[static_cast<std::size_t>(seat)]);
             status->panels[static_cast<std::size_t>(slot)] = panel;
         }
 
@@ -39,7 +40,8 @@ protected:
         result->winResult = win;
         result->loseResult = lose;
         for (int row = 0; row < 4; ++row) {
-            Object& rowObject = MakeRect(screenObject, "Row" + std::to_string(row), {100, 480.0f - row * 110, 1080, 100});
+            Object& rowObject =
+                MakeRect(screenObject, "Row" + std::to_string(row), {100, 480.0f - row * 110, 1080, 100});
             auto* cell = rowObject.AddComponent<ResultCell>();
             cell->cellGlow = [](Object& glow) { glow.name = "Glow"; };
             cell->cowBackground = &build.Rect(rowObject, "Cow");
@@ -68,7 +70,8 @@ protected:
     }
 
     // Seat s ends with catch score points[s]; seats 0 and 2 (Cow) win when cowWins.
-    static std::vector<EventEndData> Results(std::array<int, 4> points, bool cowWins, std::array<int, 4> rankPoints = {12, -4, 0, 3}) {
+    static std::vector<EventEndData> Results(std::array<int, 4> points, bool cowWins,
+                                             std::array<int, 4> rankPoints = {12, -4, 0, 3}) {
         std::vector<EventEndData> list(4);
         for (int seat = 0; seat < 4; ++seat) {
             auto& entry = list[static_cast<std::size_t>(seat)];
@@ -87,7 +90,8 @@ protected:
     }
     int GlowCount(int row) const {
         int glows = 0;
-        for (Object* child : result->resultCells[static_cast<std::size_t>(row)]->gameObject().children()) glows += child->name == "Glow";
+        for (Object* child : result->resultCells[static_cast<std::size_t>(row)]->gameObject().children())
+            glows += child->name == "Glow";
         return glows;
     }
 
@@ -144,7 +148,7 @@ TEST_F(ResultUITest, UserOnTheLosingTeamSeesTheLoseLook) {
 TEST_F(ResultUITest, ShortListAndUnknownPlayersAreLoggedAndSkipped) {
     auto results = Results({7, 3, 1, 5}, false);
     results[1].playerIndex = 9;  // no panel shows a player 9
-    results.resize(2);          // shorter than the room (the user's own entry is there)
+    results.resize(2);           // shorter than the room (the user's own entry is there)
     result->SetGameResult(results);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no panel shows player 9"));
     EXPECT_EQ(result->resultCells[0]->catchScoreText->text(), "");

@@ -1,11 +1,11 @@
 #include "ui/SceneObjectExtensions.hpp"
 
+#include "ScreenFixture.hpp"
 #include "engine/http/HttpClient.hpp"
 #include "engine/image/PortablePixmapDecoder.hpp"
 #include "engine/tween/Ease.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RawImage.hpp"
-#include "ScreenFixture.hpp"
 #include "support/FramePump.hpp"
 #include "support/HttpPump.hpp"
 #include "support/WebTestServer.hpp"
@@ -79,7 +79,7 @@ TEST_F(SceneObjectExtensionsTest, FadeStartsAtFromAndEasesOutCubicToTo) {
     EXPECT_FLOAT_EQ(image->color.a, 0);  // set at once
     EXPECT_FLOAT_EQ(raw->color.a, 1);
 
-    runtime.Step(0.0);  // new tweens start with the next step
+    runtime.Step(0.0);                                // new tweens start with the next step
     for (int i = 0; i < 25; ++i) runtime.Step(0.02);  // half way
     EXPECT_NEAR(image->color.a, engine::EvaluateEase(engine::Ease::OutCubic, 0.5f), 0.03f);
     EXPECT_NEAR(raw->color.a, 1 - engine::EvaluateEase(engine::Ease::OutCubic, 0.5f), 0.03f);
@@ -103,7 +103,10 @@ protected:
         image->sprite = NamedSprite("before");
         pump.betweenFrames = support::WaitForHttp;
     }
-    bool Served(std::size_t count) { return pump.Until([&] { return server.RequestCount() >= count && engine::HttpClient::Shared().InFlight() == 0; }); }
+    bool Served(std::size_t count) {
+        return pump.Until(
+            [&] { return server.RequestCount() >= count && engine::HttpClient::Shared().InFlight() == 0; });
+    }
 
     support::WebTestServer server;
     support::FramePump pump{runtime};

@@ -28,7 +28,8 @@ namespace yut::test {
 // A named 2×2 sprite (its name tells tests which picture an image shows).
 inline engine::SpritePtr NamedSprite(const std::string& name, int width = 2, int height = 2) {
     auto texture = engine::Texture::Create(name, engine::Bitmap(width, height));
-    return engine::Sprite::Create(texture, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.5f, 0.5f}, 100, name);
+    return engine::Sprite::Create(texture, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.5f, 0.5f},
+                                  100, name);
 }
 
 inline std::string SpriteName(const engine::SpritePtr& sprite) { return sprite ? sprite->name() : "(none)"; }
@@ -130,7 +131,9 @@ protected:
         data->turnData.turnIndex = turnIndex;
         return data;
     }
-    static void DeliverState(int state, int turnIndex, std::int64_t duration = 0) { Deliver(30102, State(state, turnIndex, duration)); }
+    static void DeliverState(int state, int turnIndex, std::int64_t duration = 0) {
+        Deliver(30102, State(state, turnIndex, duration));
+    }
 
     static void DeliverThrow(int thrower, int result) {
         auto values = std::make_shared<std::vector<Kestrane::Network::Int64ResponseData>>(2);

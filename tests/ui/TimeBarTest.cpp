@@ -1,8 +1,8 @@
 #include "ui/TimeBar.hpp"
 
+#include "ScreenFixture.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "ScreenFixture.hpp"
 
 namespace yut::test {
 namespace {

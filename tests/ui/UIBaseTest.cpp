@@ -38,7 +38,8 @@ TEST(UIBaseTest, ActionsFromAnotherThreadRunOnTheMainThreadAtTheNextFixedStepInO
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
     for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
     int lines = 0;
-    for (const auto& entry : log.Entries()) lines += entry.text == "====Call SafeRender" && entry.level == engine::LogLevel::Info;
+    for (const auto& entry : log.Entries())
+        lines += entry.text == "====Call SafeRender" && entry.level == engine::LogLevel::Info;
     EXPECT_EQ(lines, 4);
 
     runtime.Step(0.02);

@@ -59,7 +59,8 @@ protected:
 
     // Frames until every queued task started and every exchange finished.
     void Drain() {
-        EXPECT_TRUE(StepUntil([&] { return manager->QueuedTaskCount() == 0 && engine::HttpClient::Shared().InFlight() == 0; }));
+        EXPECT_TRUE(
+            StepUntil([&] { return manager->QueuedTaskCount() == 0 && engine::HttpClient::Shared().InFlight() == 0; }));
     }
 
     support::WebTestServer server;
@@ -83,8 +84,10 @@ TEST_F(NetworkManagerTest, TasksQueuedInOneFrameStartInConsecutiveFramesInQueueO
     probe->seen.clear();
 
     int completed = 0;
-    manager->EnqueueTask(std::make_shared<TestRequest>(HttpMethod::GET, "/first.php"), [&](engine::HttpRequest&) { ++completed; });
-    manager->EnqueueTask(std::make_shared<TestRequest>(HttpMethod::GET, "/second.php"), [&](engine::HttpRequest&) { ++completed; });
+    manager->EnqueueTask(std::make_shared<TestRequest>(HttpMethod::GET, "/first.php"),
+                         [&](engine::HttpRequest&) { ++completed; });
+    manager->EnqueueTask(std::make_shared<TestRequest>(HttpMethod::GET, "/second.php"),
+                         [&](engine::HttpRequest&) { ++completed; });
     EXPECT_FALSE(manager->InProgress());
 
     runtime.Step(1.0 / 60);
@@ -122,7 +125,7 @@ TEST_F(NetworkManagerTest, OneTaskIsInProgressOnlyInItsStartingFrame) {
 
 struct Answer {
     std::string name;
-    int status;            // 0: refused connection
+    int status;  // 0: refused connection
     const char* body;
     bool succeeds;
     long errorStatus;
@@ -241,7 +244,8 @@ TEST_F(NetworkManagerTest, EmptyHeaderValueIsRefusedByEnqueueTaskButSendAsyncQue
         }
     };
     EXPECT_THROW(manager->EnqueueTask(std::make_shared<WithEmptyHeader>(), nullptr), std::invalid_argument);
-    EXPECT_THROW(manager->EnqueueTask<Profile>(std::make_shared<WithEmptyHeader>(), nullptr, nullptr), std::invalid_argument);
+    EXPECT_THROW(manager->EnqueueTask<Profile>(std::make_shared<WithEmptyHeader>(), nullptr, nullptr),
+                 std::invalid_argument);
     EXPECT_EQ(manager->QueuedTaskCount(), 0u);
 
     auto pending = manager->SendAsync<Profile>(std::make_shared<WithEmptyHeader>());
@@ -273,7 +277,8 @@ TEST_F(NetworkManagerTest, AStartThatFailsSettlesItsCallerAndTheQueueGoesOn) {
         const char* errorFragment;
     };
     const Case cases[] = {
-        {"method outside the enumeration", [] { return std::make_shared<TestRequest>(static_cast<HttpMethod>(9), "/bad.php"); },
+        {"method outside the enumeration",
+         [] { return std::make_shared<TestRequest>(static_cast<HttpMethod>(9), "/bad.php"); },
          "Method value 9 is out of range"},
         {"header with a line break",
          [] {
@@ -289,10 +294,12 @@ TEST_F(NetworkManagerTest, AStartThatFailsSettlesItsCallerAndTheQueueGoesOn) {
         const auto seenBefore = server.RequestCount();
         engine::Pending<Profile> pending = manager->SendAsync<Profile>(c.make());
         std::optional<WebRequestError> typedError;
-        manager->EnqueueTask<Profile>(c.make(), [](Profile) { ADD_FAILURE() << "no value expected"; },
-                                      [&](const WebRequestError& e) { typedError = e; });
+        manager->EnqueueTask<Profile>(
+            c.make(), [](Profile) { ADD_FAILURE() << "no value expected"; },
+            [&](const WebRequestError& e) { typedError = e; });
         bool nextDone = false;
-        manager->EnqueueTask(std::make_shared<TestRequest>(HttpMethod::GET, "/next.php"), [&](engine::HttpRequest&) { nextDone = true; });
+        manager->EnqueueTask(std::make_shared<TestRequest>(HttpMethod::GET, "/next.php"),
+                             [&](engine::HttpRequest&) { nextDone = true; });
 
         ASSERT_TRUE(StepUntil([&] { return pending.IsDone() && typedError && nextDone; }));
         try {

@@ -21,10 +21,13 @@ std::string AssetsDirectory() {
         std::lock_guard lock(overrideMutex);
         if (!overridden.empty()) return overridden;
     }
-    if (const char* environment = std::getenv("YUT_ASSETS_DIR"); environment != nullptr && *environment != '\0') return environment;
+    if (const char* environment = std::getenv("YUT_ASSETS_DIR"); environment != nullptr && *environment != '\0')
+        return environment;
     return YUT_ASSETS_DIR;
 }
 
-std::string AssetPath(std::string_view relative) { return (std::filesystem::path(AssetsDirectory()) / relative).string(); }
+std::string AssetPath(std::string_view relative) {
+    return (std::filesystem::path(AssetsDirectory()) / relative).string();
+}
 
 }  // namespace base

@@ -13,7 +13,8 @@ namespace {
 // Puts back the setup values of everything `animation` keys.
 void ResetToSetup(const Animation& animation, Skeleton& skeleton) {
     auto& bones = skeleton.bones();
-    for (const auto& line : animation.rotates) bones[static_cast<std::size_t>(line.bone)].rotation = bones[static_cast<std::size_t>(line.bone)].data->rotation;
+    for (const auto& line : animation.rotates)
+        bones[static_cast<std::size_t>(line.bone)].rotation = bones[static_cast<std::size_t>(line.bone)].data->rotation;
     for (const auto& line : animation.translates) {
         Bone& bone = bones[static_cast<std::size_t>(line.bone)];
         bone.x = bone.data->x;
@@ -25,7 +26,8 @@ void ResetToSetup(const Animation& animation, Skeleton& skeleton) {
         bone.scaleY = bone.data->scaleY;
     }
     auto& slots = skeleton.slots();
-    for (const auto& line : animation.colors) slots[static_cast<std::size_t>(line.slot)].color = slots[static_cast<std::size_t>(line.slot)].data->color;
+    for (const auto& line : animation.colors)
+        slots[static_cast<std::size_t>(line.slot)].color = slots[static_cast<std::size_t>(line.slot)].data->color;
     for (const auto& line : animation.attachments) {
         Slot& slot = slots[static_cast<std::size_t>(line.slot)];
         skeleton.SetAttachment(slot, slot.data->attachment);
@@ -94,7 +96,9 @@ TrackEntry* AnimationState::GetCurrent(int track) {
     return current ? &*current : nullptr;
 }
 
-const TrackEntry* AnimationState::GetCurrent(int track) const { return const_cast<AnimationState*>(this)->GetCurrent(track); }
+const TrackEntry* AnimationState::GetCurrent(int track) const {
+    return const_cast<AnimationState*>(this)->GetCurrent(track);
+}
 
 std::size_t AnimationState::QueuedCount(int track) const {
     if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return 0;
@@ -117,7 +121,8 @@ bool AnimationState::RaiseCompletions(int track, float before, float after) {
     const float duration = entry->animation->duration;
     int ends = 0;
     if (entry->loop && duration > 0) {
-        ends = static_cast<int>(std::floor(after / duration)) - static_cast<int>(std::floor(std::max(before, 0.0f) / duration));
+        ends = static_cast<int>(std::floor(after / duration)) -
+               static_cast<int>(std::floor(std::max(before, 0.0f) / duration));
     } else if (entry->completions == 0 && after >= duration && after >= 0) {
         ends = 1;
     }

@@ -11,9 +11,10 @@
 //
 // A queued entry starts `delay` seconds after the entry before it reaches the end of its
 // animation: for a looping entry already playing, the end of the cycle it is in when the new one
-// is queued. A negative delay starts it earlier, never before the previous entry began. The time the previous entry ran past that point in the current step is carried
-// into the new one, so stepping a frame never loses time. Queued on an empty track, an entry becomes current at once and
-// starts playing after `delay` seconds; until then it leaves the pose alone.
+// is queued. A negative delay starts it earlier, never before the previous entry began. The time the previous entry ran
+// past that point in the current step is carried into the new one, so stepping a frame never loses time. Queued on an
+// empty track, an entry becomes current at once and starts playing after `delay` seconds; until then it leaves the pose
+// alone.
 //
 // A looping entry wraps around its animation; a one-shot entry that has played through holds its
 // last pose and stays current until something replaces it. When a track's animation changes, the

@@ -16,8 +16,8 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     skeleton_ = std::make_unique<Skeleton>(skeletonDataAsset);
     state_ = std::make_unique<AnimationState>(skeletonDataAsset);
     if (!initialSkinName.empty() && !skeleton_->SetSkin(initialSkinName)) {
-        Log::Warning("{}: no skin \"{}\" (on \"{}\"); showing the default skin", skeletonDataAsset->source, initialSkinName,
-                     gameObject().name);
+        Log::Warning("{}: no skin \"{}\" (on \"{}\"); showing the default skin", skeletonDataAsset->source,
+                     initialSkinName, gameObject().name);
     }
     skeleton_->SetToSetupPose();
     quads_.reserve(skeleton_->slots().size());

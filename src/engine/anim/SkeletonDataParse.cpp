@@ -58,7 +58,8 @@ float Number(const json& object, const std::string& where, std::string_view key,
 std::string Text(const json& object, const std::string& where, std::string_view key) {
     auto it = object.find(key);
     if (it == object.end()) Fail(Member(where, key), "missing");
-    if (!it->is_string() || it->get_ref<const std::string&>().empty()) Fail(Member(where, key), "expected a non-empty text");
+    if (!it->is_string() || it->get_ref<const std::string&>().empty())
+        Fail(Member(where, key), "expected a non-empty text");
     return it->get<std::string>();
 }
 
@@ -128,7 +129,8 @@ private:
                 if (!found) Fail(Member(where, "parent"), "\"" + parent + "\" is not a bone listed before this one");
                 bone.parent = found->index;
             }
-            if (i == 0 && bone.parent >= 0) Fail(Member(where, "parent"), "the first bone is the root and has no parent");
+            if (i == 0 && bone.parent >= 0)
+                Fail(Member(where, "parent"), "the first bone is the root and has no parent");
             if (i > 0 && bone.parent < 0) Fail(Member(where, "parent"), "missing (only the first bone is a root)");
             bone.x = Length(b, where, "x");
             bone.y = Length(b, where, "y");
@@ -168,7 +170,8 @@ private:
             const json& s = (*it)[i];
             if (!s.contains("attachment") || s["attachment"].is_null()) continue;
             const std::string where = Item("slots", i);
-            data_.slots[i].attachment = AttachmentOfSlot(Text(s, where, "attachment"), static_cast<int>(i), Member(where, "attachment"));
+            data_.slots[i].attachment =
+                AttachmentOfSlot(Text(s, where, "attachment"), static_cast<int>(i), Member(where, "attachment"));
         }
     }
 
@@ -177,7 +180,8 @@ private:
         const bool known = id >= 0 && std::any_of(data_.skins.begin(), data_.skins.end(),
                                                   [&](const Skin& skin) { return skin.Find(slot, id) != nullptr; });
         if (!known) {
-            Fail(where, "no skin has an attachment \"" + name + "\" for slot \"" + data_.slots[static_cast<std::size_t>(slot)].name + "\"");
+            Fail(where, "no skin has an attachment \"" + name + "\" for slot \"" +
+                            data_.slots[static_cast<std::size_t>(slot)].name + "\"");
         }
         return id;
     }
@@ -222,10 +226,12 @@ private:
 
     RegionAttachment ReadRegion(const json& value, const std::string& where) {
         const json& r = RequireObject(value, where);
-        CheckFields(r, where, {"sprite", "texture", "uv", "x", "y", "rotation", "scaleX", "scaleY", "width", "height", "color"});
+        CheckFields(r, where,
+                    {"sprite", "texture", "uv", "x", "y", "rotation", "scaleX", "scaleY", "width", "height", "color"});
         RegionAttachment region;
         const bool sprite = r.contains("sprite"), texture = r.contains("texture");
-        if (sprite == texture) Fail(where, "needs exactly one of \"sprite\" (an asset path) and \"texture\" (a texture name)");
+        if (sprite == texture)
+            Fail(where, "needs exactly one of \"sprite\" (an asset path) and \"texture\" (a texture name)");
         region.image = sprite ? InternImage(SkeletonImage::Kind::Sprite, Text(r, where, "sprite"))
                               : InternImage(SkeletonImage::Kind::Texture, Text(r, where, "texture"));
         if (auto it = r.find("uv"); it != r.end()) {
@@ -233,7 +239,8 @@ private:
             if (!it->is_array() || it->size() != 4) Fail(uvWhere, "expected [u0, v0, u1, v1]");
             for (int k = 0; k < 4; ++k) {
                 const json& v = (*it)[static_cast<std::size_t>(k)];
-                if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 1) Fail(uvWhere, "each value is a fraction 0 … 1");
+                if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 1)
+                    Fail(uvWhere, "each value is a fraction 0 … 1");
                 region.uv[k] = v.get<float>();
             }
         }
@@ -267,7 +274,8 @@ private:
             animation.duration = lastKeyTime_;
             if (a.contains("duration")) {
                 animation.duration = Number(a, where, "duration", 0);
-                if (animation.duration < lastKeyTime_) Fail(Member(where, "duration"), "shorter than the last key's time");
+                if (animation.duration < lastKeyTime_)
+                    Fail(Member(where, "duration"), "shorter than the last key's time");
             }
             data_.animations.push_back(std::move(animation));
         }
@@ -282,13 +290,16 @@ private:
             RequireObject(lines, boneWhere);
             CheckFields(lines, boneWhere, {"rotate", "translate", "scale"});
             if (auto it = lines.find("rotate"); it != lines.end()) {
-                animation.rotates.push_back({bone->index, ReadCurve<1>(*it, Member(boneWhere, "rotate"), {"angle"}, {0}, false)});
+                animation.rotates.push_back(
+                    {bone->index, ReadCurve<1>(*it, Member(boneWhere, "rotate"), {"angle"}, {0}, false)});
             }
             if (auto it = lines.find("translate"); it != lines.end()) {
-                animation.translates.push_back({bone->index, ReadCurve<2>(*it, Member(boneWhere, "translate"), {"x", "y"}, {0, 0}, true)});
+                animation.translates.push_back(
+                    {bone->index, ReadCurve<2>(*it, Member(boneWhere, "translate"), {"x", "y"}, {0, 0}, true)});
             }
             if (auto it = lines.find("scale"); it != lines.end()) {
-                animation.scales.push_back({bone->index, ReadCurve<2>(*it, Member(boneWhere, "scale"), {"x", "y"}, {1, 1}, false)});
+                animation.scales.push_back(
+                    {bone->index, ReadCurve<2>(*it, Member(boneWhere, "scale"), {"x", "y"}, {1, 1}, false)});
             }
         }
     }
@@ -301,9 +312,11 @@ private:
             if (!slot) Fail(slotWhere, "\"" + slotName + "\" is not a slot");
             RequireObject(lines, slotWhere);
             CheckFields(lines, slotWhere, {"color", "attachment"});
-            if (auto it = lines.find("color"); it != lines.end()) animation.colors.push_back({slot->index, ReadColorKeys(*it, Member(slotWhere, "color"))});
+            if (auto it = lines.find("color"); it != lines.end())
+                animation.colors.push_back({slot->index, ReadColorKeys(*it, Member(slotWhere, "color"))});
             if (auto it = lines.find("attachment"); it != lines.end()) {
-                animation.attachments.push_back({slot->index, ReadAttachmentKeys(*it, Member(slotWhere, "attachment"), slot->index)});
+                animation.attachments.push_back(
+                    {slot->index, ReadAttachmentKeys(*it, Member(slotWhere, "attachment"), slot->index)});
             }
         }
     }
@@ -340,12 +353,15 @@ private:
     }
 
     template <std::size_t N>
-    std::vector<CurveKey<N>> ReadCurve(const json& keys, const std::string& where, std::array<std::string_view, N> names,
-                                       std::array<float, N> defaults, bool lengths) {
+    std::vector<CurveKey<N>> ReadCurve(const json& keys, const std::string& where,
+                                       std::array<std::string_view, N> names, std::array<float, N> defaults,
+                                       bool lengths) {
         std::vector<CurveKey<N>> out;
         ForEachKey(keys, where, [&](const json& key, const std::string& keyWhere, float time) {
-            if constexpr (N == 1) CheckFields(key, keyWhere, {"time", "curve", names[0]});
-            else CheckFields(key, keyWhere, {"time", "curve", names[0], names[1]});
+            if constexpr (N == 1)
+                CheckFields(key, keyWhere, {"time", "curve", names[0]});
+            else
+                CheckFields(key, keyWhere, {"time", "curve", names[0], names[1]});
             CurveKey<N> k;
             k.time = time;
             for (std::size_t v = 0; v < N; ++v) {
@@ -375,7 +391,8 @@ private:
             CheckFields(key, keyWhere, {"time", "name"});
             if (!key.contains("name")) Fail(Member(keyWhere, "name"), "missing (null hides the attachment)");
             int name = -1;
-            if (!key["name"].is_null()) name = AttachmentOfSlot(Text(key, keyWhere, "name"), slot, Member(keyWhere, "name"));
+            if (!key["name"].is_null())
+                name = AttachmentOfSlot(Text(key, keyWhere, "name"), slot, Member(keyWhere, "name"));
             out.push_back({time, name});
         });
         return out;

@@ -12,13 +12,13 @@ namespace engine {
 
 struct SkeletonQuad {
     // Corners in the order bottom-left, bottom-right, top-right, top-left of the picture.
-    std::array<glm::vec3, 4> positions{};      // world space (through the object's Transform)
+    std::array<glm::vec3, 4> positions{};          // world space (through the object's Transform)
     std::array<glm::vec2, 4> skeletonPositions{};  // skeleton space, before the Transform
-    std::array<glm::vec2, 4> texCoords{};      // fractions of the image from its top-left corner
-    glm::vec4 color{1.0f};                     // skeleton × slot × attachment colour
-    const SkeletonImage* image = nullptr;      // the sprite or texture to draw from
-    int imageIndex = -1;                       // the same image as an index into SkeletonData::images
-    int drawOrder = 0;                         // the slot's index: lower is drawn first, further back
+    std::array<glm::vec2, 4> texCoords{};          // fractions of the image from its top-left corner
+    glm::vec4 color{1.0f};                         // skeleton × slot × attachment colour
+    const SkeletonImage* image = nullptr;          // the sprite or texture to draw from
+    int imageIndex = -1;                           // the same image as an index into SkeletonData::images
+    int drawOrder = 0;                             // the slot's index: lower is drawn first, further back
 };
 
 }  // namespace engine

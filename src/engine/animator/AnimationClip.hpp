@@ -5,9 +5,9 @@
 //
 //   clip.curves.push_back({"Icon", AnimatedProperty::LocalScale, {{0, {0, 0, 0, 0}}, {0.3f, {1, 1, 1, 0}}}});
 //   glm::vec4 v = clip.curves[0].Sample(0.15f);     // (0.5, 0.5, 0.5, 0)
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>

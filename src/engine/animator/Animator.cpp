@@ -12,7 +12,8 @@ namespace engine {
 void Animator::Awake() { Rebind(); }
 
 void Animator::OnEnable() {
-    hook_ = runtime().AddHook(FramePhase::Frame, [this] { Advance(runtime().deltaTime()); }, HookPriority::Animation);
+    hook_ = runtime().AddHook(
+        FramePhase::Frame, [this] { Advance(runtime().deltaTime()); }, HookPriority::Animation);
 }
 
 void Animator::OnDisable() { hook_.Reset(); }

@@ -101,7 +101,8 @@ void ReadCurve(const json& in, const std::string& at, AnimationCurve& curve, std
         }
         curve.keys.push_back(frame);
     }
-    std::stable_sort(curve.keys.begin(), curve.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(curve.keys.begin(), curve.keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 void ReadClip(const json& in, const std::string& at, AnimationClip& clip, std::vector<std::string>& problems) {
@@ -197,7 +198,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& in,
         }
         AnimatorState state;
         state.name = s["name"].get<std::string>();
-        if (controller->FindState(state.name) >= 0) problems.push_back(at + ".name: a second state named \"" + state.name + "\"");
+        if (controller->FindState(state.name) >= 0)
+            problems.push_back(at + ".name: a second state named \"" + state.name + "\"");
         if (auto clip = s.find("clip"); clip != s.end()) {
             for (std::size_t c = 0; c < controller->clips.size(); ++c) {
                 if (*clip == controller->clips[c].name) state.clip = static_cast<int>(c);
@@ -237,9 +239,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& in,
             AnimatorTransition transition;
             const auto fromField = t.find("from");
             const auto toField = t.find("to");
-            const std::string from = fromField == t.end() ? "Any" : fromField->is_string() ? fromField->get<std::string>() : fromField->dump();
+            const std::string from = fromField == t.end()     ? "Any"
+                                     : fromField->is_string() ? fromField->get<std::string>()
+                                                              : fromField->dump();
             transition.from = from == "Any" ? AnimatorTransition::kAnyState : controller->FindState(from);
-            transition.to = toField != t.end() && toField->is_string() ? controller->FindState(toField->get<std::string>()) : -1;
+            transition.to =
+                toField != t.end() && toField->is_string() ? controller->FindState(toField->get<std::string>()) : -1;
             bool ok = true;
             if (from != "Any" && transition.from < 0) {
                 problems.push_back(at + ".from: no state named \"" + from + "\"");

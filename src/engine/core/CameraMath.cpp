@@ -69,19 +69,18 @@ glm::mat4 ProjectionMatrix(const CameraProjection& projection, float aspect) {
     return m;
 }
 
-glm::vec3 WorldToScreenPoint(const glm::mat4& cameraToWorld, const CameraProjection& projection,
-                             glm::vec2 screenSize, const glm::vec3& world) {
+glm::vec3 WorldToScreenPoint(const glm::mat4& cameraToWorld, const CameraProjection& projection, glm::vec2 screenSize,
+                             const glm::vec3& world) {
     const glm::vec4 eye = WorldToCameraMatrix(cameraToWorld) * glm::vec4(world, 1.0f);
     const glm::vec4 clip = ProjectionMatrix(projection, Aspect(projection, screenSize)) * eye;
     const float w = clip.w != 0.0f ? clip.w : 1e-20f;  // a point in the eye's plane lands far out
     const glm::vec2 ndc(clip.x / w, clip.y / w);
     const Rect pixels = ViewportPixels(projection, screenSize);
-    return {pixels.x + (ndc.x + 1.0f) * 0.5f * pixels.width, pixels.y + (ndc.y + 1.0f) * 0.5f * pixels.height,
-            eye.z};
+    return {pixels.x + (ndc.x + 1.0f) * 0.5f * pixels.width, pixels.y + (ndc.y + 1.0f) * 0.5f * pixels.height, eye.z};
 }
 
-glm::vec3 ScreenToWorldPoint(const glm::mat4& cameraToWorld, const CameraProjection& projection,
-                             glm::vec2 screenSize, const glm::vec3& screen) {
+glm::vec3 ScreenToWorldPoint(const glm::mat4& cameraToWorld, const CameraProjection& projection, glm::vec2 screenSize,
+                             const glm::vec3& screen) {
     const Rect pixels = ViewportPixels(projection, screenSize);
     const float aspect = Aspect(projection, screenSize);
     const glm::vec2 ndc(pixels.width > 0.0f ? (screen.x - pixels.x) / pixels.width * 2.0f - 1.0f : 0.0f,

@@ -41,11 +41,11 @@ glm::mat4 WorldToCameraMatrix(const glm::mat4& cameraToWorld);
 // -1 at the near plane to 1 at the far plane; w is the depth for a perspective camera, 1 otherwise.
 glm::mat4 ProjectionMatrix(const CameraProjection& projection, float aspect);
 
-glm::vec3 WorldToScreenPoint(const glm::mat4& cameraToWorld, const CameraProjection& projection,
-                             glm::vec2 screenSize, const glm::vec3& world);
+glm::vec3 WorldToScreenPoint(const glm::mat4& cameraToWorld, const CameraProjection& projection, glm::vec2 screenSize,
+                             const glm::vec3& world);
 // The world point at screen position (x, y) and distance z in front of the camera.
-glm::vec3 ScreenToWorldPoint(const glm::mat4& cameraToWorld, const CameraProjection& projection,
-                             glm::vec2 screenSize, const glm::vec3& screen);
+glm::vec3 ScreenToWorldPoint(const glm::mat4& cameraToWorld, const CameraProjection& projection, glm::vec2 screenSize,
+                             const glm::vec3& screen);
 // The ray from the near plane through a screen point: away from the eye for a perspective camera,
 // along the forward axis for an orthographic one.
 Ray ScreenPointToRay(const glm::mat4& cameraToWorld, const CameraProjection& projection, glm::vec2 screenSize,

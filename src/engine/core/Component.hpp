@@ -65,7 +65,7 @@ private:
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;           // OnEnable called and no OnDisable since
+    bool live_ = false;  // OnEnable called and no OnDisable since
     bool started_ = false;
     bool deferredAwake_ = false;  // added while a builder runs: awoken when it finishes
     bool destroying_ = false;

@@ -37,9 +37,11 @@ public:
         return lastId_;
     }
 
+    // clang-format off
     template <class C, class M>
         requires std::is_member_function_pointer_v<M C::*>
     Id Add(C* object, M C::*member) {
+        // clang-format on
         Handler call;
         if constexpr (std::is_base_of_v<Tracked, C>) {
             call = [ref = Ref<C>(object), member](Args... args) {
@@ -57,9 +59,11 @@ public:
     }
 
     // Removes the most recently added handler with this (object, member) pair, if any.
+    // clang-format off
     template <class C, class M>
         requires std::is_member_function_pointer_v<M C::*>
     bool Remove(C* object, M C::*member) {
+        // clang-format on
         const auto key = KeyOf(member);
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             Entry& e = **it;

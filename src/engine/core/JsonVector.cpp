@@ -14,7 +14,8 @@ std::optional<glm::vec4> ReadHexColor(const std::string& text) {
     if (text[0] != '#') return std::nullopt;
     glm::vec4 color(1.0f);
     for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])) || !std::isxdigit(static_cast<unsigned char>(text[i + 1]))) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 1]))) {
             return std::nullopt;
         }
         color[static_cast<int>(c)] = static_cast<float>(std::stoi(text.substr(i, 2), nullptr, 16)) / 255.0f;

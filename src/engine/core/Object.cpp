@@ -13,7 +13,7 @@ Object::Object(Runtime& runtime, Scene& scene, std::string name, TransformKind k
       runtime_(&runtime),
       scene_(&scene),
       transform_(kind == TransformKind::Rect ? std::make_unique<RectTransform>(*this)
-                                              : std::make_unique<Transform>(*this)) {}
+                                             : std::make_unique<Transform>(*this)) {}
 
 Object::~Object() {
     MarkDestroyed();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
-#include "engine/core/Ref.hpp"
 #include "engine/core/RectTransform.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {

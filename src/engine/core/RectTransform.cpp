@@ -74,9 +74,7 @@ void RectTransform::SetSizeDelta(glm::vec2 sizeDelta) {
     Place(anchored, ParentRect());
 }
 
-void RectTransform::SetSize(glm::vec2 size) {
-    SetSizeDelta(size - (anchorMax_ - anchorMin_) * ParentRect().size());
-}
+void RectTransform::SetSize(glm::vec2 size) { SetSizeDelta(size - (anchorMax_ - anchorMin_) * ParentRect().size()); }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) { Place(position, ParentRect()); }
 

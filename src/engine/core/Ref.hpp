@@ -40,9 +40,11 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target), life_(target ? target->lifeState() : nullptr) {}
+    // clang-format off
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
+    // clang-format on
 
     T* get() const { return life_ && !life_->destroyed ? target_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }

@@ -35,9 +35,9 @@ struct RoutineTask {
     std::coroutine_handle<> top;   // owned: the routine handed to StartCoroutine
     std::coroutine_handle<> leaf;  // the innermost suspended coroutine, resumed next
     WaitKind wait = WaitKind::None;
-    long frame = 0;                // frame in which the wait began
-    double resumeAt = 0;           // WaitForSeconds: frame time to resume at
-    std::function<bool()> ready;   // Condition: resume once true
+    long frame = 0;               // frame in which the wait began
+    double resumeAt = 0;          // WaitForSeconds: frame time to resume at
+    std::function<bool()> ready;  // Condition: resume once true
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
@@ -143,7 +143,9 @@ struct WaitForEndOfFrame : detail::SimpleWait<detail::WaitKind::EndOfFrame> {};
 struct WaitForSeconds {
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::BeginWait(*h.promise().task, detail::WaitKind::Seconds, seconds); }
+    void await_suspend(Routine::Handle h) const {
+        detail::BeginWait(*h.promise().task, detail::WaitKind::Seconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 

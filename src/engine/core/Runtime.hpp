@@ -60,10 +60,10 @@ enum class FramePhase { FixedStep, Physics, Contacts, Input, Network, Frame, Lay
 
 // Named priorities of the systems that share a phase (lower runs first).
 namespace HookPriority {
-inline constexpr int Timers = 0;      // Frame: timers and per-frame reactive streams
-inline constexpr int Tweens = 100;    // Frame
-inline constexpr int Animation = 200; // Frame: skeletons and animators, after tweens moved things
-inline constexpr int Http = 300;      // Frame: HTTP completions
+inline constexpr int Timers = 0;       // Frame: timers and per-frame reactive streams
+inline constexpr int Tweens = 100;     // Frame
+inline constexpr int Animation = 200;  // Frame: skeletons and animators, after tweens moved things
+inline constexpr int Http = 300;       // Frame: HTTP completions
 }  // namespace HookPriority
 
 class Runtime {

@@ -43,9 +43,9 @@ private:
 
     Runtime& runtime_;
     int buildIndex_;
-    Services services_;  // declared before the objects, so it is destroyed after them
+    Services services_;                             // declared before the objects, so it is destroyed after them
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
-    std::vector<Object*> roots_;                     // objects without a parent, in sibling order
+    std::vector<Object*> roots_;                    // objects without a parent, in sibling order
 };
 
 }  // namespace engine

@@ -51,8 +51,10 @@ json& Values(Store& s) {
 }  // namespace
 
 std::string Settings::DefaultPath() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return (fs::path(xdg) / "yut" / "settings.json").string();
-    if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".config" / "yut" / "settings.json").string();
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "yut" / "settings.json").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".config" / "yut" / "settings.json").string();
     return "settings.json";
 }
 

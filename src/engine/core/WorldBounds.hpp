@@ -22,7 +22,8 @@ protected:
 };
 
 // The eight corners of a local box, centre ± half its size, through `localToWorld`.
-inline void AppendBoxCorners(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& halfSize, std::vector<glm::vec3>& out) {
+inline void AppendBoxCorners(const glm::mat4& localToWorld, const glm::vec3& center, const glm::vec3& halfSize,
+                             std::vector<glm::vec3>& out) {
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
         out.push_back(glm::vec3(localToWorld * glm::vec4(center + sign * halfSize, 1.0f)));

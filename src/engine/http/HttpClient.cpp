@@ -31,7 +31,8 @@ struct Transfer {
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw std::runtime_error("libcurl could not be initialised");
     });
 }
 
@@ -54,7 +55,8 @@ struct HttpClient::Impl {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* request = static_cast<HttpRequest*>(user);
         size_t bytes = size * count;
-        if (request->hasResponseBuffer_) request->responseData_.insert(request->responseData_.end(), data, data + bytes);
+        if (request->hasResponseBuffer_)
+            request->responseData_.insert(request->responseData_.end(), data, data + bytes);
         return bytes;
     }
 
@@ -95,7 +97,8 @@ struct HttpClient::Impl {
         static const char kEmpty[] = "";
         if (r.body_) {
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body_->size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body_->empty() ? kEmpty : reinterpret_cast<const char*>(r.body_->data()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+                             r.body_->empty() ? kEmpty : reinterpret_cast<const char*>(r.body_->data()));
             if (r.method_ != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method_.c_str());
         } else if (r.method_ == "GET") {
             curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -157,7 +160,8 @@ void HttpClient::EnsureDriven() {
     if (impl_->driver) return;
     Runtime* runtime = Runtime::Current();
     if (!runtime) return;
-    impl_->driver = runtime->AddHook(FramePhase::Frame, [this] { Poll(); }, HookPriority::Http);
+    impl_->driver = runtime->AddHook(
+        FramePhase::Frame, [this] { Poll(); }, HookPriority::Http);
 }
 
 void HttpClient::Send(std::shared_ptr<HttpRequest> request, Completion onComplete) {

@@ -46,7 +46,8 @@ void HttpRequest::CheckNotSent() const {
 void HttpRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     CheckNotSent();
     if (!IsHeaderName(name)) throw std::invalid_argument("invalid HTTP header name \"" + name + "\"");
-    if (HoldsLineBreak(value)) throw std::invalid_argument("HTTP header " + name + " has a line break or NUL in its value");
+    if (HoldsLineBreak(value))
+        throw std::invalid_argument("HTTP header " + name + " has a line break or NUL in its value");
     auto it = std::find_if(requestHeaders_.begin(), requestHeaders_.end(),
                            [&](const auto& h) { return HeaderNameEquals(h.first, name); });
     if (it != requestHeaders_.end()) {

@@ -45,7 +45,8 @@ std::string GenerateMultipartBoundary() {
     return boundary;
 }
 
-std::vector<std::uint8_t> SerializeMultipartSections(const std::vector<MultipartSection>& sections, std::string_view boundary) {
+std::vector<std::uint8_t> SerializeMultipartSections(const std::vector<MultipartSection>& sections,
+                                                     std::string_view boundary) {
     std::vector<std::uint8_t> out;
     bool first = true;
     for (const auto& section : sections) {

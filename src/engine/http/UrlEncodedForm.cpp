@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void UrlEncodedForm::AddField(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+void UrlEncodedForm::AddField(std::string name, std::string value) {
+    fields_.emplace_back(std::move(name), std::move(value));
+}
 
 std::string UrlEncodedForm::Escape(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";

@@ -9,11 +9,15 @@
 namespace engine {
 
 Bitmap::Bitmap(int width, int height)
-    : Bitmap(width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width < 0 || height < 0 ? 0 : width) *
-                                                      static_cast<std::size_t>(height < 0 ? 0 : height) * 4)) {}
+    : Bitmap(width, height,
+             std::vector<std::uint8_t>(static_cast<std::size_t>(width < 0 || height < 0 ? 0 : width) *
+                                       static_cast<std::size_t>(height < 0 ? 0 : height) * 4)) {}
 
-Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> pixels) : width_(width), height_(height), pixels_(std::move(pixels)) {
-    if (width < 0 || height < 0) throw std::invalid_argument("bitmap size " + std::to_string(width) + "x" + std::to_string(height) + " is negative");
+Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("bitmap size " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " is negative");
     if (pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         throw std::invalid_argument("bitmap of " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
                                     std::to_string(static_cast<std::size_t>(width) * height * 4) + " bytes, got " +
@@ -51,13 +55,15 @@ std::vector<std::uint8_t> Bitmap::EncodeToPNG() const {
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), rowStride, nullptr)) {
         const std::string message = image.message;
         png_image_free(&image);
-        throw std::runtime_error("PNG encoding of a " + std::to_string(width_) + "x" + std::to_string(height_) + " bitmap failed: " + message);
+        throw std::runtime_error("PNG encoding of a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                                 " bitmap failed: " + message);
     }
     std::vector<std::uint8_t> png(size);
     if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels_.data(), rowStride, nullptr)) {
         const std::string message = image.message;
         png_image_free(&image);
-        throw std::runtime_error("PNG encoding of a " + std::to_string(width_) + "x" + std::to_string(height_) + " bitmap failed: " + message);
+        throw std::runtime_error("PNG encoding of a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                                 " bitmap failed: " + message);
     }
     png.resize(size);
     return png;

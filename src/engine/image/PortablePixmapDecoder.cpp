@@ -42,7 +42,9 @@ public:
     std::size_t position() const { return at_; }
 
 private:
-    static bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool IsSpace(unsigned char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
     void SkipSpaceAndComments() {
         while (at_ < bytes_.size()) {
             if (IsSpace(bytes_[at_])) {
@@ -61,14 +63,15 @@ private:
 
 bool SizeOk(long width, long height, std::string& error) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." + std::to_string(kMaxSide);
+        error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." +
+                std::to_string(kMaxSide);
         return false;
     }
     return true;
 }
 
-std::optional<Bitmap> Pixels(std::span<const unsigned char> bytes, std::size_t at, long width, long height, int channels,
-                             std::string& error) {
+std::optional<Bitmap> Pixels(std::span<const unsigned char> bytes, std::size_t at, long width, long height,
+                             int channels, std::string& error) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (bytes.size() < at || bytes.size() - at < count * static_cast<std::size_t>(channels)) {
         error = "the pixel data ends early";
@@ -118,7 +121,11 @@ std::optional<Bitmap> DecodePam(std::span<const unsigned char> bytes, std::strin
             header.RestOfLine();
             continue;
         }
-        long* target = key == "WIDTH" ? &width : key == "HEIGHT" ? &height : key == "DEPTH" ? &depth : key == "MAXVAL" ? &maxValue : nullptr;
+        long* target = key == "WIDTH"    ? &width
+                       : key == "HEIGHT" ? &height
+                       : key == "DEPTH"  ? &depth
+                       : key == "MAXVAL" ? &maxValue
+                                         : nullptr;
         if (target == nullptr || !header.Number(header.Token(), *target)) {
             error = "the PAM header is malformed near \"" + std::string(key) + "\"";
             return std::nullopt;
@@ -141,13 +148,14 @@ std::optional<Bitmap> PortablePixmapDecoder::Decode(std::span<const unsigned cha
     if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == '7') return DecodePam(bytes, error);
     error = format.empty() || format == ".ppm" || format == ".pam"
                 ? "the data is not a PPM (P6) or PAM (P7) image"
-                : "no decoder for " + std::string(format) + " images is installed (the SDL backend brings one for PNG and SVG)";
+                : "no decoder for " + std::string(format) +
+                      " images is installed (the SDL backend brings one for PNG and SVG)";
     return std::nullopt;
 }
 
 std::vector<unsigned char> PortablePixmapDecoder::EncodePam(const Bitmap& bitmap) {
-    const std::string header = "P7\nWIDTH " + std::to_string(bitmap.width()) + "\nHEIGHT " + std::to_string(bitmap.height()) +
-                               "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    const std::string header = "P7\nWIDTH " + std::to_string(bitmap.width()) + "\nHEIGHT " +
+                               std::to_string(bitmap.height()) + "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
     std::vector<unsigned char> out(header.begin(), header.end());
     out.insert(out.end(), bitmap.pixels().begin(), bitmap.pixels().end());
     return out;

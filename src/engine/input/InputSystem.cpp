@@ -8,8 +8,12 @@ namespace {
 const Touch kNoTouch{};
 }
 
-void InputSystem::FeedTouchDown(int fingerId, glm::vec2 position) { raw_.push_back({Kind::TouchDown, fingerId, position}); }
-void InputSystem::FeedTouchMove(int fingerId, glm::vec2 position) { raw_.push_back({Kind::TouchMove, fingerId, position}); }
+void InputSystem::FeedTouchDown(int fingerId, glm::vec2 position) {
+    raw_.push_back({Kind::TouchDown, fingerId, position});
+}
+void InputSystem::FeedTouchMove(int fingerId, glm::vec2 position) {
+    raw_.push_back({Kind::TouchMove, fingerId, position});
+}
 void InputSystem::FeedTouchUp(int fingerId, glm::vec2 position) { raw_.push_back({Kind::TouchUp, fingerId, position}); }
 void InputSystem::FeedTouchCancel(int fingerId) { raw_.push_back({Kind::TouchCancel, fingerId, {}}); }
 void InputSystem::FeedMouseDown(int button, glm::vec2 position) { raw_.push_back({Kind::MouseDown, button, position}); }
@@ -22,7 +26,8 @@ Touch* InputSystem::FindTouch(int fingerId) {
 }
 
 void InputSystem::Update() {
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
@@ -75,7 +80,8 @@ bool InputSystem::Apply(const RawEvent& e) {
         case Kind::TouchCancel: {
             Touch* t = FindTouch(e.id);
             if (!t) return true;
-            if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return false;
+            if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)
+                return false;
             t->phase = e.kind == Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             if (e.kind == Kind::TouchUp) {
                 t->deltaPosition += e.position - t->position;
@@ -97,9 +103,7 @@ bool InputSystem::Apply(const RawEvent& e) {
             MouseEvent(e.kind, e.id, e.position);
             return true;
         }
-        case Kind::MouseMove:
-            mousePosition_ = e.position;
-            return true;
+        case Kind::MouseMove: mousePosition_ = e.position; return true;
     }
     return true;
 }

@@ -17,7 +17,8 @@ void Keyboard::Update() {
     while (!raw_.empty()) {
         const RawKey e = raw_.front();
         raw_.pop_front();
-        const bool blocked = std::any_of(waiting.begin(), waiting.end(), [&](const RawKey& w) { return w.key == e.key; });
+        const bool blocked =
+            std::any_of(waiting.begin(), waiting.end(), [&](const RawKey& w) { return w.key == e.key; });
         State& state = keys_[e.key];
         // A press and its release in one frame: the second half is seen next frame.
         if (blocked || (e.down && state.up) || (!e.down && state.down)) {

@@ -1,6 +1,5 @@
 #include "engine/input/SimulatedInput.hpp"
 
-
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputSystem.hpp"
 
@@ -48,6 +47,8 @@ void SimulatedInput::PressKey(Key key) {
     KeyUp(key);
 }
 void SimulatedInput::Type(const std::string& utf8) { target_->keyboard().FeedText(utf8); }
-void SimulatedInput::Compose(const std::string& utf8, int cursor) { target_->keyboard().FeedComposition({utf8, cursor}); }
+void SimulatedInput::Compose(const std::string& utf8, int cursor) {
+    target_->keyboard().FeedComposition({utf8, cursor});
+}
 
 }  // namespace engine

@@ -19,7 +19,8 @@ public:
     void Number(std::string_view name, double value) override { out_[std::string(name)] = value; }
     void Text(std::string_view name, std::string_view value) override { out_[std::string(name)] = value; }
     void Reference(std::string_view name, const Object* object) override {
-        out_[std::string(name)] = object ? nlohmann::ordered_json(ObjectPath(*object)) : nlohmann::ordered_json(nullptr);
+        out_[std::string(name)] =
+            object ? nlohmann::ordered_json(ObjectPath(*object)) : nlohmann::ordered_json(nullptr);
     }
 
 private:

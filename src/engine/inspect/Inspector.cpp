@@ -12,10 +12,10 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeName.hpp"
 #include "engine/inspect/ComponentFields.hpp"
-#include "engine/scene/ScenePath.hpp"
 #include "engine/inspect/ScreenRect.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Screen.hpp"
+#include "engine/scene/ScenePath.hpp"
 
 namespace engine {
 
@@ -27,7 +27,8 @@ double Rounded(float v) { return std::round(static_cast<double>(v) * 10.0) / 10.
 }  // namespace
 
 Inspector::Inspector(Runtime& runtime, std::string path) : runtime_(runtime), path_(std::move(path)) {
-    hook_ = runtime_.AddHook(FramePhase::Render, [this] { OnFrame(); }, kHookPriority);
+    hook_ = runtime_.AddHook(
+        FramePhase::Render, [this] { OnFrame(); }, kHookPriority);
 }
 
 void Inspector::SetWindowMapping(glm::vec2 offset, glm::vec2 scale, glm::ivec2 windowSize) {
@@ -58,7 +59,8 @@ std::string Inspector::Snapshot() {
         nlohmann::ordered_json components = nlohmann::ordered_json::array();
         for (const auto& component : object.components()) {
             if (component->IsDestroyed()) continue;
-            components.push_back({{"type", ShortTypeName(typeid(*component))}, {"fields", ComponentFields(*component)}});
+            components.push_back(
+                {{"type", ShortTypeName(typeid(*component))}, {"fields", ComponentFields(*component)}});
         }
         entry["components"] = std::move(components);
         objects.push_back(std::move(entry));

@@ -1,8 +1,8 @@
 #include "engine/locale/LocalizedText.hpp"
 
 #include "engine/core/Object.hpp"
-#include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/Localization.hpp"
+#include "engine/locale/LocalizationParams.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/ui/Text.hpp"
 

@@ -15,8 +15,8 @@ std::u32string DisplayLine(std::u32string_view line) {
     std::vector<FriBidiChar> logical(line.begin(), line.end());
     std::vector<FriBidiChar> visual(logical.size());
     FriBidiParType base = FRIBIDI_PAR_RTL;
-    if (fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(logical.size()), &base, visual.data(), nullptr, nullptr,
-                        nullptr) == 0) {
+    if (fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(logical.size()), &base, visual.data(), nullptr,
+                        nullptr, nullptr) == 0) {
         return std::u32string(line);
     }
     std::u32string out;
@@ -36,7 +36,8 @@ std::string RightToLeftText::DisplayForm(std::string_view utf8) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(U'\n', start);
-        out += DisplayLine(std::u32string_view(text).substr(start, end == std::u32string::npos ? std::u32string::npos : end - start));
+        out += DisplayLine(
+            std::u32string_view(text).substr(start, end == std::u32string::npos ? std::u32string::npos : end - start));
         if (end == std::u32string::npos) break;
         out.push_back(U'\n');
         start = end + 1;

@@ -15,7 +15,10 @@ const std::string* TermTable::Find(std::string_view term) const {
 }
 
 ResourceType TermTable::ResourceDescription() {
-    return {"terms table", "locale", {".json"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
+    return {"terms table",
+            "locale",
+            {".json"},
+            [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
                 const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
                 auto root = ParseJson(text, &error);
                 if (!root) return nullptr;

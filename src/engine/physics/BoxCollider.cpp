@@ -22,8 +22,6 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec3& scal
     return box;
 }
 
-glm::vec3 BoxCollider::LocalHalfExtents() const {
-    return glm::abs(size) * 0.5f;
-}
+glm::vec3 BoxCollider::LocalHalfExtents() const { return glm::abs(size) * 0.5f; }
 
 }  // namespace engine

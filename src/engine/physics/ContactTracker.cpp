@@ -14,9 +14,8 @@ std::uint64_t KeyOf(const PhysicsBody& a, const PhysicsBody& b) {
 }
 
 const PhysicsBody* Find(const std::vector<std::unique_ptr<PhysicsBody>>& bodies, std::uint32_t id) {
-    const auto it = std::lower_bound(bodies.begin(), bodies.end(), id, [](const auto& body, std::uint32_t wanted) {
-        return body->id < wanted;
-    });
+    const auto it = std::lower_bound(bodies.begin(), bodies.end(), id,
+                                     [](const auto& body, std::uint32_t wanted) { return body->id < wanted; });
     return it != bodies.end() && (*it)->id == id ? it->get() : nullptr;
 }
 }  // namespace
@@ -35,8 +34,8 @@ void ContactTracker::Clear() {
     started_.clear();
 }
 
-const std::vector<ContactTracker::Start>& ContactTracker::Update(btCollisionWorld& world,
-                                                                 const std::vector<std::unique_ptr<PhysicsBody>>& bodies) {
+const std::vector<ContactTracker::Start>& ContactTracker::Update(
+    btCollisionWorld& world, const std::vector<std::unique_ptr<PhysicsBody>>& bodies) {
     btDispatcher& dispatcher = *world.getDispatcher();
     previous_.swap(touching_);
     touching_.clear();
@@ -54,7 +53,8 @@ const std::vector<ContactTracker::Start>& ContactTracker::Update(btCollisionWorl
 
         int deepest = 0;
         for (int i = 1; i < points; ++i) {
-            if (manifold->getContactPoint(i).getDistance() < manifold->getContactPoint(deepest).getDistance()) deepest = i;
+            if (manifold->getContactPoint(i).getDistance() < manifold->getContactPoint(deepest).getDistance())
+                deepest = i;
         }
         const btManifoldPoint& p = manifold->getContactPoint(deepest);
         const bool swapped = body1->id < body0->id;
@@ -83,7 +83,8 @@ const std::vector<ContactTracker::Start>& ContactTracker::Update(btCollisionWorl
     // Pairs that lost every contact point: a compound may only have lost its manifold.
     const std::size_t withPoints = touching_.size();
     for (const std::uint64_t key : previous_) {
-        if (std::binary_search(touching_.begin(), touching_.begin() + static_cast<std::ptrdiff_t>(withPoints), key)) continue;
+        if (std::binary_search(touching_.begin(), touching_.begin() + static_cast<std::ptrdiff_t>(withPoints), key))
+            continue;
         const PhysicsBody* a = Find(bodies, static_cast<std::uint32_t>(key >> 32));
         const PhysicsBody* b = Find(bodies, static_cast<std::uint32_t>(key & 0xffffffffu));
         if (!a || !b || !(a->isCompound() || b->isCompound())) continue;

@@ -24,10 +24,10 @@ public:
     struct Start {
         PhysicsBody* a;  // the body with the lower id
         PhysicsBody* b;
-        int childA;      // compound child of each side that holds the point
+        int childA;  // compound child of each side that holds the point
         int childB;
-        btVector3 point;     // between the two surfaces, world space
-        btVector3 normalOnB; // from b towards a
+        btVector3 point;      // between the two surfaces, world space
+        btVector3 normalOnB;  // from b towards a
     };
 
     ContactTracker();

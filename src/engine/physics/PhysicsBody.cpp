@@ -34,9 +34,7 @@ PhysicsBody::~PhysicsBody() { collisionObject.reset(); }
 
 btTransform PhysicsBody::BodyPose(const Transform& t) const { return PoseOf(t) * centerOffset_; }
 
-btTransform PhysicsBody::ObjectPose() const {
-    return collisionObject->getWorldTransform() * centerOffset_.inverse();
-}
+btTransform PhysicsBody::ObjectPose() const { return collisionObject->getWorldTransform() * centerOffset_.inverse(); }
 
 bool PhysicsBody::isDynamic() const { return builtRigid_ && !builtKinematic_; }
 
@@ -181,7 +179,7 @@ void PhysicsBody::FollowTransform(btDiscreteDynamicsWorld& world) {
         collisionObject->activate(true);
         // Contacts cached at the old place mean nothing at the new one.
         world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(collisionObject->getBroadphaseHandle(),
-                                                                               world.getDispatcher());
+                                                                              world.getDispatcher());
         awake_ = true;
     }
     world.updateSingleAabb(collisionObject.get());

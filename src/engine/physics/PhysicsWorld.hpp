@@ -71,8 +71,8 @@ private:
     };
 
     PhysicsBody& BodyFor(Object& object);
-    void Settle(PhysicsBody& body);  // rebuilds the body, or drops it once nothing is left on it
-    void Rehome(PhysicsBody& body);  // the object moved to another scene: so does its body
+    void Settle(PhysicsBody& body);          // rebuilds the body, or drops it once nothing is left on it
+    void Rehome(PhysicsBody& body);          // the object moved to another scene: so does its body
     static void Release(PhysicsBody& body);  // its components forget it
 
     Scene* scene_;

@@ -13,8 +13,6 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& s
     return std::make_unique<btSphereShape>(std::max(1e-4f, std::abs(radius) * std::max({s.x, s.y, s.z})));
 }
 
-glm::vec3 SphereCollider::LocalHalfExtents() const {
-    return glm::vec3(radius);
-}
+glm::vec3 SphereCollider::LocalHalfExtents() const { return glm::vec3(radius); }
 
 }  // namespace engine

@@ -47,7 +47,8 @@ std::vector<std::string> PooledEffects::FromJson(const nlohmann::json& fields) {
         for (std::size_t i = 0; i < value.size(); ++i) {
             const std::string at = "effects[" + std::to_string(i) + "]";
             const auto& in = value[i];
-            if (!in.is_object() || !in.contains("name") || !in["name"].is_string() || in["name"].get<std::string>().empty()) {
+            if (!in.is_object() || !in.contains("name") || !in["name"].is_string() ||
+                in["name"].get<std::string>().empty()) {
                 problems.push_back(at + ": expected an object with a \"name\"");
                 continue;
             }

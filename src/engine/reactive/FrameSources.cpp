@@ -12,7 +12,8 @@ Subscription EveryFrame(std::function<void()> tick) {
         Log::Error("A frame-clock stream was subscribed with no Runtime running");
         return Subscription();
     }
-    auto hook = std::make_shared<HookHandle>(runtime->AddHook(FramePhase::Frame, std::move(tick), HookPriority::Timers));
+    auto hook =
+        std::make_shared<HookHandle>(runtime->AddHook(FramePhase::Frame, std::move(tick), HookPriority::Timers));
     return Subscription([hook] { hook->Reset(); });
 }
 

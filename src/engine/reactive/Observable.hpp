@@ -184,7 +184,8 @@ public:
                     state->rights.pop_front();
                     down.Next(selector(l, r));
                 }
-                const bool exhausted = (state->leftDone && state->lefts.empty()) || (state->rightDone && state->rights.empty());
+                const bool exhausted =
+                    (state->leftDone && state->lefts.empty()) || (state->rightDone && state->rights.empty());
                 if (exhausted && !state->completed) {
                     state->completed = true;
                     down.Completed();
@@ -221,9 +222,8 @@ public:
 
     // The frame count, once every frame.
     static Observable<long> EveryUpdate() {
-        return Observable<long>([](Observer<long> down) {
-            return detail::EveryFrame([down] { down.Next(detail::FrameCount()); });
-        });
+        return Observable<long>(
+            [](Observer<long> down) { return detail::EveryFrame([down] { down.Next(detail::FrameCount()); }); });
     }
 
     // 0 once, `dueSeconds` of frame time after subscribing, then completion.
@@ -290,17 +290,25 @@ template <class Derived, class T>
 class ObservableOperators {
 public:
     template <class P>
-    Observable<T> Where(P predicate) const { return Self().Where(std::move(predicate)); }
+    Observable<T> Where(P predicate) const {
+        return Self().Where(std::move(predicate));
+    }
     template <class F>
-    auto Select(F selector) const { return Self().Select(std::move(selector)); }
+    auto Select(F selector) const {
+        return Self().Select(std::move(selector));
+    }
     Observable<T> DistinctUntilChanged() const { return Self().DistinctUntilChanged(); }
     Observable<T> Skip(int count) const { return Self().Skip(count); }
     Observable<T> First() const { return Self().First(); }
     Observable<T> Delay(double seconds) const { return Self().Delay(seconds); }
     template <class U, class F>
-    auto Zip(const Observable<U>& other, F selector) const { return Self().Zip(other, std::move(selector)); }
+    auto Zip(const Observable<U>& other, F selector) const {
+        return Self().Zip(other, std::move(selector));
+    }
     template <class U>
-    auto Zip(const Observable<U>& other) const { return Self().Zip(other); }
+    auto Zip(const Observable<U>& other) const {
+        return Self().Zip(other);
+    }
 
 private:
     Observable<T> Self() const { return static_cast<const Derived&>(*this).AsObservable(); }

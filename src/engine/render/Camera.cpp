@@ -21,7 +21,8 @@ std::vector<Camera*> Camera::allCameras() {
     for (Camera* camera : FindObjectsOfType<Camera>()) {
         if (camera->enabled()) cameras.push_back(camera);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 
@@ -45,8 +46,9 @@ CameraProjection Camera::projection() const {
     const float y0 = std::clamp(rect.y, 0.0f, 1.0f);
     const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f);
     const float y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
-    return {orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane,
-            Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)}, 0.0f};
+    return {orthographic,  fieldOfView,  orthographicSize,
+            nearClipPlane, farClipPlane, Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)},
+            0.0f};
 }
 
 glm::mat4 Camera::worldToCameraMatrix() const { return WorldToCameraMatrix(transform().localToWorldMatrix()); }

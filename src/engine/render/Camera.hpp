@@ -1,7 +1,7 @@
 #pragma once
-// A camera component over the camera maths of CameraMath.hpp: looks along its object's forward axis and draws the renderers of the
-// layers in its culling mask into its viewport, after clearing it. Cameras draw in order of
-// `depth` (lower first, so a higher one draws over it), then in creation order.
+// A camera component over the camera maths of CameraMath.hpp: looks along its object's forward axis and draws the
+// renderers of the layers in its culling mask into its viewport, after clearing it. Cameras draw in order of `depth`
+// (lower first, so a higher one draws over it), then in creation order.
 //
 //   auto* camera = object.AddComponent<engine::Camera>();
 //   camera->fieldOfView = 48;
@@ -14,10 +14,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.hpp"
-#include "engine/core/RectTransform.hpp"
 #include "engine/core/CameraMath.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/core/Ray.hpp"
+#include "engine/core/RectTransform.hpp"
 
 namespace engine {
 
@@ -26,15 +26,15 @@ enum class CameraClearFlags { SolidColor, Nothing };
 class Camera : public Component {
 public:
     bool orthographic = false;
-    float fieldOfView = 60;       // vertical, degrees
-    float orthographicSize = 5;   // half the view's height in world units
+    float fieldOfView = 60;      // vertical, degrees
+    float orthographicSize = 5;  // half the view's height in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    Rect rect{0, 0, 1, 1};        // viewport as fractions of the screen, bottom-left origin
+    Rect rect{0, 0, 1, 1};  // viewport as fractions of the screen, bottom-left origin
     float depth = 0;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    unsigned cullingMask = ~0u;   // bit n: draws objects of layer n
+    unsigned cullingMask = ~0u;  // bit n: draws objects of layer n
 
     // The first active camera tagged "MainCamera", or nullptr.
     static Camera* main();

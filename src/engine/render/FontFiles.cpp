@@ -29,7 +29,8 @@ std::vector<std::string> FontDirectories() {
     } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         dirs.push_back(std::string(home) + "/.local/share/fonts");
     }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') dirs.push_back(std::string(home) + "/.fonts");
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        dirs.push_back(std::string(home) + "/.fonts");
     return dirs;
 }
 
@@ -55,9 +56,10 @@ std::optional<PackagedFonts> FindPackagedFonts(std::string& error) {
     const auto dejavu = FindFontFile(kDejaVuFile, dejavuKnown);
     if (!cjk || !dejavu) {
         const bool noCjk = !cjk;
-        error = "font " + std::string(noCjk ? kCjkFile : kDejaVuFile) + " not found (looked at " + (noCjk ? cjkKnown : dejavuKnown)[0] +
-                " and below " + Joined(FontDirectories()) + "); install the Debian package " +
-                (noCjk ? "fonts-noto-cjk" : "fonts-dejavu-core") + " (scripts/setup-deps does)";
+        error = "font " + std::string(noCjk ? kCjkFile : kDejaVuFile) + " not found (looked at " +
+                (noCjk ? cjkKnown : dejavuKnown)[0] + " and below " + Joined(FontDirectories()) +
+                "); install the Debian package " + (noCjk ? "fonts-noto-cjk" : "fonts-dejavu-core") +
+                " (scripts/setup-deps does)";
         return std::nullopt;
     }
     return PackagedFonts{{*cjk, kKoreanFace}, {*cjk, kJapaneseFace}, {*dejavu, 0}};

@@ -25,7 +25,8 @@ std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size, const std::array<glm::vec
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Box";
     const auto face = [&](const char* name, glm::vec4 color, std::array<glm::vec3, 4> corners) {
-        mesh->faces.push_back(MeshFace{{corners.begin(), corners.end()}, color, nullptr, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, name});
+        mesh->faces.push_back(
+            MeshFace{{corners.begin(), corners.end()}, color, nullptr, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, name});
     };
     face("+x", colors[0], {{{h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}}});
     face("-x", colors[1], {{{-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}}});
@@ -40,12 +41,14 @@ std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size, const glm::vec4& color) {
     return Box(size, {color, color, color, color, color, color});
 }
 
-std::shared_ptr<Mesh> Mesh::Prism(std::span<const glm::vec2> profile, float length, std::span<const glm::vec4> sideColors,
-                                  const glm::vec4& endColor) {
-    if (profile.size() < 3) throw std::invalid_argument("a prism profile needs at least 3 points, got " + std::to_string(profile.size()));
+std::shared_ptr<Mesh> Mesh::Prism(std::span<const glm::vec2> profile, float length,
+                                  std::span<const glm::vec4> sideColors, const glm::vec4& endColor) {
+    if (profile.size() < 3)
+        throw std::invalid_argument("a prism profile needs at least 3 points, got " + std::to_string(profile.size()));
     if (sideColors.size() != 1 && sideColors.size() != profile.size()) {
-        throw std::invalid_argument("a prism of " + std::to_string(profile.size()) + " sides takes 1 or " + std::to_string(profile.size()) +
-                                    " side colours, got " + std::to_string(sideColors.size()));
+        throw std::invalid_argument("a prism of " + std::to_string(profile.size()) + " sides takes 1 or " +
+                                    std::to_string(profile.size()) + " side colours, got " +
+                                    std::to_string(sideColors.size()));
     }
     const float h = length * 0.5f;
     auto mesh = std::make_shared<Mesh>();
@@ -58,7 +61,10 @@ std::shared_ptr<Mesh> Mesh::Prism(std::span<const glm::vec2> profile, float leng
         const glm::vec4 color = sideColors.size() == 1 ? sideColors[0] : sideColors[i];
         // Seen from outside the edge a→b runs counter-clockwise around +x, so the side's corners
         // go a(-x), a(+x), b(+x), b(-x) to face outwards.
-        mesh->faces.push_back(MeshFace{{at(-h, a), at(-h, b), at(h, b), at(h, a)}, color, nullptr, {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+        mesh->faces.push_back(MeshFace{{at(-h, a), at(-h, b), at(h, b), at(h, a)},
+                                       color,
+                                       nullptr,
+                                       {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
                                        "side " + std::to_string(i)});
     }
     MeshFace plusX{{}, endColor, nullptr, {}, "+x"};

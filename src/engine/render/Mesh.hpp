@@ -22,8 +22,8 @@ namespace engine {
 struct MeshFace {
     std::vector<glm::vec3> corners;  // local space, counter-clockwise seen from outside
     glm::vec4 color{1.0f};
-    TexturePtr texture;           // nullptr: flat colour
-    std::vector<glm::vec2> uv;    // one per corner when textured
+    TexturePtr texture;         // nullptr: flat colour
+    std::vector<glm::vec2> uv;  // one per corner when textured
     std::string name;
 
     // Outward unit normal (Newell's method, so slightly uneven corners still give a fair normal).
@@ -41,11 +41,11 @@ public:
     static std::shared_ptr<Mesh> Box(const glm::vec3& size, const glm::vec4& color);
 
     // A prism along the x axis, centred on the origin: `profile` is its cross-section in the y-z
-    // plane (convex, counter-clockwise with y as the first axis and z the second), extruded over `length`. Faces: one per
-    // profile edge (edge i runs from point i to point i + 1), coloured by `sideColors` (one colour
-    // for all, or one per edge), then the two ends (+x, -x) in `endColor`.
-    static std::shared_ptr<Mesh> Prism(std::span<const glm::vec2> profile, float length, std::span<const glm::vec4> sideColors,
-                                       const glm::vec4& endColor);
+    // plane (convex, counter-clockwise with y as the first axis and z the second), extruded over `length`. Faces: one
+    // per profile edge (edge i runs from point i to point i + 1), coloured by `sideColors` (one colour for all, or one
+    // per edge), then the two ends (+x, -x) in `endColor`.
+    static std::shared_ptr<Mesh> Prism(std::span<const glm::vec2> profile, float length,
+                                       std::span<const glm::vec4> sideColors, const glm::vec4& endColor);
     // The cross-section of a stick with a flat side on top (+y): the flat edge comes first, then
     // `arcSegments` edges of the rounded underside. `width` across (z), `thickness` deep (y).
     static std::vector<glm::vec2> HalfRoundProfile(float width, float thickness, int arcSegments);

@@ -12,7 +12,8 @@ void MeshRenderer::Render(RenderContext& context) {
     const TexturePtr* batchTexture = nullptr;
     const auto flush = [&] {
         if (!batch_.empty()) {
-            context.DrawWorld(batch_, indices_, batchTexture ? *batchTexture : nullptr, material.get(), gameObject().name, mesh->name);
+            context.DrawWorld(batch_, indices_, batchTexture ? *batchTexture : nullptr, material.get(),
+                              gameObject().name, mesh->name);
         }
         batch_.clear();
         indices_.clear();
@@ -32,7 +33,8 @@ void MeshRenderer::Render(RenderContext& context) {
             const glm::vec2 uv = i < face.uv.size() ? face.uv[i] : glm::vec2(0.0f);
             batch_.push_back({glm::vec3(world * glm::vec4(face.corners[i], 1.0f)), lit, uv});
         }
-        for (int i = 1; i + 1 < static_cast<int>(face.corners.size()); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+        for (int i = 1; i + 1 < static_cast<int>(face.corners.size()); ++i)
+            indices_.insert(indices_.end(), {base, base + i, base + i + 1});
     }
     flush();
 }

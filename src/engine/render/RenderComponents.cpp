@@ -11,8 +11,8 @@
 
 YUT_ENUM_NAMES(engine::CameraClearFlags, SolidColor, Nothing);
 
-YUT_COMPONENT(engine::Camera, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane, rect, depth, clearFlags,
-              backgroundColor, cullingMask);
+YUT_COMPONENT(engine::Camera, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane, rect, depth,
+              clearFlags, backgroundColor, cullingMask);
 YUT_COMPONENT(engine::Light, color, intensity);
 YUT_COMPONENT(engine::Renderer, sortingLayerName, sortingOrder);
 YUT_COMPONENT_EXTENDS(engine::SpriteRenderer, engine::Renderer, sprite, color, flipX, flipY);

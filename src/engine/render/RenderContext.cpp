@@ -43,8 +43,9 @@ bool RenderContext::FacesCamera(const glm::vec3& point, const glm::vec3& normal)
     return glm::dot(normal, towardsEye) > 0;
 }
 
-void RenderContext::DrawWorld(std::span<const WorldVertex> vertices, std::span<const int> indices, const TexturePtr& texture,
-                              const Material* material, std::string_view source, std::string_view picture) {
+void RenderContext::DrawWorld(std::span<const WorldVertex> vertices, std::span<const int> indices,
+                              const TexturePtr& texture, const Material* material, std::string_view source,
+                              std::string_view picture) {
     vertices_.clear();
     kept_.clear();
     bool allVisible = true;
@@ -69,8 +70,9 @@ void RenderContext::DrawWorld(std::span<const WorldVertex> vertices, std::span<c
     SubmitShaded(*frame_, material, texture, vertices_, kept_, viewport_, source, picture);
 }
 
-void RenderContext::DrawWorldQuad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uv, const glm::vec4& color,
-                                  const TexturePtr& texture, const Material* material, std::string_view source, std::string_view picture) {
+void RenderContext::DrawWorldQuad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uv,
+                                  const glm::vec4& color, const TexturePtr& texture, const Material* material,
+                                  std::string_view source, std::string_view picture) {
     const std::array<WorldVertex, 4> quad{WorldVertex{corners[0], color, uv[0]}, WorldVertex{corners[1], color, uv[1]},
                                           WorldVertex{corners[2], color, uv[2]}, WorldVertex{corners[3], color, uv[3]}};
     static constexpr std::array<int, 6> kTwoTriangles{0, 1, 2, 0, 2, 3};

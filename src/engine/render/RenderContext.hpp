@@ -47,12 +47,13 @@ public:
 
     // Triangles in world space (an empty index list: consecutive triples). A triangle with a
     // corner behind the near plane is left out.
-    void DrawWorld(std::span<const WorldVertex> vertices, std::span<const int> indices, const TexturePtr& texture, const Material* material,
-                   std::string_view source, std::string_view picture);
+    void DrawWorld(std::span<const WorldVertex> vertices, std::span<const int> indices, const TexturePtr& texture,
+                   const Material* material, std::string_view source, std::string_view picture);
     // A quad with corners in the order bottom-left, bottom-right, top-right, top-left, both sides
     // drawn.
-    void DrawWorldQuad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uv, const glm::vec4& color,
-                       const TexturePtr& texture, const Material* material, std::string_view source, std::string_view picture);
+    void DrawWorldQuad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec2, 4>& uv,
+                       const glm::vec4& color, const TexturePtr& texture, const Material* material,
+                       std::string_view source, std::string_view picture);
 
 private:
     RenderFrame* frame_;

@@ -37,8 +37,9 @@ void RenderFrame::Clear(const glm::vec4& color, std::optional<PixelRect> area, s
     c.picture.clear();
 }
 
-DrawCommand& RenderFrame::AddTriangles(TexturePtr texture, std::span<const DrawVertex> vertices, std::span<const int> indices,
-                                       std::optional<PixelRect> clip, std::string_view source, std::string_view picture) {
+DrawCommand& RenderFrame::AddTriangles(TexturePtr texture, std::span<const DrawVertex> vertices,
+                                       std::span<const int> indices, std::optional<PixelRect> clip,
+                                       std::string_view source, std::string_view picture) {
     if (used_ == commands_.size()) commands_.emplace_back();
     DrawCommand& c = commands_[used_++];
     c.kind = DrawKind::Triangles;

@@ -48,13 +48,13 @@ enum class DrawKind { Clear, Triangles };
 
 struct DrawCommand {
     DrawKind kind = DrawKind::Triangles;
-    TexturePtr texture;  // nullptr: flat colour
+    TexturePtr texture;             // nullptr: flat colour
     std::optional<PixelRect> clip;  // Clear: the area cleared; Triangles: the scissor
     Color32 clearColor;
     int firstVertex = 0, vertexCount = 0;
     int firstIndex = 0, indexCount = 0;  // indices count from firstVertex
-    std::string source;   // who drew it: the object's path, or a system's name
-    std::string picture;  // the sprite, texture or text shown
+    std::string source;                  // who drew it: the object's path, or a system's name
+    std::string picture;                 // the sprite, texture or text shown
 };
 
 class RenderFrame {

@@ -14,7 +14,9 @@
 
 namespace engine {
 
-std::unique_ptr<RenderSystem> RenderSystem::CreateDefault() { return std::make_unique<RenderSystem>(Runtime::Current()); }
+std::unique_ptr<RenderSystem> RenderSystem::CreateDefault() {
+    return std::make_unique<RenderSystem>(Runtime::Current());
+}
 
 RenderSystem::RenderSystem(Runtime* runtime) : runtime_(runtime) {
     if (runtime_) hook_ = runtime_->AddHook(FramePhase::Render, [this] { Render(); });
@@ -39,7 +41,8 @@ void RenderSystem::RemoveBackend(const RenderBackend* backend) {
 HookHandle RenderSystem::AddOverlay(int order, std::function<void(RenderFrame&)> draw) {
     auto state = std::make_shared<HookState>();
     HookHandle handle{state};
-    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order, [](int o, const auto& overlay) { return o < overlay->order; });
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const auto& overlay) { return o < overlay->order; });
     overlays_.insert(at, std::make_shared<Overlay>(Overlay{order, std::move(draw), std::move(state)}));
     return handle;
 }
@@ -90,7 +93,8 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
             if (auto* renderer = dynamic_cast<Renderer*>(c)) renderers_.push_back(renderer);
         }
     }
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     if (cameras_.empty()) frame.Clear({0, 0, 0, 1}, std::nullopt, "No camera");
     const SceneLight light = CurrentLight();
     for (const Camera* camera : cameras_) DrawCamera(frame, *camera, light);
@@ -107,13 +111,15 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
 void RenderSystem::DrawCamera(RenderFrame& frame, const Camera& camera, const SceneLight& light) {
     RenderContext context(frame, camera, light);
     if (context.viewport().width <= 0 || context.viewport().height <= 0) return;
-    if (camera.clearFlags == CameraClearFlags::SolidColor) frame.Clear(camera.backgroundColor, context.viewport(), camera.gameObject().name);
+    if (camera.clearFlags == CameraClearFlags::SolidColor)
+        frame.Clear(camera.backgroundColor, context.viewport(), camera.gameObject().name);
 
     sorted_.clear();
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
         Renderer* r = renderers_[i];
         if (!camera.DrawsLayer(r->gameObject().layer)) continue;
-        sorted_.push_back({r, SortingLayerValue(r->sortingLayerName), r->sortingOrder, context.DepthOf(r->transform().position()), i});
+        sorted_.push_back({r, SortingLayerValue(r->sortingLayerName), r->sortingOrder,
+                           context.DepthOf(r->transform().position()), i});
     }
     std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
         if (a.layer != b.layer) return a.layer < b.layer;

@@ -35,8 +35,9 @@ ShaderRecipe RecipeOf(std::string_view name) {
     return ShaderRecipe::Default;
 }
 
-void SubmitShaded(RenderFrame& frame, const Material* material, const TexturePtr& texture, std::span<DrawVertex> vertices,
-                  std::span<const int> indices, std::optional<PixelRect> clip, std::string_view source, std::string_view picture) {
+void SubmitShaded(RenderFrame& frame, const Material* material, const TexturePtr& texture,
+                  std::span<DrawVertex> vertices, std::span<const int> indices, std::optional<PixelRect> clip,
+                  std::string_view source, std::string_view picture) {
     const ShaderRecipe recipe = material ? RecipeOf(material->shader) : ShaderRecipe::Default;
     glm::vec4 multiply = material ? material->GetColor() : glm::vec4(1.0f);
     if (recipe == ShaderRecipe::Tint) multiply *= material->GetColor(kFillColor);

@@ -26,7 +26,8 @@ ShaderRecipe RecipeOf(std::string_view shaderName);
 
 // Adds the triangles to the frame as the material's recipe draws them (no material: "Default",
 // white). The vertices' colours are multiplied here; `vertices` is used as scratch space.
-void SubmitShaded(RenderFrame& frame, const Material* material, const TexturePtr& texture, std::span<DrawVertex> vertices,
-                  std::span<const int> indices, std::optional<PixelRect> clip, std::string_view source, std::string_view picture);
+void SubmitShaded(RenderFrame& frame, const Material* material, const TexturePtr& texture,
+                  std::span<DrawVertex> vertices, std::span<const int> indices, std::optional<PixelRect> clip,
+                  std::string_view source, std::string_view picture);
 
 }  // namespace engine

@@ -37,14 +37,16 @@ void SkeletonRenderer::Render(RenderContext& context) {
         if (quad.imageIndex < 0 || static_cast<std::size_t>(quad.imageIndex) >= textures_.size()) continue;
         const TexturePtr& texture = TextureOf(*data, quad.imageIndex);
         if (!texture) continue;
-        context.DrawWorldQuad(quad.positions, quad.texCoords, quad.color, texture, material.get(), gameObject().name, quad.image->name);
+        context.DrawWorldQuad(quad.positions, quad.texCoords, quad.color, texture, material.get(), gameObject().name,
+                              quad.image->name);
     }
 }
 
 void SkeletonRenderer::AppendWorldCorners(std::vector<glm::vec3>& out) {
     auto* animation = gameObject().GetComponent<SkeletonAnimation>();
     if (animation == nullptr || !animation->valid()) return;
-    for (const SkeletonQuad& quad : animation->Quads()) out.insert(out.end(), quad.positions.begin(), quad.positions.end());
+    for (const SkeletonQuad& quad : animation->Quads())
+        out.insert(out.end(), quad.positions.begin(), quad.positions.end());
 }
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 
 namespace engine {
 
-std::shared_ptr<const Sprite> Sprite::Create(TexturePtr texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit, std::string name) {
+std::shared_ptr<const Sprite> Sprite::Create(TexturePtr texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit,
+                                             std::string name) {
     if (!texture) throw std::invalid_argument("a sprite needs a texture");
-    if (!(pixelsPerUnit > 0)) throw std::invalid_argument("sprite pixels per unit must be positive, got " + std::to_string(pixelsPerUnit));
+    if (!(pixelsPerUnit > 0))
+        throw std::invalid_argument("sprite pixels per unit must be positive, got " + std::to_string(pixelsPerUnit));
     auto sprite = std::make_shared<Sprite>();
     sprite->name_ = name.empty() ? texture->name() : std::move(name);
     sprite->texture_ = std::move(texture);

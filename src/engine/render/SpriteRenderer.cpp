@@ -28,7 +28,8 @@ std::array<glm::vec3, 4> SpriteRenderer::Corners() const {
 
 void SpriteRenderer::Render(RenderContext& context) {
     if (!sprite) return;
-    context.DrawWorldQuad(Corners(), sprite->uv(), color, sprite->texture(), material.get(), gameObject().name, sprite->name());
+    context.DrawWorldQuad(Corners(), sprite->uv(), color, sprite->texture(), material.get(), gameObject().name,
+                          sprite->name());
 }
 
 void SpriteRenderer::AppendWorldCorners(std::vector<glm::vec3>& out) {

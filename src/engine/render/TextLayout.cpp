@@ -18,14 +18,15 @@ bool IsNeutral(char32_t c) {
 }
 
 bool IsCjk(char32_t c) {
-    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0x3001 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x3001 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Closing punctuation and marks that must not begin a line.
 bool NoBreakBefore(char32_t c) {
-    static constexpr char32_t kClosing[] = {',', '.', '!', '?', ':', ';', ')', ']', '}', 0x3001, 0x3002, 0x300D, 0x300F, 0x3011,
-                                            0xFF09, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0x30FC, 0x3063, 0x30C3, 0x2026};
+    static constexpr char32_t kClosing[] = {',',    '.',    '!',    '?',    ':',    ';',    ')',    ']',
+                                            '}',    0x3001, 0x3002, 0x300D, 0x300F, 0x3011, 0xFF09, 0xFF0C,
+                                            0xFF0E, 0xFF01, 0xFF1F, 0x30FC, 0x3063, 0x30C3, 0x2026};
     return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 
@@ -150,7 +151,8 @@ private:
                 lineEnd += whole - content;
                 continue;
             }
-            line.glyphs.insert(line.glyphs.end(), g.begin() + static_cast<std::ptrdiff_t>(u.begin), g.begin() + static_cast<std::ptrdiff_t>(u.end));
+            line.glyphs.insert(line.glyphs.end(), g.begin() + static_cast<std::ptrdiff_t>(u.begin),
+                               g.begin() + static_cast<std::ptrdiff_t>(u.end));
             lineEnd += whole;
         }
         flush();
@@ -183,7 +185,9 @@ private:
             widest = std::max(widest, x);
         }
         const float boxWidth = style_.wrapWidth > 0 ? style_.wrapWidth : widest;
-        const float share = style_.alignment == TextAlignment::Center ? 0.5f : style_.alignment == TextAlignment::Right ? 1.0f : 0.0f;
+        const float share = style_.alignment == TextAlignment::Center  ? 0.5f
+                            : style_.alignment == TextAlignment::Right ? 1.0f
+                                                                       : 0.0f;
         for (std::size_t l = 0; l < placed.size(); ++l) {
             const std::size_t end = l + 1 < placed.size() ? placed[l + 1].firstRun : result_.runs.size();
             const float offset = std::max(0.0f, (boxWidth - placed[l].width) * share);
@@ -191,7 +195,8 @@ private:
         }
         result_.lineCount = static_cast<int>(lines_.size());
         result_.width = std::ceil(std::max(boxWidth, widest));
-        result_.height = lines_.empty() ? 0 : std::ceil(static_cast<float>(lines_.size() - 1) * lineSkip_ + ascent_ + descent_);
+        result_.height =
+            lines_.empty() ? 0 : std::ceil(static_cast<float>(lines_.size() - 1) * lineSkip_ + ascent_ + descent_);
         result_.ascent = ascent_;
         return std::move(result_);
     }
@@ -207,6 +212,8 @@ private:
 
 }  // namespace
 
-TextLayout LayOutText(std::string_view utf8, const TextStyle& style, FontMeasure& fonts) { return Layouter(style, fonts).Run(utf8); }
+TextLayout LayOutText(std::string_view utf8, const TextStyle& style, FontMeasure& fonts) {
+    return Layouter(style, fonts).Run(utf8);
+}
 
 }  // namespace engine

@@ -28,9 +28,9 @@ struct TextStyle {
 };
 
 struct FontLineMetrics {
-    float ascent = 0;   // baseline below the top of a line of this font
-    float descent = 0;  // bottom below the baseline
-    float lineSkip = 0; // from one baseline to the next
+    float ascent = 0;    // baseline below the top of a line of this font
+    float descent = 0;   // bottom below the baseline
+    float lineSkip = 0;  // from one baseline to the next
 };
 
 // What the layout asks of the fonts at the style's size.
@@ -47,9 +47,9 @@ protected:
 
 struct TextRun {
     int font = 0;
-    std::string text;  // UTF-8
-    float x = 0;        // left edge within the laid-out box
-    float baseline = 0; // from the top of the box
+    std::string text;    // UTF-8
+    float x = 0;         // left edge within the laid-out box
+    float baseline = 0;  // from the top of the box
     float width = 0;
 };
 
@@ -58,7 +58,7 @@ struct TextLayout {
     float width = 0;
     float height = 0;
     int lineCount = 0;
-    float ascent = 0;  // of the first line
+    float ascent = 0;               // of the first line
     std::vector<char32_t> missing;  // code points no font has a glyph for, in order of appearance
 };
 

@@ -24,7 +24,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TextRasterizer> TextRasterizer::CreateDefault() { return std::make_unique<PlaceholderTextRasterizer>(); }
+std::unique_ptr<TextRasterizer> TextRasterizer::CreateDefault() {
+    return std::make_unique<PlaceholderTextRasterizer>();
+}
 
 TextLayout PlaceholderTextRasterizer::Measure(std::string_view utf8, const TextStyle& style) {
     PlaceholderFont font(style.size);

@@ -28,7 +28,9 @@ public:
     virtual TextLayout Measure(std::string_view utf8, const TextStyle& style) = 0;
     virtual RasterizedText Rasterize(std::string_view utf8, const TextStyle& style) = 0;
     // The code points of `utf8` that no font has a glyph for (drawn as boxes); empty when all can be drawn.
-    std::vector<char32_t> MissingGlyphs(std::string_view utf8, const TextStyle& style = {}) { return Measure(utf8, style).missing; }
+    std::vector<char32_t> MissingGlyphs(std::string_view utf8, const TextStyle& style = {}) {
+        return Measure(utf8, style).missing;
+    }
 
     static std::unique_ptr<TextRasterizer> CreateDefault();
 };

@@ -8,7 +8,8 @@ namespace {
 std::atomic<std::uint64_t> lastTextureId{0};
 }
 
-Texture::Texture(std::string name, Bitmap pixels) : id_(++lastTextureId), name_(std::move(name)), pixels_(std::move(pixels)) {}
+Texture::Texture(std::string name, Bitmap pixels)
+    : id_(++lastTextureId), name_(std::move(name)), pixels_(std::move(pixels)) {}
 
 std::shared_ptr<Texture> Texture::Create(std::string name, Bitmap pixels) {
     return std::make_shared<Texture>(std::move(name), std::move(pixels));

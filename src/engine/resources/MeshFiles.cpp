@@ -49,7 +49,8 @@ std::shared_ptr<const Mesh> Build(const MeshFile& file, std::string& error) {
     if (file.box) {
         if (file.faceColors.empty()) return Mesh::Box(*file.box, file.color);
         if (file.faceColors.size() != 6) {
-            error = fmt::format("\"faceColors\" lists the six faces (+x, -x, +y, -y, +z, -z), not {}", file.faceColors.size());
+            error = fmt::format("\"faceColors\" lists the six faces (+x, -x, +y, -y, +z, -z), not {}",
+                                file.faceColors.size());
             return nullptr;
         }
         std::array<glm::vec4, 6> colors;
@@ -67,7 +68,8 @@ std::shared_ptr<const Mesh> Build(const MeshFile& file, std::string& error) {
         return nullptr;
     }
     if (prism.sideColors.size() != 1 && prism.sideColors.size() != profile.size()) {
-        error = fmt::format("\"sideColors\" gives one colour or one per edge ({}), not {}", profile.size(), prism.sideColors.size());
+        error = fmt::format("\"sideColors\" gives one colour or one per edge ({}), not {}", profile.size(),
+                            prism.sideColors.size());
         return nullptr;
     }
     return Mesh::Prism(profile, prism.length, prism.sideColors, prism.endColor);
@@ -76,22 +78,23 @@ std::shared_ptr<const Mesh> Build(const MeshFile& file, std::string& error) {
 }  // namespace
 
 ResourceType MeshResourceType() {
-    return {"mesh", "meshes", {".json"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
-                const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-                auto root = ParseJson(text, &error);
-                if (!root) return nullptr;
-                MeshFile mesh;
-                const auto problems = Table(std::move(*root), file.relative).ReadInto(mesh);
-                if (!problems.empty()) {
-                    error = problems.front().field + ": " + problems.front().message;
-                    return nullptr;
-                }
-                auto built = Build(mesh, error);
-                if (!built) return nullptr;
-                auto named = std::make_shared<Mesh>(*built);
-                named->name = std::filesystem::path(file.path).stem().string();
-                return std::shared_ptr<const Mesh>(std::move(named));
-            }};
+    return {
+        "mesh", "meshes", {".json"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
+            const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+            auto root = ParseJson(text, &error);
+            if (!root) return nullptr;
+            MeshFile mesh;
+            const auto problems = Table(std::move(*root), file.relative).ReadInto(mesh);
+            if (!problems.empty()) {
+                error = problems.front().field + ": " + problems.front().message;
+                return nullptr;
+            }
+            auto built = Build(mesh, error);
+            if (!built) return nullptr;
+            auto named = std::make_shared<Mesh>(*built);
+            named->name = std::filesystem::path(file.path).stem().string();
+            return std::shared_ptr<const Mesh>(std::move(named));
+        }};
 }
 
 }  // namespace engine

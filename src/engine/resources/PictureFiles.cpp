@@ -27,7 +27,8 @@ bool ReadNumbers(const Value& value, std::size_t count, float* out) {
 }
 
 // Applies "<stem>.sprite.json" beside the picture, when there is one.
-bool ApplySidecar(const fs::path& picture, const Texture& texture, Rect& rect, glm::vec2& pivot, float& ppu, std::string& error) {
+bool ApplySidecar(const fs::path& picture, const Texture& texture, Rect& rect, glm::vec2& pivot, float& ppu,
+                  std::string& error) {
     fs::path sidecar = picture;
     sidecar.replace_extension(".sprite.json");
     std::ifstream in(sidecar);
@@ -48,15 +49,19 @@ bool ApplySidecar(const fs::path& picture, const Texture& texture, Rect& rect, g
         } else if (key == "pixelsPerUnit" && value.IsNumber() && value.AsNumber() > 0) {
             ppu = static_cast<float>(value.AsNumber());
         } else if (key != "comment") {
-            error = fmt::format("{}: \"{}\" is unknown or malformed (rect: [x, y, width, height], pivot: [x, y], "
-                                "pixelsPerUnit: a positive number)", sidecar.filename().string(), key);
+            error = fmt::format(
+                "{}: \"{}\" is unknown or malformed (rect: [x, y, width, height], pivot: [x, y], "
+                "pixelsPerUnit: a positive number)",
+                sidecar.filename().string(), key);
             return false;
         }
     }
-    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 || rect.x + rect.width > static_cast<float>(texture.width()) ||
+    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
+        rect.x + rect.width > static_cast<float>(texture.width()) ||
         rect.y + rect.height > static_cast<float>(texture.height())) {
-        error = fmt::format("{}: the rectangle [{}, {}, {}, {}] is not inside the {}x{} picture", sidecar.filename().string(), rect.x,
-                            rect.y, rect.width, rect.height, texture.width(), texture.height());
+        error = fmt::format("{}: the rectangle [{}, {}, {}, {}] is not inside the {}x{} picture",
+                            sidecar.filename().string(), rect.x, rect.y, rect.width, rect.height, texture.width(),
+                            texture.height());
         return false;
     }
     return true;
@@ -64,14 +69,18 @@ bool ApplySidecar(const fs::path& picture, const Texture& texture, Rect& rect, g
 
 }  // namespace
 
-TexturePtr DecodeTexture(std::span<const unsigned char> bytes, std::string_view format, std::string& error, std::string name) {
+TexturePtr DecodeTexture(std::span<const unsigned char> bytes, std::string_view format, std::string& error,
+                         std::string name) {
     auto pixels = Service<ImageDecoder>().Decode(bytes, format, error);
     if (!pixels) return nullptr;
     return Texture::Create(std::move(name), std::move(*pixels));
 }
 
 ResourceType SpriteResourceType() {
-    return {"sprite", "sprites", {".png", ".svg", ".pam", ".ppm"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
+    return {"sprite",
+            "sprites",
+            {".png", ".svg", ".pam", ".ppm"},
+            [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
                 const std::string name = fs::path(file.path).stem().string();
                 auto texture = DecodeTexture(file.bytes, file.extension, error, name);
                 if (!texture) return nullptr;

@@ -21,7 +21,8 @@ namespace engine {
 
 // `format` is the extension with its dot (".png") or "" to tell by the bytes. nullptr with
 // `error` filled when the installed decoder cannot read them.
-TexturePtr DecodeTexture(std::span<const unsigned char> bytes, std::string_view format, std::string& error, std::string name = {});
+TexturePtr DecodeTexture(std::span<const unsigned char> bytes, std::string_view format, std::string& error,
+                         std::string name = {});
 
 ResourceType SpriteResourceType();
 // Textures straight from picture files (a raw image's texture), found like sprites.

@@ -12,7 +12,8 @@ namespace engine {
 class ResourceCache {
 public:
     std::shared_ptr<const void> Find(std::type_index type, const std::string& file) const;
-    void Add(std::type_index type, const std::string& file, const std::string& request, std::shared_ptr<const void> asset);
+    void Add(std::type_index type, const std::string& file, const std::string& request,
+             std::shared_ptr<const void> asset);
     // "" when the asset is not in this cache.
     std::string PathOf(const void* asset) const;
     void Clear();

@@ -52,7 +52,10 @@ ResourceType AudioClipDescription() {
 }
 
 ResourceType SkeletonDataDescription() {
-    return {"skeleton", "skeletons", {".json"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
+    return {"skeleton",
+            "skeletons",
+            {".json"},
+            [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
                 std::shared_ptr<const SkeletonData> skeleton;
                 const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
                 if (!SkeletonData::Parse(text, file.relative, skeleton, error)) return nullptr;
@@ -85,11 +88,13 @@ std::string CheckPath(std::string_view path) {
 
 std::vector<std::string> Candidates(std::string_view path, const ResourceType& type) {
     std::vector<std::string> bases{std::string(path)};
-    if (!type.folder.empty() && !path.starts_with(type.folder + "/")) bases.push_back(type.folder + "/" + std::string(path));
+    if (!type.folder.empty() && !path.starts_with(type.folder + "/"))
+        bases.push_back(type.folder + "/" + std::string(path));
     std::vector<std::string> candidates;
     for (const auto& base : bases) {
         const std::string extension = Lower(fs::path(base).extension().string());
-        const bool known = std::find(type.extensions.begin(), type.extensions.end(), extension) != type.extensions.end();
+        const bool known =
+            std::find(type.extensions.begin(), type.extensions.end(), extension) != type.extensions.end();
         if (known || type.extensions.empty()) {
             candidates.push_back(base);
             continue;
@@ -109,7 +114,8 @@ bool ReadBytes(const std::string& path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-std::shared_ptr<const void> Resources::LoadErased(const std::type_info& info, std::string_view path, std::string& error) {
+std::shared_ptr<const void> Resources::LoadErased(const std::type_info& info, std::string_view path,
+                                                  std::string& error) {
     const std::type_index type(info);
     ResourceType description;
     {
@@ -117,7 +123,8 @@ std::shared_ptr<const void> Resources::LoadErased(const std::type_info& info, st
         std::lock_guard lock(registry.mutex);
         const auto it = registry.types.find(type);
         if (it == registry.types.end()) {
-            error = fmt::format("Resources: cannot load \"{}\": no loader is registered for {}", path, ShortTypeName(info));
+            error =
+                fmt::format("Resources: cannot load \"{}\": no loader is registered for {}", path, ShortTypeName(info));
             return nullptr;
         }
         description = it->second;

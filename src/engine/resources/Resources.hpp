@@ -26,10 +26,10 @@ namespace engine {
 
 // The file a loader reads.
 struct ResourceFile {
-    std::string request;   // the path as asked for
-    std::string path;      // the file found, absolute
-    std::string relative;  // the file found, relative to the assets folder
-    std::string extension; // of the file found, lower case, with the dot (".png")
+    std::string request;    // the path as asked for
+    std::string path;       // the file found, absolute
+    std::string relative;   // the file found, relative to the assets folder
+    std::string extension;  // of the file found, lower case, with the dot (".png")
     std::vector<unsigned char> bytes;
 };
 
@@ -94,7 +94,8 @@ private:
         }
     }
 
-    static std::shared_ptr<const void> LoadErased(const std::type_info& type, std::string_view path, std::string& error);
+    static std::shared_ptr<const void> LoadErased(const std::type_info& type, std::string_view path,
+                                                  std::string& error);
     static void RegisterErased(std::type_index type, ResourceType description);
     static bool IsRegisteredErased(std::type_index type);
     static std::string KindNameErased(const std::type_info& type);

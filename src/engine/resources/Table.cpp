@@ -34,7 +34,8 @@ private:
 
 }  // namespace
 
-SceneProblems Table::ReadErased(const std::vector<FieldDescriptor>& fields, void* target, const std::string& typeName) const {
+SceneProblems Table::ReadErased(const std::vector<FieldDescriptor>& fields, void* target,
+                                const std::string& typeName) const {
     SceneProblems problems;
     TableReader reader(file_, problems);
     ReadFields(fields, target, root_, reader, typeName);
@@ -42,12 +43,13 @@ SceneProblems Table::ReadErased(const std::vector<FieldDescriptor>& fields, void
 }
 
 ResourceType Table::ResourceDescription() {
-    return {"table", "tables", {".json"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
-                const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-                auto root = ParseJson(text, &error);
-                if (!root) return nullptr;
-                return std::make_shared<const Table>(std::move(*root), file.relative);
-            }};
+    return {
+        "table", "tables", {".json"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
+            const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+            auto root = ParseJson(text, &error);
+            if (!root) return nullptr;
+            return std::make_shared<const Table>(std::move(*root), file.relative);
+        }};
 }
 
 }  // namespace engine

@@ -34,7 +34,8 @@ public:
     static ResourceType ResourceDescription();
 
 private:
-    SceneProblems ReadErased(const std::vector<FieldDescriptor>& fields, void* target, const std::string& typeName) const;
+    SceneProblems ReadErased(const std::vector<FieldDescriptor>& fields, void* target,
+                             const std::string& typeName) const;
 
     Value root_;
     std::string file_;

@@ -27,8 +27,8 @@ ComponentRegistry& ComponentRegistry::Shared() {
 
 void ComponentRegistry::Add(ComponentType type) {
     if (const auto* other = Find(type.name)) {
-        Log::Error("Component type name {} is taken by two classes ({} and {}); scene files name the first",
-                   type.name, other->type.name(), type.type.name());
+        Log::Error("Component type name {} is taken by two classes ({} and {}); scene files name the first", type.name,
+                   other->type.name(), type.type.name());
         return;
     }
     std::vector<FieldDescriptor> fields;
@@ -37,8 +37,9 @@ void ComponentRegistry::Add(ComponentType type) {
         for (const auto reserved : kReserved) clash = clash || field.name == reserved;
         for (const auto& kept : fields) clash = clash || kept.name == field.name;
         if (clash) {
-            Log::Error("Component {} declares the field \"{}\" twice or under a reserved name; the later one is left out",
-                       type.name, field.name);
+            Log::Error(
+                "Component {} declares the field \"{}\" twice or under a reserved name; the later one is left out",
+                type.name, field.name);
             continue;
         }
         fields.push_back(std::move(field));

@@ -20,7 +20,8 @@ YUT_STRUCT_DECLARE(engine::PooledEffects::Effect);
 template <>
 void engine::DescribeFields<engine::PooledEffects::Effect>(engine::FieldList<engine::PooledEffects::Effect>& fields) {
     using Effect = engine::PooledEffects::Effect;
-    fields.Add("name", [](Effect& e) -> auto& { return e.name; });
+    fields.Add(
+        "name", [](Effect & e) -> auto& { return e.name; });
     fields.Property(
         "template", [](const Effect& e) { return e.templatePath; },
         [](Effect& e, std::string path) {
@@ -29,25 +30,31 @@ void engine::DescribeFields<engine::PooledEffects::Effect>(engine::FieldList<eng
             auto loaded = engine::Resources::TryLoad<engine::SceneTemplate>(e.templatePath, error);
             e.effect = loaded ? loaded->AsTemplate() : engine::Template();
         });
-    fields.Add("lifetime", [](Effect& e) -> auto& { return e.lifetime; });
-    fields.Add("preload", [](Effect& e) -> auto& { return e.preload; });
+    fields.Add(
+        "lifetime", [](Effect & e) -> auto& { return e.lifetime; });
+    fields.Add(
+        "preload", [](Effect & e) -> auto& { return e.preload; });
 }
 YUT_COMPONENT(engine::PooledEffects, effects);
 
 YUT_ENUM_NAMES(engine::TweenAnimation::TweenType, Move, LocalMove, Scale, Color, Fade, AnchorPosition);
 YUT_ENUM_NAMES(engine::LoopType, Restart, Yoyo);
-YUT_ENUM_NAMES(engine::Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-               InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo, InCirc, OutCirc,
-               InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic, InOutElastic, InBounce, OutBounce, InOutBounce);
+YUT_ENUM_NAMES(engine::Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
+               InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo,
+               InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic, InOutElastic, InBounce,
+               OutBounce, InOutBounce);
 
 // A tween's start value is optional: without "from" it starts from wherever its target is.
 YUT_STRUCT_DECLARE(engine::TweenAnimation::Track);
 template <>
 void engine::DescribeFields<engine::TweenAnimation::Track>(engine::FieldList<engine::TweenAnimation::Track>& fields) {
     using Track = engine::TweenAnimation::Track;
-    fields.Add("type", [](Track& t) -> auto& { return t.type; });
-    fields.Add("target", [](Track& t) -> auto& { return t.target; });
-    fields.Add("targetPath", [](Track& t) -> auto& { return t.targetPath; });
+    fields.Add(
+        "type", [](Track & t) -> auto& { return t.type; });
+    fields.Add(
+        "target", [](Track & t) -> auto& { return t.target; });
+    fields.Add(
+        "targetPath", [](Track & t) -> auto& { return t.targetPath; });
     fields.Property(
         "from", [](const Track& t) { return t.hasFrom ? std::optional<glm::vec4>(t.from) : std::nullopt; },
         [](Track& t, std::optional<glm::vec4> from) {
@@ -63,8 +70,9 @@ namespace engine {
 void RegisterCoreComponents(ComponentRegistry& registry);
 }  // namespace engine
 
-YUT_COMPONENT_LIBRARY(engine::RegisterCoreComponents, engine::AudioSource, engine::LocalizedText, engine::LocalizationParams,
-                      engine::SkeletonAnimation, engine::PooledEffects, engine::TweenAnimation);
+YUT_COMPONENT_LIBRARY(engine::RegisterCoreComponents, engine::AudioSource, engine::LocalizedText,
+                      engine::LocalizationParams, engine::SkeletonAnimation, engine::PooledEffects,
+                      engine::TweenAnimation);
 
 void engine::RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterCoreComponents(registry);

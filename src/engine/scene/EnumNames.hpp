@@ -20,7 +20,9 @@ template <class E>
 struct EnumNames {};
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::values;
+};
 
 template <NamedEnum E>
 constexpr std::string_view EnumName(E value) {
@@ -41,8 +43,8 @@ constexpr std::optional<E> EnumFromName(std::string_view name) {
 }  // namespace engine
 
 #define YUT_ENUM_NAME_ENTRY(Type, value) std::pair<std::string_view, Type>{#value, Type::value},
-#define YUT_ENUM_NAMES(Type, ...)                                                                        \
-    template <>                                                                                          \
-    struct engine::EnumNames<Type> {                                                                     \
+#define YUT_ENUM_NAMES(Type, ...)                                                                       \
+    template <>                                                                                         \
+    struct engine::EnumNames<Type> {                                                                    \
         static constexpr std::array values{YUT_SCENE_FOR_EACH(YUT_ENUM_NAME_ENTRY, Type, __VA_ARGS__)}; \
     }

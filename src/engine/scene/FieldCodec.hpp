@@ -98,7 +98,9 @@ template <class T, class Enable = void>
 struct FieldCodec;  // no codec for this type: it cannot be an editor field
 
 template <class T>
-concept FieldType = requires { FieldCodec<T>::Kind(); };
+concept FieldType = requires {
+    FieldCodec<T>::Kind();
+};
 
 template <>
 struct FieldCodec<bool> {
@@ -122,11 +124,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             const bool fits = std::is_signed_v<T>
                                   ? v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
                                         v <= static_cast<std::int64_t>(std::numeric_limits<T>::max())
-                                  : v >= 0 && static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+                                  : v >= 0 && static_cast<std::uint64_t>(v) <=
+                                                  static_cast<std::uint64_t>(std::numeric_limits<T>::max());
             if (fits) {
                 field = static_cast<T>(v);
             } else {
-                reader.Problem(fmt::format("{} is out of range ({} to {})", v, +std::numeric_limits<T>::min(), +std::numeric_limits<T>::max()));
+                reader.Problem(fmt::format("{} is out of range ({} to {})", v, +std::numeric_limits<T>::min(),
+                                           +std::numeric_limits<T>::max()));
             }
         } else {
             ReportExpected(reader, Kind(), value);
@@ -465,7 +469,9 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_same_v<T, Object> || std::is_
             return why;
         });
     }
-    static Value Write(const Ref<T>& field, FieldWriter& writer) { return ReferenceTarget<T>::Write(field.get(), writer); }
+    static Value Write(const Ref<T>& field, FieldWriter& writer) {
+        return ReferenceTarget<T>::Write(field.get(), writer);
+    }
 };
 
 }  // namespace engine

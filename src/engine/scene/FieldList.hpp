@@ -128,17 +128,19 @@ struct FieldCodec<S, std::enable_if_t<DescribedStruct<S>::value>> {
 
 }  // namespace engine
 
-#define YUT_SCENE_ADD_FIELD(Owner, field) fields.Add(#field, [](Owner& owner) -> auto& { return owner.field; });
+#define YUT_SCENE_ADD_FIELD(Owner, field) \
+    fields.Add(                           \
+        #field, [](Owner & owner) -> auto& { return owner.field; });
 
-#define YUT_STRUCT(Type, ...)                                                   \
-    template <>                                                                 \
-    void engine::DescribeFields<Type>(engine::FieldList<Type> & fields) {       \
-        (void)fields;                                                           \
-        YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, Type, __VA_ARGS__)              \
-    }                                                                           \
+#define YUT_STRUCT(Type, ...)                                             \
+    template <>                                                           \
+    void engine::DescribeFields<Type>(engine::FieldList<Type> & fields) { \
+        (void)fields;                                                     \
+        YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, Type, __VA_ARGS__)        \
+    }                                                                     \
     static_assert(true, "")
 
 // Gives the field declaration of this class access to its private members.
-#define YUT_FIELDS_ACCESS      \
-    template <class YutOwner>  \
+#define YUT_FIELDS_ACCESS     \
+    template <class YutOwner> \
     friend void ::engine::DescribeFields(::engine::FieldList<YutOwner>&)

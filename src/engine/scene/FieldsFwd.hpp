@@ -25,10 +25,10 @@ struct DescribedStruct : std::false_type {};
 
 }  // namespace engine
 
-#define YUT_STRUCT_DECLARE(Type)                                                \
-    template <>                                                                 \
-    struct engine::DescribedStruct<Type> : std::true_type {};                   \
-    template <>                                                                 \
+#define YUT_STRUCT_DECLARE(Type)                              \
+    template <>                                               \
+    struct engine::DescribedStruct<Type> : std::true_type {}; \
+    template <>                                               \
     void engine::DescribeFields<Type>(engine::FieldList<Type> & fields)
 
 // Preprocessor loop: macro(fixed, item) for each item (up to 256).
@@ -38,7 +38,8 @@ struct DescribedStruct : std::false_type {};
 #define YUT_SCENE_EXPAND3(...) YUT_SCENE_EXPAND2(YUT_SCENE_EXPAND2(YUT_SCENE_EXPAND2(YUT_SCENE_EXPAND2(__VA_ARGS__))))
 #define YUT_SCENE_EXPAND2(...) YUT_SCENE_EXPAND1(YUT_SCENE_EXPAND1(YUT_SCENE_EXPAND1(YUT_SCENE_EXPAND1(__VA_ARGS__))))
 #define YUT_SCENE_EXPAND1(...) __VA_ARGS__
-#define YUT_SCENE_FOR_EACH(macro, fixed, ...) __VA_OPT__(YUT_SCENE_EXPAND(YUT_SCENE_FOR_EACH_HELPER(macro, fixed, __VA_ARGS__)))
+#define YUT_SCENE_FOR_EACH(macro, fixed, ...) \
+    __VA_OPT__(YUT_SCENE_EXPAND(YUT_SCENE_FOR_EACH_HELPER(macro, fixed, __VA_ARGS__)))
 #define YUT_SCENE_FOR_EACH_HELPER(macro, fixed, item, ...) \
     macro(fixed, item) __VA_OPT__(YUT_SCENE_FOR_EACH_AGAIN YUT_SCENE_PARENS(macro, fixed, __VA_ARGS__))
 #define YUT_SCENE_FOR_EACH_AGAIN() YUT_SCENE_FOR_EACH_HELPER

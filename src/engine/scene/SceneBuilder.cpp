@@ -28,12 +28,15 @@ public:
             return;
         }
         if (objects.size() > 1) {
-            problems_.push_back({document_.file(), "", "", fmt::format("a template holds one object, this one {}; the first is used", objects.size())});
+            problems_.push_back(
+                {document_.file(), "", "",
+                 fmt::format("a template holds one object, this one {}; the first is used", objects.size())});
         }
         if (objects.front().isRect != (root.rectTransform() != nullptr)) {
             problems_.push_back({document_.file(), objects.front().path, "rect",
-                                 objects.front().isRect ? "the template's root is a UI object but was built into a plain object"
-                                                        : "the template's root is a plain object but was built into a UI object"});
+                                 objects.front().isRect
+                                     ? "the template's root is a UI object but was built into a plain object"
+                                     : "the template's root is a plain object but was built into a UI object"});
         }
         CreateTree(objects.front(), nullptr, nullptr, &root);
         Finish();
@@ -45,7 +48,9 @@ public:
     }
 
     // FieldReader
-    void Problem(std::string message) override { problems_.push_back({document_.file(), object_, field_, std::move(message)}); }
+    void Problem(std::string message) override {
+        problems_.push_back({document_.file(), object_, field_, std::move(message)});
+    }
     void PushPath(std::string part) override {
         marks_.push_back(field_.size());
         field_ += part;
@@ -72,8 +77,9 @@ private:
 
     void CreateTree(const SceneObjectData& data, Scene* scene, Object* parent, Object* existing) {
         const auto kind = data.isRect ? TransformKind::Rect : TransformKind::Plain;
-        Object& object = existing ? *existing : scene ? scene->CreateObject(data.name, nullptr, kind)
-                                                      : parent->scene().CreateObject(data.name, parent, kind);
+        Object& object = existing ? *existing
+                         : scene  ? scene->CreateObject(data.name, nullptr, kind)
+                                  : parent->scene().CreateObject(data.name, parent, kind);
         object.name = data.name;
         object.tag = data.tag;
         object.layer = data.layer;
@@ -112,7 +118,8 @@ private:
                 continue;
             }
             if (!type->create) {
-                Problem(fmt::format("component type {} cannot be added from a file (it is abstract or needs arguments)", entry.type));
+                Problem(fmt::format("component type {} cannot be added from a file (it is abstract or needs arguments)",
+                                    entry.type));
                 continue;
             }
             Component* component = type->create(*built.object);
@@ -143,7 +150,8 @@ private:
         field_ = d.field;
         const auto [first, last] = byPath_.equal_range(d.reference.path);
         if (first == last) {
-            Problem(fmt::format("reference \"{}\" names no object in this file; the field stays empty", d.reference.path));
+            Problem(
+                fmt::format("reference \"{}\" names no object in this file; the field stays empty", d.reference.path));
             return;
         }
         if (std::next(first) != last) {

@@ -105,7 +105,8 @@ private:
                 data.children = Objects(value, data.path, "children");
             } else {
                 reader_.At(data.path, key);
-                reader_.Problem("unknown key (an object has name, tag, layer, active, transform or rect, components, children)");
+                reader_.Problem(
+                    "unknown key (an object has name, tag, layer, active, transform or rect, components, children)");
             }
         }
         if (hasTransform && data.isRect) {
@@ -160,7 +161,9 @@ private:
                 reader_.Read(data.scale, item, field);
             } else {
                 reader_.At(data.path, field);
-                reader_.Problem("unknown key (a rect has anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, z, rotation, scale)");
+                reader_.Problem(
+                    "unknown key (a rect has anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, z, rotation, "
+                    "scale)");
             }
         }
     }
@@ -175,7 +178,8 @@ private:
             const Value* type = entry.Find("component");
             if (!type || !type->IsString() || type->AsString().empty()) {
                 reader_.At(data.path, fmt::format("components[{}]", i));
-                reader_.Problem(entry.IsMap() ? "a component entry names its type in \"component\"" : fmt::format("expected a component entry, got {}", entry.Describe()));
+                reader_.Problem(entry.IsMap() ? "a component entry names its type in \"component\""
+                                              : fmt::format("expected a component entry, got {}", entry.Describe()));
                 continue;
             }
             SceneComponentData component;
@@ -216,7 +220,8 @@ std::shared_ptr<const SceneDocument> SceneDocument::Parse(std::string_view text,
         if (key == "objects") {
             doc->objects_ = parser.Objects(value, "", "objects");
         } else if (key != "name" && key != "comment") {
-            doc->problems_.push_back({doc->file_, "", key, "unknown key (a scene file has objects, and may have name and comment)"});
+            doc->problems_.push_back(
+                {doc->file_, "", key, "unknown key (a scene file has objects, and may have name and comment)"});
         }
     }
     if (!root->Find("objects")) doc->problems_.push_back({doc->file_, "", "", "the file has no \"objects\""});

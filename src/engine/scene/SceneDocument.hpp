@@ -63,7 +63,8 @@ class SceneDocument {
 public:
     // nullopt when the text is not JSON at all (`error` says where); shape problems are kept in
     // the document, and whatever could be read is built.
-    static std::shared_ptr<const SceneDocument> Parse(std::string_view text, std::string file, std::string* error = nullptr);
+    static std::shared_ptr<const SceneDocument> Parse(std::string_view text, std::string file,
+                                                      std::string* error = nullptr);
 
     const std::string& file() const { return file_; }
     const std::vector<SceneObjectData>& objects() const { return objects_; }

@@ -22,6 +22,8 @@ Object* FindObjectByPath(const std::vector<Object*>& roots, std::string_view pat
     return nullptr;
 }
 
-Object* FindObjectByPath(const Scene& scene, std::string_view path) { return FindObjectByPath(scene.rootObjects(), path); }
+Object* FindObjectByPath(const Scene& scene, std::string_view path) {
+    return FindObjectByPath(scene.rootObjects(), path);
+}
 
 }  // namespace engine

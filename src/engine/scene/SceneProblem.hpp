@@ -8,9 +8,9 @@
 namespace engine {
 
 struct SceneProblem {
-    std::string file;     // the asset path of the file
-    std::string object;   // the object's path in the file ("Board/Places/40"), "" for the file itself
-    std::string field;    // "Place.next[1]", "transform.position", "" when the object itself is meant
+    std::string file;    // the asset path of the file
+    std::string object;  // the object's path in the file ("Board/Places/40"), "" for the file itself
+    std::string field;   // "Place.next[1]", "transform.position", "" when the object itself is meant
     std::string message;
 
     std::string ToString() const;

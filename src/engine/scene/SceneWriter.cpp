@@ -99,7 +99,8 @@ private:
             if (!Near(rect->anchorMin(), glm::vec2(0.5f))) placement.Set("anchorMin", Vec(rect->anchorMin()));
             if (!Near(rect->anchorMax(), glm::vec2(0.5f))) placement.Set("anchorMax", Vec(rect->anchorMax()));
             if (!Near(rect->pivot(), glm::vec2(0.5f))) placement.Set("pivot", Vec(rect->pivot()));
-            if (!Near(rect->anchoredPosition(), glm::vec2(0.0f))) placement.Set("anchoredPosition", Vec(rect->anchoredPosition()));
+            if (!Near(rect->anchoredPosition(), glm::vec2(0.0f)))
+                placement.Set("anchoredPosition", Vec(rect->anchoredPosition()));
             if (!Near(rect->sizeDelta(), glm::vec2(100.0f))) placement.Set("sizeDelta", Vec(rect->sizeDelta()));
             if (!Near(t.localPosition().z, 0.0f)) placement.Set("z", Value::FromFloat(t.localPosition().z));
         } else if (!Near(t.localPosition(), glm::vec3(0.0f))) {

@@ -22,7 +22,8 @@ class Object;
 
 class SceneWriter {
 public:
-    static Value Write(const std::vector<Object*>& roots, const std::string& file = {}, SceneProblems* problems = nullptr);
+    static Value Write(const std::vector<Object*>& roots, const std::string& file = {},
+                       SceneProblems* problems = nullptr);
     // A component's registered fields as a map; an unregistered component gives an empty map.
     static Value DumpFields(const Component& component);
     // An object's entry of a scene file with its subtree (references named by scene paths).

@@ -149,7 +149,8 @@ Value FromJson(const Json& json) {
         }
         case Json::value_t::object: {
             Value map = Value::Map();
-            for (auto it = json.begin(); it != json.end(); ++it) map.AsMap().emplace_back(it.key(), FromJson(it.value()));
+            for (auto it = json.begin(); it != json.end(); ++it)
+                map.AsMap().emplace_back(it.key(), FromJson(it.value()));
             return map;
         }
         default: return Value();

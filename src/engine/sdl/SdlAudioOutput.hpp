@@ -45,7 +45,7 @@ private:
     Locate locate_;
     bool active_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: known to be missing
-    std::map<std::uint64_t, int> loops_;         // source id → channel
+    std::map<std::uint64_t, int> loops_;        // source id → channel
 };
 
 }  // namespace engine

@@ -47,8 +47,8 @@ std::optional<Bitmap> SdlImageDecoder::Decode(std::span<const unsigned char> byt
     }
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> source(loaded, SDL_FreeSurface);
     // RGBA32 is R, G, B, A in memory order on every platform, as Bitmap keeps them.
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0),
-                                                               SDL_FreeSurface);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
+        SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
     if (!rgba) {
         error = SDL_GetError();
         return std::nullopt;
@@ -59,13 +59,16 @@ std::optional<Bitmap> SdlImageDecoder::Decode(std::span<const unsigned char> byt
     SDL_LockSurface(rgba.get());
     for (int y = 0; y < height; ++y) {
         std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
                     static_cast<std::size_t>(width) * 4);
     }
     SDL_UnlockSurface(rgba.get());
     return Bitmap(width, height, std::move(pixels));
 }
 
-void SdlImageDecoder::Install(Services& services) { services.Install<ImageDecoder>(std::unique_ptr<ImageDecoder>(std::make_unique<SdlImageDecoder>())); }
+void SdlImageDecoder::Install(Services& services) {
+    services.Install<ImageDecoder>(std::unique_ptr<ImageDecoder>(std::make_unique<SdlImageDecoder>()));
+}
 
 }  // namespace engine

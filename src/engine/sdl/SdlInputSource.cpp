@@ -117,11 +117,8 @@ bool SdlInputSource::Handle(const SDL_Event& e) {
             input_->keyboard().FeedText(e.text.text);
             input_->keyboard().FeedComposition({});
             return true;
-        case SDL_TEXTEDITING:
-            input_->keyboard().FeedComposition({e.edit.text, e.edit.start});
-            return true;
-        default:
-            return false;
+        case SDL_TEXTEDITING: input_->keyboard().FeedComposition({e.edit.text, e.edit.start}); return true;
+        default: return false;
     }
 }
 

@@ -26,7 +26,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
-        error = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) + " surface: " + SDL_GetError();
+        error = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
+                " surface: " + SDL_GetError();
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -84,9 +85,11 @@ SDL_Texture* SdlRenderBackend::Upload(const TexturePtr& texture) {
         entry.texture = nullptr;
     }
     if (entry.texture == nullptr) {
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(), texture->height());
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
+                                          texture->height());
         if (entry.texture == nullptr) {
-            Log::Error("Texture {} ({}x{}) could not be uploaded: {}", texture->name(), texture->width(), texture->height(), SDL_GetError());
+            Log::Error("Texture {} ({}x{}) could not be uploaded: {}", texture->name(), texture->width(),
+                       texture->height(), SDL_GetError());
             textures_.erase(texture->id());
             return nullptr;
         }
@@ -144,8 +147,9 @@ void SdlRenderBackend::Draw(const RenderFrame& frame) {
         // Opaque pictures need no blending, and the software rasteriser fills them several times
         // faster without. Flat triangles blend by the renderer's draw mode, textured ones by their
         // texture's.
-        const bool opaque = (c.texture == nullptr || c.texture->opaque()) &&
-                            std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a == 255; });
+        const bool opaque =
+            (c.texture == nullptr || c.texture->opaque()) &&
+            std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a == 255; });
         const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         if (texture) {
             SDL_SetTextureBlendMode(texture, blend);
@@ -154,10 +158,11 @@ void SdlRenderBackend::Draw(const RenderFrame& frame) {
         }
         constexpr int stride = sizeof(DrawVertex);
         const auto* base = reinterpret_cast<const std::byte*>(vertices.data());
-        SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base + offsetof(DrawVertex, position)), stride,
-                              reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, color)), stride,
-                              reinterpret_cast<const float*>(base + offsetof(DrawVertex, uv)), stride, static_cast<int>(vertices.size()),
-                              indices.data(), static_cast<int>(indices.size()), sizeof(int));
+        SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base + offsetof(DrawVertex, position)),
+                              stride, reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, color)), stride,
+                              reinterpret_cast<const float*>(base + offsetof(DrawVertex, uv)), stride,
+                              static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()),
+                              sizeof(int));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -179,7 +184,8 @@ Bitmap SdlRenderBackend::ReadPixels() const {
     if (surface_ != nullptr) {
         SDL_RenderFlush(renderer_);
         for (int y = 0; y < h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+            const auto* row =
+                static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
             std::copy(row, row + w * 4, pixels.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
         }
     } else {
@@ -195,8 +201,9 @@ Bitmap SdlRenderBackend::ReadPixels() const {
 
 bool SdlRenderBackend::SavePng(const std::string& path, std::string& error) const {
     Bitmap pixels = ReadPixels();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.pixels().data()), pixels.width(),
-                                                              pixels.height(), 32, pixels.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.pixels().data()), pixels.width(),
+                                           pixels.height(), 32, pixels.width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         error = SDL_GetError();
         return false;

@@ -23,7 +23,9 @@ public:
     TTF_Font* at(int font) const { return fonts_[static_cast<std::size_t>(font)]; }
 
     int fontCount() const override { return static_cast<int>(fonts_.size()); }
-    bool Provides(int font, char32_t cp) const override { return TTF_GlyphIsProvided32(at(font), static_cast<Uint32>(cp)) != 0; }
+    bool Provides(int font, char32_t cp) const override {
+        return TTF_GlyphIsProvided32(at(font), static_cast<Uint32>(cp)) != 0;
+    }
     float Advance(int font, std::string_view utf8) override {
         std::string text(utf8);
         int w = 0, h = 0;
@@ -32,7 +34,8 @@ public:
     }
     FontLineMetrics Metrics(int font) const override {
         TTF_Font* f = at(font);
-        return {static_cast<float>(TTF_FontAscent(f)), static_cast<float>(-TTF_FontDescent(f)), static_cast<float>(TTF_FontLineSkip(f))};
+        return {static_cast<float>(TTF_FontAscent(f)), static_cast<float>(-TTF_FontDescent(f)),
+                static_cast<float>(TTF_FontLineSkip(f))};
     }
 
 private:
@@ -54,7 +57,8 @@ std::unique_ptr<SdlTextRasterizer> SdlTextRasterizer::Create(const PackagedFonts
     // Open each face once now, so a broken file is reported here and not at the first text.
     for (const FontFile& file : {fonts.cjkKorean, fonts.cjkJapanese, fonts.latinArabic}) {
         if (rasterizer->Open(file, 16) == nullptr) {
-            error = "cannot open font " + file.path + " (face " + std::to_string(file.faceIndex) + "): " + TTF_GetError();
+            error =
+                "cannot open font " + file.path + " (face " + std::to_string(file.faceIndex) + "): " + TTF_GetError();
             return nullptr;
         }
     }
@@ -77,7 +81,8 @@ TTF_Font* SdlTextRasterizer::Open(const FontFile& file, int size) {
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), size, file.faceIndex);
     if (font == nullptr) {
-        Log::Error("Font {} (face {}) at {} px could not be opened: {}", file.path, file.faceIndex, size, TTF_GetError());
+        Log::Error("Font {} (face {}) at {} px could not be opened: {}", file.path, file.faceIndex, size,
+                   TTF_GetError());
         return nullptr;
     }
     // Display-form Arabic arrives in visual order: every run is shaped left to right.
@@ -110,7 +115,9 @@ RasterizedText SdlTextRasterizer::Rasterize(std::string_view utf8, const TextSty
         TTF_Font* font = fonts.at(run.font);
         SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
         if (drawn == nullptr) continue;
-        SDL_Surface* argb = drawn->format->format == SDL_PIXELFORMAT_ARGB8888 ? drawn : SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* argb = drawn->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? drawn
+                                : SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb != nullptr) {
             SDL_LockSurface(argb);
             const int left = static_cast<int>(std::lround(run.x));
@@ -118,12 +125,16 @@ RasterizedText SdlTextRasterizer::Rasterize(std::string_view utf8, const TextSty
             for (int y = 0; y < argb->h; ++y) {
                 const int ty = top + y;
                 if (ty < 0 || ty >= height) continue;
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                  static_cast<std::ptrdiff_t>(y) * argb->pitch);
                 for (int x = 0; x < argb->w; ++x) {
                     const int tx = left + x;
                     if (tx < 0 || tx >= width) continue;
                     const auto alpha = static_cast<std::uint8_t>(row[x] >> 24);
-                    std::uint8_t& target = pixels[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) + static_cast<std::size_t>(tx)) * 4 + 3];
+                    std::uint8_t& target = pixels[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) +
+                                                   static_cast<std::size_t>(tx)) *
+                                                      4 +
+                                                  3];
                     target = std::max(target, alpha);
                 }
             }

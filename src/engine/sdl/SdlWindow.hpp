@@ -5,8 +5,8 @@
 // request to close.
 //
 //   std::string whyNot;
-//   auto window = engine::SdlWindow::Open({.title = "Yut Nori", .width = 1280, .height = 720}, runtime.input(), whyNot);
-//   if (!window) { std::cerr << "no window: " << whyNot; ... }        // e.g. no display
+//   auto window = engine::SdlWindow::Open({.title = "Yut Nori", .width = 1280, .height = 720}, runtime.input(),
+//   whyNot); if (!window) { std::cerr << "no window: " << whyNot; ... }        // e.g. no display
 //   window->onGameAreaChanged = [&](int w, int h) { render.SetScreenSize(w, h); };
 //   render.AddBackend(window->backend());
 //   for (;;) { window->PumpEvents(); if (window->closeRequested()) break; runtime.Step(dt); }
@@ -28,7 +28,7 @@ class SdlWindow {
 public:
     struct Options {
         std::string title = "Yut Nori";
-        int width = 1280;   // window coordinates
+        int width = 1280;  // window coordinates
         int height = 720;
         float aspect = 16.0f / 9.0f;
     };

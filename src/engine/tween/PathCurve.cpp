@@ -68,7 +68,8 @@ glm::vec3 PathCurve::Evaluate(float progress) const {
 glm::vec3 PathCurve::Direction(float progress) const {
     if (samples_.size() < 2 || length() <= 0) return glm::vec3(0.0f);
     // Pieces of no length (repeated points) have no direction: take the next one that has.
-    for (std::size_t piece = PieceAt(std::clamp(progress, 0.0f, 1.0f) * length()); piece + 1 < samples_.size(); ++piece) {
+    for (std::size_t piece = PieceAt(std::clamp(progress, 0.0f, 1.0f) * length()); piece + 1 < samples_.size();
+         ++piece) {
         glm::vec3 d = samples_[piece + 1] - samples_[piece];
         float len = glm::length(d);
         if (len > 0) return d / len;

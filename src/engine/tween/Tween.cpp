@@ -191,8 +191,8 @@ void Tween::AddItem(double start, Tween* child, std::function<void()> callback) 
         child->owner = this;
         child->playing = true;
     }
-    auto at = std::upper_bound(items.begin(), items.end(), start,
-                               [](double s, const Item& item) { return s < item.start; });
+    auto at =
+        std::upper_bound(items.begin(), items.end(), start, [](double s, const Item& item) { return s < item.start; });
     at = items.insert(at, Item{start, child, std::move(callback)});
     sequenceLength = std::max(sequenceLength, at->end());
     duration = sequenceLength;

@@ -34,7 +34,7 @@ enum class LoopType { Restart, Yoyo };
 enum class PathMode { Full3D, Sidescroller2D };
 
 enum class TweenProperty {
-    Position,           // world position of a transform
+    Position,  // world position of a transform
     LocalPosition,
     Scale,              // local scale
     AnchoredPosition,   // of a rectangle transform
@@ -51,7 +51,7 @@ class Tween {
 public:
     struct Item {
         double start = 0;
-        Tween* child = nullptr;              // or a callback
+        Tween* child = nullptr;  // or a callback
         std::function<void()> callback;
         double end() const;
     };
@@ -70,24 +70,24 @@ public:
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};
 
-    Object* object = nullptr;            // transform tweens
+    Object* object = nullptr;             // transform tweens
     IColorTarget* colorTarget = nullptr;  // colour tweens
-    std::function<glm::vec4()> get;      // Custom
+    std::function<glm::vec4()> get;       // Custom
     std::function<void(const glm::vec4&)> set;
-    const void* targetKey = nullptr;     // identity for killing by target
+    const void* targetKey = nullptr;              // identity for killing by target
     std::shared_ptr<const LifeState> targetLife;  // the tween dies with its target ...
     std::shared_ptr<const LifeState> linkLife;    // ... and with what it was linked to
 
-    std::vector<glm::vec3> waypoints;    // Path: the points after the start
+    std::vector<glm::vec3> waypoints;  // Path: the points after the start
     PathType pathType = PathType::CatmullRom;
     PathMode pathMode = PathMode::Full3D;
     int subdivisions = 10;
     bool orientToPath = false;
 
-    std::vector<Item> items;             // Sequence: sorted by start, ties in the order added
-    double sequenceLength = 0;           // end of the latest item or interval
-    double lastInsertStart = 0;          // where Join places the next child
-    Tween* owner = nullptr;              // the sequence holding this record
+    std::vector<Item> items;     // Sequence: sorted by start, ties in the order added
+    double sequenceLength = 0;   // end of the latest item or interval
+    double lastInsertStart = 0;  // where Join places the next child
+    Tween* owner = nullptr;      // the sequence holding this record
 
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
@@ -95,13 +95,13 @@ public:
     std::uint32_t index = 0;
     std::uint32_t generation = 1;
     bool inUse = false;
-    bool fresh = true;       // made, restarted or resumed since the last step: its clock waits a frame
-    bool started = false;    // start values taken
+    bool fresh = true;     // made, restarted or resumed since the last step: its clock waits a frame
+    bool started = false;  // start values taken
     bool playing = true;
     bool complete = false;
     bool killed = false;
     double delayElapsed = 0;
-    double elapsed = 0;      // after the delay, across loops
+    double elapsed = 0;  // after the delay, across loops
     std::int64_t completedLoops = 0;
 
     // Back to a blank record, keeping the storage of its lists.

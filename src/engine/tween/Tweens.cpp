@@ -32,15 +32,16 @@ TweenHandle OnTransform(TweenProperty property, Transform& transform, glm::vec4 
     return made.handle;
 }
 
-TweenHandle OnPath(TweenProperty property, Transform& transform, std::span<const glm::vec3> waypoints,
-                   double duration, PathType type, PathMode mode, int subdivisions) {
+TweenHandle OnPath(TweenProperty property, Transform& transform, std::span<const glm::vec3> waypoints, double duration,
+                   PathType type, PathMode mode, int subdivisions) {
     TweenHandle handle = OnTransform(property, transform, glm::vec4(0.0f), duration);
     Tween& tween = *handle.Get();
     tween.waypoints.assign(waypoints.begin(), waypoints.end());
     tween.pathType = type;
     tween.pathMode = mode;
     tween.subdivisions = subdivisions > 0 ? subdivisions : 1;
-    if (waypoints.empty()) Log::Warning("A path tween on \"{}\" has no points; it stays in place", transform.gameObject().name);
+    if (waypoints.empty())
+        Log::Warning("A path tween on \"{}\" has no points; it stays in place", transform.gameObject().name);
     return handle;
 }
 

@@ -54,22 +54,26 @@ public:
     // Any value through a getter and a setter.
     template <class Get, class Set>
     static TweenHandle To(Get get, Set set, float to, double duration) {
-        return Custom(1, [get] { return glm::vec4(get(), 0, 0, 0); }, [set](const glm::vec4& v) { set(v.x); },
-                      glm::vec4(to, 0, 0, 0), duration);
+        return Custom(
+            1, [get] { return glm::vec4(get(), 0, 0, 0); }, [set](const glm::vec4& v) { set(v.x); },
+            glm::vec4(to, 0, 0, 0), duration);
     }
     template <class Get, class Set>
     static TweenHandle To(Get get, Set set, glm::vec2 to, double duration) {
-        return Custom(2, [get] { return glm::vec4(get(), 0, 0); }, [set](const glm::vec4& v) { set(glm::vec2(v)); },
-                      glm::vec4(to, 0, 0), duration);
+        return Custom(
+            2, [get] { return glm::vec4(get(), 0, 0); }, [set](const glm::vec4& v) { set(glm::vec2(v)); },
+            glm::vec4(to, 0, 0), duration);
     }
     template <class Get, class Set>
     static TweenHandle To(Get get, Set set, glm::vec3 to, double duration) {
-        return Custom(3, [get] { return glm::vec4(get(), 0); }, [set](const glm::vec4& v) { set(glm::vec3(v)); },
-                      glm::vec4(to, 0), duration);
+        return Custom(
+            3, [get] { return glm::vec4(get(), 0); }, [set](const glm::vec4& v) { set(glm::vec3(v)); },
+            glm::vec4(to, 0), duration);
     }
     template <class Get, class Set>
     static TweenHandle To(Get get, Set set, glm::vec4 to, double duration) {
-        return Custom(4, [get] { return glm::vec4(get()); }, [set](const glm::vec4& v) { set(v); }, to, duration);
+        return Custom(
+            4, [get] { return glm::vec4(get()); }, [set](const glm::vec4& v) { set(v); }, to, duration);
     }
     static TweenHandle Custom(int dims, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
                               glm::vec4 to, double duration);

@@ -11,12 +11,9 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
     const float byWidth = screen.x / referenceResolution.x;
     const float byHeight = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand:
-            return std::min(byWidth, byHeight);
-        case ScreenMatchMode::Shrink:
-            return std::max(byWidth, byHeight);
-        case ScreenMatchMode::MatchWidthOrHeight:
-            break;
+        case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight: break;
     }
     // Blending in log space keeps the scale symmetric: twice as wide and half as high at 0.5 is 1.
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

@@ -17,6 +17,7 @@ namespace engine {
 class IPointerEnterHandler {
 public:
     virtual void OnPointerEnter(PointerEventData& eventData) = 0;
+
 protected:
     ~IPointerEnterHandler() = default;
 };
@@ -24,6 +25,7 @@ protected:
 class IPointerExitHandler {
 public:
     virtual void OnPointerExit(PointerEventData& eventData) = 0;
+
 protected:
     ~IPointerExitHandler() = default;
 };
@@ -31,6 +33,7 @@ protected:
 class IPointerDownHandler {
 public:
     virtual void OnPointerDown(PointerEventData& eventData) = 0;
+
 protected:
     ~IPointerDownHandler() = default;
 };
@@ -38,6 +41,7 @@ protected:
 class IPointerUpHandler {
 public:
     virtual void OnPointerUp(PointerEventData& eventData) = 0;
+
 protected:
     ~IPointerUpHandler() = default;
 };
@@ -45,6 +49,7 @@ protected:
 class IPointerClickHandler {
 public:
     virtual void OnPointerClick(PointerEventData& eventData) = 0;
+
 protected:
     ~IPointerClickHandler() = default;
 };
@@ -52,6 +57,7 @@ protected:
 class IBeginDragHandler {
 public:
     virtual void OnBeginDrag(PointerEventData& eventData) = 0;
+
 protected:
     ~IBeginDragHandler() = default;
 };
@@ -59,6 +65,7 @@ protected:
 class IDragHandler {
 public:
     virtual void OnDrag(PointerEventData& eventData) = 0;
+
 protected:
     ~IDragHandler() = default;
 };
@@ -66,6 +73,7 @@ protected:
 class IEndDragHandler {
 public:
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
+
 protected:
     ~IEndDragHandler() = default;
 };
@@ -73,6 +81,7 @@ protected:
 class IDropHandler {
 public:
     virtual void OnDrop(PointerEventData& eventData) = 0;
+
 protected:
     ~IDropHandler() = default;
 };
@@ -81,6 +90,7 @@ protected:
 class ISelectHandler {
 public:
     virtual void OnSelect(BaseEventData& eventData) = 0;
+
 protected:
     ~ISelectHandler() = default;
 };
@@ -88,6 +98,7 @@ protected:
 class IDeselectHandler {
 public:
     virtual void OnDeselect(BaseEventData& eventData) = 0;
+
 protected:
     ~IDeselectHandler() = default;
 };

@@ -35,7 +35,9 @@ Object* CommonRoot(Object* a, Object* b) {
 
 EventSystem::EventSystem() {
     // First among the Input hooks, so input-phase world picks already know what the UI took.
-    if (Runtime* runtime = Runtime::Current()) hook_ = runtime->AddHook(FramePhase::Input, [this] { Process(); }, kHookPriority);
+    if (Runtime* runtime = Runtime::Current())
+        hook_ = runtime->AddHook(
+            FramePhase::Input, [this] { Process(); }, kHookPriority);
 }
 
 EventSystem* EventSystem::current() {
@@ -158,11 +160,13 @@ void EventSystem::ProcessMouse() {
         return;
     }
     bool anyButton = false;
-    for (int b = 0; b < InputSystem::kMouseButtons; ++b) anyButton = anyButton || input.GetMouseButtonDown(b) || input.GetMouseButton(b);
+    for (int b = 0; b < InputSystem::kMouseButtons; ++b)
+        anyButton = anyButton || input.GetMouseButtonDown(b) || input.GetMouseButton(b);
     if (!mouseActive_) {
         if (position == mouseQuietAt_ && !anyButton) return;
         mouseActive_ = true;
-        for (int b = 0; b < InputSystem::kMouseButtons; ++b) PointerFor(-1 - b, static_cast<PointerButton>(b)).data.position = position;
+        for (int b = 0; b < InputSystem::kMouseButtons; ++b)
+            PointerFor(-1 - b, static_cast<PointerButton>(b)).data.position = position;
     }
     Object* over = TopAt(position);
     MarkOver(-1, over != nullptr);
@@ -187,7 +191,8 @@ void EventSystem::Press(Pointer& pointer, Object* over) {
     if (data.pointerEnter.get() != over) EnterExit(pointer, over);
     DeselectIfSelectionChanged(over);
 
-    Object* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    Object* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     const double now = Runtime::Current()->time();
     if (press && press == pointer.lastPress.get() && now - data.clickTime < kMultiClickSeconds) {
@@ -232,12 +237,14 @@ void EventSystem::Drag(Pointer& pointer) {
     if (!data.dragging) {
         const glm::vec2 moved = data.position - data.pressPosition;
         if (glm::dot(moved, moved) < pixelDragThreshold * pixelDragThreshold) return;
-        ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.get(),
+                                                  [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
     }
     // A drag taken by another object than the pressed one ends that press: no click follows.
     if (data.pointerPress.get() != data.pointerDrag.get()) {
-        ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.get(),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         data.pointerPress = nullptr;
         data.rawPointerPress = nullptr;
@@ -260,7 +267,8 @@ void EventSystem::EnterExit(Pointer& pointer, Object* newEnter) {
             ExecuteEvents::Execute<IPointerExitHandler>(t, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         }
         for (auto it = hovered.rbegin(); it != hovered.rend(); ++it) {
-            ExecuteEvents::Execute<IPointerExitHandler>(it->get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(it->get(),
+                                                        [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         }
         if (!newEnter) {
             data.pointerEnter = nullptr;

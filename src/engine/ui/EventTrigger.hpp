@@ -19,7 +19,19 @@
 namespace engine {
 
 // Pointer events carry a PointerEventData, selection events a BaseEventData.
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, Drag, Drop, BeginDrag, EndDrag, Select, Deselect };
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    Drag,
+    Drop,
+    BeginDrag,
+    EndDrag,
+    Select,
+    Deselect
+};
 
 class EventTrigger : public Component,
                      public IPointerEnterHandler,

@@ -48,7 +48,8 @@ TextBlock FontTextRenderer::Render(std::string_view text, const TextSettings& se
     block.lineCount = picture.layout.lineCount;
     // The block is the picture's size, so its texture maps onto it pixel for pixel.
     block.size = {static_cast<float>(picture.bitmap.width()), static_cast<float>(picture.bitmap.height())};
-    if (picture.bitmap.width() > 0 && picture.bitmap.height() > 0) block.texture = Texture::Create(std::string(text), std::move(picture.bitmap));
+    if (picture.bitmap.width() > 0 && picture.bitmap.height() > 0)
+        block.texture = Texture::Create(std::string(text), std::move(picture.bitmap));
     return block;
 }
 

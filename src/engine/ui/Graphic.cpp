@@ -33,7 +33,8 @@ bool Graphic::Raycast(glm::vec2 screenPoint, const UiDrawContext& context) const
     if (!rt) return false;
     const Rect r = rt->rect();
     const glm::vec2 corners[4] = {context.ToScreen({r.x, r.y}), context.ToScreen({r.x + r.width, r.y}),
-                                  context.ToScreen({r.x + r.width, r.y + r.height}), context.ToScreen({r.x, r.y + r.height})};
+                                  context.ToScreen({r.x + r.width, r.y + r.height}),
+                                  context.ToScreen({r.x, r.y + r.height})};
     return QuadContains(corners, screenPoint);
 }
 

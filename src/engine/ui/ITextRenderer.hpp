@@ -31,8 +31,8 @@ struct TextSettings {
 };
 
 struct TextBlock {
-    TexturePtr texture;     // nullptr when nothing is drawn (an empty text, a recording renderer)
-    glm::vec2 size{0.0f};   // pixels; an empty text is one line high
+    TexturePtr texture;    // nullptr when nothing is drawn (an empty text, a recording renderer)
+    glm::vec2 size{0.0f};  // pixels; an empty text is one line high
     int lineCount = 0;
 };
 

@@ -56,8 +56,8 @@ void Image::PopulateMesh(UiDrawList& list, const UiDrawContext& context) {
         return list.AddVertex(context.ToWindow(local), c, uv);
     };
 
-    list.Begin(UiDrawKind::Image, this, sprite ? sprite->texture() : nullptr, material.get(), sprite ? std::string_view(sprite->name()) : std::string_view(),
-               context.sortingOrder);
+    list.Begin(UiDrawKind::Image, this, sprite ? sprite->texture() : nullptr, material.get(),
+               sprite ? std::string_view(sprite->name()) : std::string_view(), context.sortingOrder);
     if (type == ImageType::Simple) {
         const int a = place({0, 0}), b = place({1, 0}), d = place({1, 1}), e = place({0, 1});
         list.AddQuad(a, b, d, e);

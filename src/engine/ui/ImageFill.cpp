@@ -78,8 +78,7 @@ FillFan Shape(FillMethod method, int origin, bool clockwise, float amount) {
             return origin == FillOrigin::Right ? Band({1 - amount, 0}, {1, 1}) : Band({0, 0}, {amount, 1});
         case FillMethod::Vertical:
             return origin == FillOrigin::Top ? Band({0, 1 - amount}, {1, 1}) : Band({0, 0}, {1, amount});
-        case FillMethod::Radial360:
-            return Radial(origin, clockwise, amount);
+        case FillMethod::Radial360: return Radial(origin, clockwise, amount);
     }
     return {};
 }

@@ -32,6 +32,6 @@ struct FillFan {
 namespace ImageFill {
 // `amount` is clamped to 0..1; an unknown origin counts as 0.
 FillFan Shape(FillMethod method, int origin, bool clockwise, float amount);
-}
+}  // namespace ImageFill
 
 }  // namespace engine

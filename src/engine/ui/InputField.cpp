@@ -209,12 +209,16 @@ bool InputField::HandleKeys(bool& submit, bool& cancel) {
     }
     const bool selecting = anchor_ != caret_;
     if (keys.GetKeyDown(Key::Left)) {
-        if (selecting && !shift) SetCaretPosition(std::min(anchor_, caret_));
-        else SetCaretPosition(Utf8::Previous(text_, caret_), shift);
+        if (selecting && !shift)
+            SetCaretPosition(std::min(anchor_, caret_));
+        else
+            SetCaretPosition(Utf8::Previous(text_, caret_), shift);
     }
     if (keys.GetKeyDown(Key::Right)) {
-        if (selecting && !shift) SetCaretPosition(std::max(anchor_, caret_));
-        else SetCaretPosition(Utf8::Next(text_, caret_), shift);
+        if (selecting && !shift)
+            SetCaretPosition(std::max(anchor_, caret_));
+        else
+            SetCaretPosition(Utf8::Next(text_, caret_), shift);
     }
     if (keys.GetKeyDown(Key::Home)) SetCaretPosition(0, shift);
     if (keys.GetKeyDown(Key::End)) SetCaretPosition(text_.size(), shift);
@@ -275,7 +279,8 @@ void InputField::PopulateCaret(UiDrawList& list, const UiDrawContext& context, c
     }
     const double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0;
     if (period > 0 && std::fmod(runtime().time() - blinkStart_, period) >= period / 2) return;
-    const std::size_t composed = Utf8::OffsetOf(composition_.text, static_cast<std::size_t>(std::max(0, composition_.cursor)));
+    const std::size_t composed =
+        Utf8::OffsetOf(composition_.text, static_cast<std::size_t>(std::max(0, composition_.cursor)));
     const Rect at = label->CaretRect(shown, caret_ + composed, scale);
     mark(UiDrawKind::Caret, at.x - caretWidth / 2, at.x + caretWidth / 2, at.y, at.y + at.height, caretColor);
 }

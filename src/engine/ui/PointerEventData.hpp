@@ -30,8 +30,8 @@ struct PointerEventData : BaseEventData {
     bool dragging = false;
     // False once the press turned into a drag of another object: no click on release.
     bool eligibleForClick = false;
-    int clickCount = 0;      // presses in quick succession on the same object, this one included
-    double clickTime = -1e9; // frame time of the last press
+    int clickCount = 0;       // presses in quick succession on the same object, this one included
+    double clickTime = -1e9;  // frame time of the last press
 
     Ref<Object> pointerEnter;     // the top object under the pointer (a raycast target)
     Ref<Object> pointerPress;     // the object that took the press (down, or click, handler)

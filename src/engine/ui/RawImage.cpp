@@ -16,7 +16,8 @@ void RawImage::PopulateMesh(UiDrawList& list, const UiDrawContext& context) {
         const glm::vec2 uv{uvRect.x + fx * uvRect.width, 1.0f - (uvRect.y + fy * uvRect.height)};
         return list.AddVertex(context.ToWindow(local), c, uv);
     };
-    list.Begin(UiDrawKind::RawImage, this, texture, material.get(), texture ? std::string_view(texture->name()) : std::string_view(), context.sortingOrder);
+    list.Begin(UiDrawKind::RawImage, this, texture, material.get(),
+               texture ? std::string_view(texture->name()) : std::string_view(), context.sortingOrder);
     const int a = place(0, 0), b = place(1, 0), d = place(1, 1), e = place(0, 1);
     list.AddQuad(a, b, d, e);
     list.End();

@@ -52,7 +52,8 @@ std::vector<std::string> RecordingTextRenderer::Lines(std::string_view text, con
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
-        const std::string_view paragraph = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (settings.wrapWidth > 0) {
             Wrap(paragraph, maxColumns, lines);
         } else {

@@ -4,7 +4,8 @@
 // the width), and each Render is written down. Used by tests and the headless mode, where what
 // matters is which text was drawn, where and how often it was rasterised.
 //
-//   auto& recorder = runtime.services().Install<engine::ITextRenderer>(std::make_unique<engine::RecordingTextRenderer>());
+//   auto& recorder =
+//   runtime.services().Install<engine::ITextRenderer>(std::make_unique<engine::RecordingTextRenderer>());
 //   ... frames ...
 //   static_cast<engine::RecordingTextRenderer&>(recorder).renders.size();
 #include <deque>

@@ -48,7 +48,8 @@ void Selectable::ApplyTint(bool instant) {
         fadeElapsed_ = 0;
     }
     fadeElapsed_ += runtime().deltaTime();
-    const float t = colors.fadeDuration > 0 ? std::min(1.0f, static_cast<float>(fadeElapsed_ / colors.fadeDuration)) : 1.0f;
+    const float t =
+        colors.fadeDuration > 0 ? std::min(1.0f, static_cast<float>(fadeElapsed_ / colors.fadeDuration)) : 1.0f;
     graphic->SetStateTint(fadeFrom_ + (fadeTo_ - fadeFrom_) * t);
 }
 
@@ -60,7 +61,8 @@ void Selectable::OnEnable() { ApplyTint(true); }
 
 void Selectable::OnDisable() {
     // A hidden control keeps no selection (Find: no event system is made while the runtime ends).
-    if (auto* events = runtime().services().Find<EventSystem>(); events && events->currentSelectedGameObject() == &gameObject()) {
+    if (auto* events = runtime().services().Find<EventSystem>();
+        events && events->currentSelectedGameObject() == &gameObject()) {
         events->SetSelectedGameObject(nullptr);
     }
     isPointerInside_ = isPointerDown_ = hasSelection_ = false;

@@ -22,7 +22,8 @@ TextSettings Text::SettingsAt(float scaleFactor) const {
     settings.alignment = HorizontalOf(alignment);
     settings.lineSpacing = lineSpacing;
     const RectTransform* rt = rectTransform();
-    if (horizontalOverflow == HorizontalWrapMode::Wrap && rt) settings.wrapWidth = std::max(1.0f, rt->rect().width * scaleFactor);
+    if (horizontalOverflow == HorizontalWrapMode::Wrap && rt)
+        settings.wrapWidth = std::max(1.0f, rt->rect().width * scaleFactor);
     return settings;
 }
 

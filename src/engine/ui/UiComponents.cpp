@@ -25,14 +25,16 @@ YUT_ENUM_NAMES(engine::HorizontalWrapMode, Wrap, Overflow);
 YUT_ENUM_NAMES(engine::Transition, None, ColorTint);
 
 YUT_STRUCT_DECLARE(engine::ColorBlock);
-YUT_STRUCT(engine::ColorBlock, normalColor, highlightedColor, pressedColor, selectedColor, disabledColor, colorMultiplier,
-           fadeDuration);
+YUT_STRUCT(engine::ColorBlock, normalColor, highlightedColor, pressedColor, selectedColor, disabledColor,
+           colorMultiplier, fadeDuration);
 
 YUT_COMPONENT(engine::Canvas, renderMode, sortingOrder);
-YUT_COMPONENT(engine::CanvasScaler, uiScaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight, referencePixelsPerUnit);
+YUT_COMPONENT(engine::CanvasScaler, uiScaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight,
+              referencePixelsPerUnit);
 YUT_COMPONENT(engine::CanvasGroup, alpha, interactable, blocksRaycasts, ignoreParentGroups);
 YUT_COMPONENT(engine::Graphic, color, raycastTarget);
-YUT_COMPONENT_EXTENDS(engine::Image, engine::Graphic, sprite, type, fillMethod, fillOrigin, fillClockwise, fillAmount, preserveAspect);
+YUT_COMPONENT_EXTENDS(engine::Image, engine::Graphic, sprite, type, fillMethod, fillOrigin, fillClockwise, fillAmount,
+                      preserveAspect);
 YUT_COMPONENT_EXTENDS(engine::RawImage, engine::Graphic, texture, uvRect);
 YUT_COMPONENT(engine::Selectable, interactable, transition, colors, targetGraphic);
 YUT_COMPONENT_EXTENDS(engine::Button, engine::Selectable);
@@ -42,7 +44,8 @@ template <>
 void engine::DescribeFields<engine::Text>(engine::FieldList<engine::Text>& fields) {
     fields.Inherit<engine::Graphic>();
     fields.Property(
-        "text", [](const engine::Text& t) { return t.text(); }, [](engine::Text& t, std::string v) { t.Text::SetText(std::move(v)); });
+        "text", [](const engine::Text& t) { return t.text(); },
+        [](engine::Text& t, std::string v) { t.Text::SetText(std::move(v)); });
     YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, engine::Text, font, fontSize, alignment, horizontalOverflow, lineSpacing)
 }
 
@@ -50,9 +53,12 @@ template <>
 void engine::DescribeFields<engine::InputField>(engine::FieldList<engine::InputField>& fields) {
     fields.Inherit<engine::Selectable>();
     fields.Property(
-        "text", [](const engine::InputField& f) { return f.text(); }, [](engine::InputField& f, std::string v) { f.SetText(std::move(v)); });
-    YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, engine::InputField, textComponent, characterLimit, readOnly, caretColor, selectionColor)
+        "text", [](const engine::InputField& f) { return f.text(); },
+        [](engine::InputField& f, std::string v) { f.SetText(std::move(v)); });
+    YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, engine::InputField, textComponent, characterLimit, readOnly, caretColor,
+                       selectionColor)
 }
 
-YUT_COMPONENT_LIBRARY(engine::RegisterUiComponents, engine::Canvas, engine::CanvasScaler, engine::CanvasGroup, engine::Image,
-                      engine::RawImage, engine::Text, engine::Button, engine::InputField, engine::EventTrigger);
+YUT_COMPONENT_LIBRARY(engine::RegisterUiComponents, engine::Canvas, engine::CanvasScaler, engine::CanvasGroup,
+                      engine::Image, engine::RawImage, engine::Text, engine::Button, engine::InputField,
+                      engine::EventTrigger);

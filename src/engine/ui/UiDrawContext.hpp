@@ -9,9 +9,9 @@ namespace engine {
 struct UiDrawContext {
     glm::mat4 localToScreen{1.0f};  // local units to screen pixels, bottom-left origin
     float screenHeight = 0;
-    float scaleFactor = 1;           // the canvas's scale: local units to pixels
-    float alpha = 1;                 // product of the enclosing groups' alpha
-    int sortingOrder = 0;            // of the canvas
+    float scaleFactor = 1;  // the canvas's scale: local units to pixels
+    float alpha = 1;        // product of the enclosing groups' alpha
+    int sortingOrder = 0;   // of the canvas
 
     // A local point in screen pixels, bottom-left origin (as touches are).
     glm::vec2 ToScreen(glm::vec2 local) const {

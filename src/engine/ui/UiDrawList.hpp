@@ -36,11 +36,11 @@ enum class UiDrawKind { Image, RawImage, Text, Caret, Selection, Composition };
 
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Image;
-    const Graphic* graphic = nullptr;   // who drew it (valid for the frame it was collected in)
-    TexturePtr texture;                 // nullptr: flat colour
-    const Material* material = nullptr; // nullptr: the default recipe
-    std::string picture;                // the sprite or texture name, or the text shown
-    int sortingOrder = 0;               // of the canvas it belongs to
+    const Graphic* graphic = nullptr;    // who drew it (valid for the frame it was collected in)
+    TexturePtr texture;                  // nullptr: flat colour
+    const Material* material = nullptr;  // nullptr: the default recipe
+    std::string picture;                 // the sprite or texture name, or the text shown
+    int sortingOrder = 0;                // of the canvas it belongs to
     int firstVertex = 0, vertexCount = 0;
     int firstIndex = 0, indexCount = 0;
 };

@@ -36,8 +36,10 @@ void UiOverlay::Append(const UiDrawList& list, RenderFrame& frame, std::vector<D
         if (item.kind == UiDrawKind::Text && !item.texture) continue;
         scratch.clear();
         for (const UiVertex& v : list.VerticesOf(item)) scratch.push_back({v.position, Color32::From(v.color), v.uv});
-        const std::string_view source = item.graphic ? std::string_view(item.graphic->gameObject().name) : std::string_view("UI");
-        SubmitShaded(frame, item.material, item.texture, scratch, list.IndicesOf(item), std::nullopt, source, item.picture);
+        const std::string_view source =
+            item.graphic ? std::string_view(item.graphic->gameObject().name) : std::string_view("UI");
+        SubmitShaded(frame, item.material, item.texture, scratch, list.IndicesOf(item), std::nullopt, source,
+                     item.picture);
     }
 }
 

@@ -7,8 +7,8 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/ScreenSize.hpp"
-#include "engine/ui/UiOverlay.hpp"
 #include "engine/ui/UiDrawList.hpp"
+#include "engine/ui/UiOverlay.hpp"
 
 namespace engine {
 
@@ -42,7 +42,8 @@ void UiSystem::LayOut() {
     }
 }
 
-void UiSystem::Visit(Object& object, Canvas& canvas, CanvasGroup::Effect effect, std::vector<UiGraphicEntry>& out) const {
+void UiSystem::Visit(Object& object, Canvas& canvas, CanvasGroup::Effect effect,
+                     std::vector<UiGraphicEntry>& out) const {
     if (!object.activeSelf() || object.isBeingDestroyed()) return;
     effect = CanvasGroup::Apply(object, effect);
     bool haveMatrix = false;
@@ -74,7 +75,9 @@ void UiSystem::CollectGraphics(std::vector<UiGraphicEntry>& out) {
     screenHeight_ = ScreenSize::Current().y;
     for (const auto& ref : canvases_) {
         Canvas* canvas = ref.get();
-        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas() || !canvas->gameObject().rectTransform()) continue;
+        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isRootCanvas() ||
+            !canvas->gameObject().rectTransform())
+            continue;
         // Insertion keeps equal orders in the order they were enabled (and, unlike a stable
         // sort, needs no buffer).
         auto at = roots_.end();

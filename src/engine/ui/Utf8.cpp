@@ -10,9 +10,12 @@ std::size_t SequenceLength(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return 0;
     const auto lead = static_cast<unsigned char>(text[offset]);
     std::size_t length = 1;
-    if (lead >= 0xF0 && lead < 0xF8) length = 4;
-    else if (lead >= 0xE0) length = lead < 0xF0 ? 3 : 1;
-    else if (lead >= 0xC0) length = 2;
+    if (lead >= 0xF0 && lead < 0xF8)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = lead < 0xF0 ? 3 : 1;
+    else if (lead >= 0xC0)
+        length = 2;
     // A sequence cut short counts byte by byte.
     for (std::size_t k = 1; k < length; ++k) {
         if (offset + k >= text.size() || !IsContinuation(static_cast<unsigned char>(text[offset + k]))) return 1;

@@ -26,7 +26,8 @@ void ByteConverter::ThrowPastEnd(std::size_t width, std::size_t bodySize, const 
 void ByteConverter::ThrowCountTooLarge(int32_t count, std::size_t minSize, std::size_t left, const char* what,
                                        bool fromHeader) const {
     // A body count was just read (4 bytes before the cursor); a header count has no body offset.
-    const std::string where = fromHeader ? " from the response header" : " at offset " + std::to_string(CurrentIndex - 4);
+    const std::string where =
+        fromHeader ? " from the response header" : " at offset " + std::to_string(CurrentIndex - 4);
     throw DecodeError(std::string(what) + " count " + std::to_string(count) + where + " needs at least " +
                       std::to_string(minSize) + " bytes per element but only " + std::to_string(left) +
                       " bytes are left");

@@ -25,11 +25,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/collections/OrderedMap.hpp"
+#include "base/collections/TypeExtension.hpp"
 #include "network/wire/BigEndian.hpp"
 #include "network/wire/DecodeError.hpp"
 #include "network/wire/Fields.hpp"
-#include "base/collections/OrderedMap.hpp"
-#include "base/collections/TypeExtension.hpp"
 #include "network/wire/WireKind.hpp"
 
 namespace Kestrane::Network {

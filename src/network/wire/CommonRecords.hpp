@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/collections/OrderedMap.hpp"
 #include "network/wire/Fields.hpp"
 #include "network/wire/JobCardData.hpp"
-#include "base/collections/OrderedMap.hpp"
 
 namespace Kestrane::Network {
 
@@ -132,25 +132,17 @@ struct QuillmoorLoginData : LoginData {
     Common::OrderedMap<int32_t, yut::JobCardData> jobCardDeckMap;
     Common::OrderedMap<int32_t, int32_t> currentSkinMap;
 
-    YUT_FIELDS(QuillmoorLoginData,
-               money, luna, fame, nicknameColor, maxFriend, newFriendChat, tmpInt1, tmpInt2,
-               guildInitialColor, guildInitialBackgroundColor, guildId, guildPoint, frame, randomBoxAmount,
-               state, guildLevel,
-               id, nameTag, curNameTag, collection, curCollection, collection2, curCollection2, collection3,
-               curCollection3, emoticon, lastLoginTime, facebookId,
-               isFriend, isPostcardSended,
-               userName, introduce, guildInitial, guildName,
-               inventory,
-               exp, win, lose, rankPoint, officialJob, questValue, questMaxValue, questReward, coupleId,
-               coupleColor, coupleDateCount, officialJobScore, hasNewGuildChat, questCount, maxPostcard,
-               mileage, ranking, levelReward, deathCauseType, mainJobCardTier, maxJobCard, rankPointDuel,
-               roomSkinType, mentorId, rankQuestCount, rankQuestMaxCount, collectingPoint, profileFrame,
-               currentQuest, recentEnteredJob, currentGem, userTitle, currentBubble,
-               skin, curSkinTheme, mainJobCardId, curNameTagBgColor, registrationTime,
-               isHiddenGem, isDeckOpen, isGuildRewardReceived, isMentor,
-               deathCause, coupleNickname, mentorNickname,
-               jobCardDeckMap,
-               currentSkinMap);
+    YUT_FIELDS(QuillmoorLoginData, money, luna, fame, nicknameColor, maxFriend, newFriendChat, tmpInt1, tmpInt2,
+               guildInitialColor, guildInitialBackgroundColor, guildId, guildPoint, frame, randomBoxAmount, state,
+               guildLevel, id, nameTag, curNameTag, collection, curCollection, collection2, curCollection2, collection3,
+               curCollection3, emoticon, lastLoginTime, facebookId, isFriend, isPostcardSended, userName, introduce,
+               guildInitial, guildName, inventory, exp, win, lose, rankPoint, officialJob, questValue, questMaxValue,
+               questReward, coupleId, coupleColor, coupleDateCount, officialJobScore, hasNewGuildChat, questCount,
+               maxPostcard, mileage, ranking, levelReward, deathCauseType, mainJobCardTier, maxJobCard, rankPointDuel,
+               roomSkinType, mentorId, rankQuestCount, rankQuestMaxCount, collectingPoint, profileFrame, currentQuest,
+               recentEnteredJob, currentGem, userTitle, currentBubble, skin, curSkinTheme, mainJobCardId,
+               curNameTagBgColor, registrationTime, isHiddenGem, isDeckOpen, isGuildRewardReceived, isMentor,
+               deathCause, coupleNickname, mentorNickname, jobCardDeckMap, currentSkinMap);
 };
 static_assert(FieldCount<QuillmoorLoginData> == 82, "the login record has 82 wire fields");
 

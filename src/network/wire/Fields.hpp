@@ -37,7 +37,8 @@ template <class T>
 concept HasFields = requires {
     T::YutFieldTable();
     typename T::YutFieldsOwner;
-} && std::is_same_v<typename T::YutFieldsOwner, T>;
+}
+&&std::is_same_v<typename T::YutFieldsOwner, T>;
 
 template <HasFields T>
 inline constexpr auto FieldTable = T::YutFieldTable();
@@ -55,20 +56,22 @@ constexpr void ForEachField(Visit&& visit) {
 
 // Preprocessor loop over up to 256 field names.
 #define YUT_FIELDS_PARENS ()
-#define YUT_FIELDS_EXPAND(...) YUT_FIELDS_EXPAND4(YUT_FIELDS_EXPAND4(YUT_FIELDS_EXPAND4(YUT_FIELDS_EXPAND4(__VA_ARGS__))))
-#define YUT_FIELDS_EXPAND4(...) YUT_FIELDS_EXPAND3(YUT_FIELDS_EXPAND3(YUT_FIELDS_EXPAND3(YUT_FIELDS_EXPAND3(__VA_ARGS__))))
-#define YUT_FIELDS_EXPAND3(...) YUT_FIELDS_EXPAND2(YUT_FIELDS_EXPAND2(YUT_FIELDS_EXPAND2(YUT_FIELDS_EXPAND2(__VA_ARGS__))))
-#define YUT_FIELDS_EXPAND2(...) YUT_FIELDS_EXPAND1(YUT_FIELDS_EXPAND1(YUT_FIELDS_EXPAND1(YUT_FIELDS_EXPAND1(__VA_ARGS__))))
+#define YUT_FIELDS_EXPAND(...) \
+    YUT_FIELDS_EXPAND4(YUT_FIELDS_EXPAND4(YUT_FIELDS_EXPAND4(YUT_FIELDS_EXPAND4(__VA_ARGS__))))
+#define YUT_FIELDS_EXPAND4(...) \
+    YUT_FIELDS_EXPAND3(YUT_FIELDS_EXPAND3(YUT_FIELDS_EXPAND3(YUT_FIELDS_EXPAND3(__VA_ARGS__))))
+#define YUT_FIELDS_EXPAND3(...) \
+    YUT_FIELDS_EXPAND2(YUT_FIELDS_EXPAND2(YUT_FIELDS_EXPAND2(YUT_FIELDS_EXPAND2(__VA_ARGS__))))
+#define YUT_FIELDS_EXPAND2(...) \
+    YUT_FIELDS_EXPAND1(YUT_FIELDS_EXPAND1(YUT_FIELDS_EXPAND1(YUT_FIELDS_EXPAND1(__VA_ARGS__))))
 #define YUT_FIELDS_EXPAND1(...) __VA_ARGS__
 #define YUT_FIELDS_FOR_EACH(Type, ...) __VA_OPT__(YUT_FIELDS_EXPAND(YUT_FIELDS_HELPER(Type, __VA_ARGS__)))
-#define YUT_FIELDS_HELPER(Type, field, ...) \
+#define YUT_FIELDS_HELPER(Type, field, ...)               \
     ::Kestrane::Network::MakeField(#field, &Type::field), \
-    __VA_OPT__(YUT_FIELDS_AGAIN YUT_FIELDS_PARENS(Type, __VA_ARGS__))
+        __VA_OPT__(YUT_FIELDS_AGAIN YUT_FIELDS_PARENS(Type, __VA_ARGS__))
 #define YUT_FIELDS_AGAIN() YUT_FIELDS_HELPER
 
-#define YUT_FIELDS(Type, ...)                                                         \
-    static constexpr auto YutFieldTable() {                                           \
-        return std::tuple{YUT_FIELDS_FOR_EACH(Type, __VA_ARGS__)};                    \
-    }                                                                                 \
-    friend bool operator==(const Type&, const Type&) = default;                       \
+#define YUT_FIELDS(Type, ...)                                                                            \
+    static constexpr auto YutFieldTable() { return std::tuple{YUT_FIELDS_FOR_EACH(Type, __VA_ARGS__)}; } \
+    friend bool operator==(const Type&, const Type&) = default;                                          \
     using YutFieldsOwner = Type

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/collections/OrderedMap.hpp"
 #include "network/wire/CommonRecords.hpp"
 #include "network/wire/Fields.hpp"
 #include "network/wire/GameEnums.hpp"
 #include "network/wire/JobCardData.hpp"
-#include "base/collections/OrderedMap.hpp"
 
 namespace yut {
 
@@ -33,9 +33,8 @@ struct UserRoomMemberData : ResponseData {
     int64_t currentGem = 0;
     std::string userName;
     Kestrane::Common::OrderedMap<int32_t, int32_t> currentSkin;
-    YUT_FIELDS(UserRoomMemberData, gameIndex, nickNameColor, frame, bubbleType, userId, userCollection,
-               userCollection2, userCollection3, userNameTag, userNameTagBgColor, curSkinTheme, currentGem,
-               userName, currentSkin);
+    YUT_FIELDS(UserRoomMemberData, gameIndex, nickNameColor, frame, bubbleType, userId, userCollection, userCollection2,
+               userCollection3, userNameTag, userNameTagBgColor, curSkinTheme, currentGem, userName, currentSkin);
 };
 
 // The room as entered.
@@ -50,8 +49,8 @@ struct UserRoomDetailData : ResponseData {
     int32_t roomSkin = 0;
     bool isMumbleRoom = false;
     std::vector<UserRoomMemberData> userList;
-    YUT_FIELDS(UserRoomDetailData, roodId, roomName, roomIndex, roomMasterIndex, myIndex, roomType, maxUser,
-               roomSkin, isMumbleRoom, userList);
+    YUT_FIELDS(UserRoomDetailData, roodId, roomName, roomIndex, roomMasterIndex, myIndex, roomType, maxUser, roomSkin,
+               isMumbleRoom, userList);
 };
 
 struct EventTurnData {

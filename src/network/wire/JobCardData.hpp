@@ -3,8 +3,8 @@
 // carries it for the wire image only; nothing reads it.
 #include <cstdint>
 
-#include "network/wire/Fields.hpp"
 #include "base/collections/OrderedMap.hpp"
+#include "network/wire/Fields.hpp"
 
 namespace yut {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <type_traits>
 
+#include "base/collections/TypeExtension.hpp"
 #include "network/wire/Fields.hpp"
 #include "network/wire/JsonWriter.hpp"
-#include "base/collections/TypeExtension.hpp"
 #include "network/wire/WireKind.hpp"
 
 namespace Kestrane::Network {

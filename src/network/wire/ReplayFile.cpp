@@ -62,8 +62,8 @@ ReplayFileLoad ReplayFile::Parse(std::span<const uint8_t> bytes, const std::stri
     }
     const auto metadataSize = ReadBig(bytes.data() + 10, 4);
     if (metadataSize > kMaxMetadataSize) {
-        return Refuse(notReplay + "its metadata size " + std::to_string(metadataSize) + " is over the format's limit of " +
-                      std::to_string(kMaxMetadataSize) + " bytes");
+        return Refuse(notReplay + "its metadata size " + std::to_string(metadataSize) +
+                      " is over the format's limit of " + std::to_string(kMaxMetadataSize) + " bytes");
     }
     if (bytes.size() < kFixedHeaderSize + metadataSize) return Refuse(notReplay + "its header is cut short");
 
@@ -85,8 +85,8 @@ ReplayFileLoad ReplayFile::Parse(std::span<const uint8_t> bytes, const std::stri
         const uint64_t time = ReadBig(bytes.data() + offset, 8);
         const uint64_t size = ReadBig(bytes.data() + offset + 8, 4);
         if (size < kMinFrameSize || size > kMaxFrameSize) {
-            return Refuse(name + ": " + where + " is damaged: its frame size " + std::to_string(size) + " is not between " +
-                          std::to_string(kMinFrameSize) + " and " + std::to_string(kMaxFrameSize));
+            return Refuse(name + ": " + where + " is damaged: its frame size " + std::to_string(size) +
+                          " is not between " + std::to_string(kMinFrameSize) + " and " + std::to_string(kMaxFrameSize));
         }
         if (time < previousTime) {
             return Refuse(name + ": " + where + " is damaged: its time " + std::to_string(time) +

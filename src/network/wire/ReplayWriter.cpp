@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-
 namespace Kestrane::Network {
 
 namespace {
@@ -85,7 +84,8 @@ bool ReplayWriter::Write(uint64_t timeMicros, std::span<const uint8_t> frame) {
     }
     if (frame.size() < ReplayFormat::kMinFrameSize || frame.size() > ReplayFormat::kMaxFrameSize) {
         error_ = "a frame of " + std::to_string(frame.size()) + " bytes does not fit the replay format (" +
-                 std::to_string(ReplayFormat::kMinFrameSize) + " to " + std::to_string(ReplayFormat::kMaxFrameSize) + ")";
+                 std::to_string(ReplayFormat::kMinFrameSize) + " to " + std::to_string(ReplayFormat::kMaxFrameSize) +
+                 ")";
         return false;
     }
     if (!WriteAll(EncodeRecord(timeMicros, frame))) return false;
@@ -105,7 +105,8 @@ bool ReplayWriter::WriteAll(std::span<const uint8_t> bytes) {
 
 void ReplayWriter::Close() {
     if (file_ == nullptr) return;
-    if (std::fclose(file_) != 0 && error_.empty()) error_ = "closing the replay file " + path_ + " failed: " + std::strerror(errno);
+    if (std::fclose(file_) != 0 && error_.empty())
+        error_ = "closing the replay file " + path_ + " failed: " + std::strerror(errno);
     file_ = nullptr;
 }
 

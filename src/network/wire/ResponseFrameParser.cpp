@@ -49,7 +49,8 @@ ResponseFrameParser::Step ResponseFrameParser::Feed(std::span<const uint8_t> inp
         state = State::Body;
     }
     const std::size_t take = std::min(input.size() - consumed, frame.body.size() - bodyFilled);
-    std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(consumed), take, frame.body.begin() + static_cast<std::ptrdiff_t>(bodyFilled));
+    std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(consumed), take,
+                frame.body.begin() + static_cast<std::ptrdiff_t>(bodyFilled));
     bodyFilled += take;
     consumed += take;
     if (bodyFilled < frame.body.size()) {

@@ -16,11 +16,11 @@ public:
     static constexpr std::size_t RequestHeaderSize = 8;
     static constexpr std::size_t InitialRequestDataSize = 1024;
 
-    std::vector<uint8_t> requestBuffer;                       // the latest request frame, header + body
+    std::vector<uint8_t> requestBuffer;  // the latest request frame, header + body
     std::array<uint8_t, RequestHeaderSize> requestHeaderBuffer{};
     std::vector<uint8_t> requestDataBuffer = std::vector<uint8_t>(InitialRequestDataSize);  // latest body
     std::array<uint8_t, ResponseHeader::Size> receiveHeaderBuffer{};
-    std::vector<uint8_t> receiveDataBuffer;                   // the body being received, exactly its size
+    std::vector<uint8_t> receiveDataBuffer;  // the body being received, exactly its size
 
     // The 8-byte request header: length at offset 0, code at offset 4, both big-endian. Also kept in
     // requestHeaderBuffer.

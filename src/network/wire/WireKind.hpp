@@ -10,15 +10,15 @@
 #include <string>
 #include <type_traits>
 
-#include "network/wire/Fields.hpp"
 #include "base/collections/TypeExtension.hpp"
+#include "network/wire/Fields.hpp"
 
 namespace Kestrane::Network {
 
 template <class T>
-inline constexpr bool IsWireScalar = std::is_same_v<T, bool> || std::is_same_v<T, int32_t> ||
-                                     std::is_same_v<T, int64_t> || std::is_same_v<T, double> ||
-                                     std::is_same_v<T, std::string>;
+inline constexpr bool IsWireScalar =
+    std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, double> ||
+    std::is_same_v<T, std::string>;
 
 // The minimum wire size of T. A count read from a body can claim at most (bytes left) / this many
 // elements; see ByteConverter::RequireCount.

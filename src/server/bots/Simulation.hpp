@@ -37,10 +37,10 @@ struct SimulationStats {
     double meanTurns = 0;
     std::array<int64_t, 7> resultCounts{};  // by ResultSlot
     ResultOdds expected{};
-    std::array<int, 2> winsBySide{};         // Cow, Rat
-    std::array<int, 4> startsBySeat{};       // matches each seat started
-    std::array<int, 4> starterSideWins{};    // of those, won by the starter's team
-    double chiSquare = 0;                    // of resultCounts against expected, 6 degrees of freedom
+    std::array<int, 2> winsBySide{};       // Cow, Rat
+    std::array<int, 4> startsBySeat{};     // matches each seat started
+    std::array<int, 4> starterSideWins{};  // of those, won by the starter's team
+    double chiSquare = 0;                  // of resultCounts against expected, 6 degrees of freedom
 };
 
 SimulationStats RunSimulation(const SimulationOptions& options);

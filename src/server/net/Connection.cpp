@@ -150,10 +150,9 @@ void Connection::ExpectRequest(int32_t code) {
 }
 
 void Connection::ReadMore() {
-    socket_.async_read_some(asio::buffer(readBuffer_),
-                            [self = shared_from_this()](const asio::error_code& error, std::size_t bytes) {
-                                self->OnRead(error, bytes);
-                            });
+    socket_.async_read_some(
+        asio::buffer(readBuffer_),
+        [self = shared_from_this()](const asio::error_code& error, std::size_t bytes) { self->OnRead(error, bytes); });
 }
 
 bool Connection::WithinLimit(int32_t code, std::chrono::steady_clock::time_point now) {

@@ -135,8 +135,8 @@ private:
     // Guarded by sendMutex_: what waits to be written, and closing the socket.
     std::mutex sendMutex_;
     std::vector<Outgoing> pending_;
-    std::size_t headWritten_ = 0;        // Bytes of pending_.front() already written.
-    bool asyncWriting_ = false;          // A WriteNext is posted or an async write is in flight.
+    std::size_t headWritten_ = 0;  // Bytes of pending_.front() already written.
+    bool asyncWriting_ = false;    // A WriteNext is posted or an async write is in flight.
     bool closeAfterWrites_ = false;
     std::string closeReason_;
     std::vector<asio::const_buffer> directBuffers_;

@@ -33,8 +33,8 @@ ParseStatus RequestParser::Next(RequestFrame& frame) {
     const std::size_t frameSize = 4 + static_cast<std::size_t>(length);
     if (frameSize > maxFrameBytes_) {
         bad_ = true;
-        error_ = "frame of " + std::to_string(frameSize) + " bytes exceeds the limit of " +
-                 std::to_string(maxFrameBytes_);
+        error_ =
+            "frame of " + std::to_string(frameSize) + " bytes exceeds the limit of " + std::to_string(maxFrameBytes_);
         return ParseStatus::Bad;
     }
     if (available < frameSize) return ParseStatus::NeedMore;

@@ -24,7 +24,8 @@ ActionRequest ActionRequest::Parse(const std::vector<std::string>& lines, int ga
     action.kind = lines[0] == "0" ? Kind::Throw : Kind::Move;
     const bool isThrow = action.kind == Kind::Throw;
     if (lines.size() != (isThrow ? 2u : 3u)) {
-        action.error = fmt::format("a {} takes {} lines, not {}", isThrow ? "throw" : "move", isThrow ? 2 : 3, lines.size());
+        action.error =
+            fmt::format("a {} takes {} lines, not {}", isThrow ? "throw" : "move", isThrow ? 2 : 3, lines.size());
         return action;
     }
     if (isThrow) {
@@ -44,7 +45,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const auto end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.emplace_back(line);
         if (end == std::string_view::npos) break;

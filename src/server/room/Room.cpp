@@ -22,8 +22,7 @@ GameConfig MakeGameConfig(const ServerConfig& config) {
 }
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -228,7 +227,9 @@ void Room::OnBotTurn(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
     const Seat& seat = seats_[static_cast<std::size_t>(game_.SeatOnTurn())];
     if (!seat.botPlays) return;  // The player came back.
-    if (seat.held) ServerLog::Debug("room {} seat {}: a bot acts for the dropped user {}", id_, game_.SeatOnTurn(), seat.player.userId);
+    if (seat.held)
+        ServerLog::Debug("room {} seat {}: a bot acts for the dropped user {}", id_, game_.SeatOnTurn(),
+                         seat.player.userId);
     auto result = bot_.Act(game_);
     if (!result.Accepted()) {
         ServerLog::Error("room {}: the bot's action was refused ({}); acting as on a time-out", id_, *result.rejection);

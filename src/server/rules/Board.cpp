@@ -90,9 +90,7 @@ bool Board::Parse(const std::string& text, Board& out, std::string& error) {
     return true;
 }
 
-bool Board::Load(const std::string& path, Board& out, std::string& error) {
-    return base::LoadParsed(path, out, error);
-}
+bool Board::Load(const std::string& path, Board& out, std::string& error) { return base::LoadParsed(path, out, error); }
 
 const Board& Board::Standard() {
     static const Board board = base::LoadShippedAsset<Board>("board.json");

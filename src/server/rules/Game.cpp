@@ -51,8 +51,8 @@ ActionResult Game::Start() {
                 u.tier = random_.Between(1, 3);
         }
     }
-    firstSeat_ = config_.firstSeat ? std::clamp(*config_.firstSeat, 0, SEATS - 1)
-                                   : static_cast<int>(random_.Below(SEATS));
+    firstSeat_ =
+        config_.firstSeat ? std::clamp(*config_.firstSeat, 0, SEATS - 1) : static_cast<int>(random_.Below(SEATS));
     ActionResult result;
     auto& out = result.events;
     out.push_back(GameStarted{LineUps()});
@@ -63,11 +63,11 @@ ActionResult Game::Start() {
 }
 
 ActionResult Game::Throw(int seat, int gauge) {
-    if (phase_ != GamePhase::Throw) return ActionResult::Reject(std::string("no throw now: the game is in its ") +
-                                                                NameOf(phase_) + " phase");
+    if (phase_ != GamePhase::Throw)
+        return ActionResult::Reject(std::string("no throw now: the game is in its ") + NameOf(phase_) + " phase");
     if (seat != turn_)
-        return ActionResult::Reject("seat " + std::to_string(seat) + " is not on turn (seat " +
-                                    std::to_string(turn_) + " is)");
+        return ActionResult::Reject("seat " + std::to_string(seat) + " is not on turn (seat " + std::to_string(turn_) +
+                                    " is)");
     if (gauge < 0 || gauge > config_.gaugeMax)
         return ActionResult::Reject("gauge " + std::to_string(gauge) + " is outside 0.." +
                                     std::to_string(config_.gaugeMax));
@@ -86,11 +86,11 @@ ActionResult Game::Throw(int seat, int gauge) {
 }
 
 ActionResult Game::Move(int seat, int unitIndex, int place) {
-    if (phase_ != GamePhase::Move) return ActionResult::Reject(std::string("no move now: the game is in its ") +
-                                                               NameOf(phase_) + " phase");
+    if (phase_ != GamePhase::Move)
+        return ActionResult::Reject(std::string("no move now: the game is in its ") + NameOf(phase_) + " phase");
     if (seat != turn_)
-        return ActionResult::Reject("seat " + std::to_string(seat) + " is not on turn (seat " +
-                                    std::to_string(turn_) + " is)");
+        return ActionResult::Reject("seat " + std::to_string(seat) + " is not on turn (seat " + std::to_string(turn_) +
+                                    " is)");
     if (!ValidUnit(seat, unitIndex))
         return ActionResult::Reject("seat " + std::to_string(seat) + " has no unit " + std::to_string(unitIndex));
     const UnitKey key{seat, unitIndex};
@@ -144,7 +144,8 @@ ActionResult Game::Setup(const Position& position) {
             if (!SameSide(k.seat, p.units.front().seat)) return bad("a piece mixes both teams");
         }
         for (const auto& other : pieces)
-            if (other.trail.Station() == p.trail.back()) return bad("two pieces on station " + std::to_string(p.trail.back()));
+            if (other.trail.Station() == p.trail.back())
+                return bad("two pieces on station " + std::to_string(p.trail.back()));
         pieces.push_back(Piece{p.units, Trail(p.trail)});
     }
     for (const auto& k : position.finished)
@@ -153,10 +154,12 @@ ActionResult Game::Setup(const Position& position) {
         if (!ValidUnit(k.seat, k.index)) return bad("unknown unit " + Key(k));
     for (const auto& k : position.skillsUsed)
         if (!ValidUnit(k.seat, k.index)) return bad("unknown unit " + Key(k));
-    if (position.seatOnTurn < 0 || position.seatOnTurn >= SEATS) return bad("no seat " + std::to_string(position.seatOnTurn));
+    if (position.seatOnTurn < 0 || position.seatOnTurn >= SEATS)
+        return bad("no seat " + std::to_string(position.seatOnTurn));
     for (auto r : position.banked)
         if (r == StickResult::NAK) return bad("a nak cannot be banked");
-    if (!position.gamePoints.empty() && position.gamePoints.size() != SEATS) return bad("game points need one value per seat");
+    if (!position.gamePoints.empty() && position.gamePoints.size() != SEATS)
+        return bad("game points need one value per seat");
 
     for (auto& seat : units_)
         for (auto& u : seat) u.finished = u.frog = u.skillUsed = false;

@@ -36,7 +36,7 @@ struct GameConfig {
 
     // Fixed choices instead of the seeded draw.
     std::optional<int> firstSeat;
-    std::vector<std::vector<int>> jobs;  // jobs[seat][unit]; empty = dealt from the job table
+    std::vector<std::vector<int>> jobs;   // jobs[seat][unit]; empty = dealt from the job table
     std::vector<std::vector<int>> tiers;  // tiers[seat][unit]; empty = drawn 1..3
 
     // Nak probability for a gauge value (0..gaugeMax).

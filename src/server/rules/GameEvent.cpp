@@ -39,7 +39,8 @@ struct Describer {
         return text;
     }
     std::string operator()(const ThrowResult& e) const {
-        return "seat " + std::to_string(e.seat) + " throws " + NameOf(e.result) + " (gauge " + std::to_string(e.gauge) + ")";
+        return "seat " + std::to_string(e.seat) + " throws " + NameOf(e.result) + " (gauge " + std::to_string(e.gauge) +
+               ")";
     }
     std::string operator()(const MoveOptions& e) const {
         std::string text = "seat " + std::to_string(e.seat) + " may move:";

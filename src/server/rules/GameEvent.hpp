@@ -66,8 +66,8 @@ struct MoveOptions {
 };
 
 struct UnitMoved {
-    int seat = 0;           // the player who moved
-    int unitIndex = 0;      // the unit that player named (may be carried by a partner's unit)
+    int seat = 0;       // the player who moved
+    int unitIndex = 0;  // the unit that player named (may be carried by a partner's unit)
     StickResult spent = StickResult::DO;
     UnitInfo unit;          // the moving group's carrier, with its groupUnits
     std::vector<int> path;  // every station stepped, ending with EXIT_POSITION when finishing
@@ -124,9 +124,8 @@ struct GameEnded {
     std::vector<PlayerResult> results;  // seat order
 };
 
-using GameEvent = std::variant<PhaseChanged, GameStarted, ThrowResult, MoveOptions, UnitMoved,
-                               Grouped, Caught, SkillActivated, UnitUpdated, Teleported,
-                               ResultsForfeited, GameEnded>;
+using GameEvent = std::variant<PhaseChanged, GameStarted, ThrowResult, MoveOptions, UnitMoved, Grouped, Caught,
+                               SkillActivated, UnitUpdated, Teleported, ResultsForfeited, GameEnded>;
 
 // The outcome of an action. A refused action carries the reason and changed nothing.
 struct ActionResult {

@@ -30,7 +30,8 @@ bool JobTable::Parse(const std::string& text, JobTable& out, std::string& error)
             bool ok = false;
             job.skill = SkillKindFromName(entry.skill->kind, ok);
             if (!ok) {
-                error = "jobs: job " + std::to_string(job.code) + " has unknown skill kind \"" + entry.skill->kind + "\"";
+                error =
+                    "jobs: job " + std::to_string(job.code) + " has unknown skill kind \"" + entry.skill->kind + "\"";
                 return false;
             }
             job.skillCode = entry.skill->code;

@@ -44,9 +44,7 @@ uint64_t Random::Below(uint64_t bound) {
     return v % bound;
 }
 
-int Random::Between(int low, int high) {
-    return low + static_cast<int>(Below(static_cast<uint64_t>(high - low) + 1));
-}
+int Random::Between(int low, int high) { return low + static_cast<int>(Below(static_cast<uint64_t>(high - low) + 1)); }
 
 uint64_t Random::Mix(uint64_t seed, uint64_t stream) {
     uint64_t x = seed ^ (stream * 0xD1B54A32D192ED03ull);

@@ -43,7 +43,7 @@ private:
 struct PlannedMove {
     std::vector<int> path;  // stations stepped; ends with EXIT_POSITION when finishing
     bool finishes = false;
-    Trail after;            // where the piece stands afterwards (at home when finishing)
+    Trail after;  // where the piece stands afterwards (at home when finishing)
 };
 
 }  // namespace yut::server

@@ -31,9 +31,9 @@ enum class GamePhase : int {
 };
 
 inline constexpr int SEATS = 4;
-inline constexpr int START_POSITION = 40;  // start and finish corner
-inline constexpr int EXIT_POSITION = 42;   // last entry of a path that leaves the board
-inline constexpr int HOME = 0;             // "not on the board yet"; never a station
+inline constexpr int START_POSITION = 40;   // start and finish corner
+inline constexpr int EXIT_POSITION = 42;    // last entry of a path that leaves the board
+inline constexpr int HOME = 0;              // "not on the board yet"; never a station
 inline constexpr int USER_JOB_FROG = 1016;  // skill code carried by a cursed (frog) unit
 inline constexpr int FROG_JOB_CODE = 4;     // job table entry for the frog look; never dealt
 

@@ -23,8 +23,8 @@ BanList BanList::Load(const std::string& path) {
         int64_t id = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
         if (ec != std::errc{} || end != text.data() + text.size()) {
-            throw std::runtime_error("ban file '" + path + "' line " + std::to_string(lineNumber) +
-                                     ": '" + std::string(text) + "' is not a user id");
+            throw std::runtime_error("ban file '" + path + "' line " + std::to_string(lineNumber) + ": '" +
+                                     std::string(text) + "' is not a user id");
         }
         list.Add(id);
     }

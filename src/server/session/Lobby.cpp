@@ -151,9 +151,7 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
             }
             user->room->Action(user->seat, SplitLines(AsText(frame.body)));
             return;
-        case EXIT_ROOM:
-            HandleExit(*user);
-            return;
+        case EXIT_ROOM: HandleExit(*user); return;
         default:
             ServerLog::Warning("user {}: request {} ignored: not a request of this game", user->userId, frame.code);
     }
@@ -195,8 +193,7 @@ void Lobby::HandleLink(const std::shared_ptr<Connection>& connection, std::strin
     }
     if (config_->bannedUsers.contains(claims.userId)) {
         ServerLog::Warning("connection {}: banned user {} refused", connection->Id(), claims.userId);
-        connection->SendThenClose(EmptyFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN)),
-                                  "banned user");
+        connection->SendThenClose(EmptyFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN)), "banned user");
         return;
     }
 
@@ -223,7 +220,7 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
     linked_[connection->Id()] = user.userId;
     connection->MarkLinked();
     ServerLog::Debug("connection {} ({}) linked as user {} '{}'", connection->Id(), connection->Peer(), user.userId,
-                    user.name);
+                     user.name);
 
     TokenClaims resume;
     resume.userId = user.userId;

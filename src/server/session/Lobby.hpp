@@ -46,7 +46,7 @@ private:
     struct User {
         int64_t userId = 0;
         std::string name;
-        std::string nonce;       // Of this user's resume token.
+        std::string nonce;        // Of this user's resume token.
         int64_t tokenExpiry = 0;  // The session token's expiry, carried into the resume token.
         std::weak_ptr<Connection> connection;
         std::shared_ptr<Room> room;

@@ -43,7 +43,9 @@ bool NextField(std::string_view& rest, std::string_view& field) {
 }
 
 // Issue writes nothing else; Verify holds signed payloads to the same rule.
-bool IsHexNonce(std::string_view nonce) { return nonce.find_first_not_of("0123456789abcdef") == std::string_view::npos; }
+bool IsHexNonce(std::string_view nonce) {
+    return nonce.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -145,8 +147,7 @@ std::string TokenSigner::NewNonce() {
 }
 
 int64_t UnixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 

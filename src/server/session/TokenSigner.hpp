@@ -21,7 +21,7 @@ struct TokenClaims {
     std::string name;
     int64_t expiresAt = 0;  // Unix seconds.
     TokenKind kind = TokenKind::Session;
-    std::string nonce;      // Resume tokens only.
+    std::string nonce;  // Resume tokens only.
 };
 
 enum class TokenError { None, Malformed, BadSignature, Expired };

@@ -30,7 +30,8 @@ TEST(BoardFileTest, RefusesAFileOfTheWrongShapeWithAReason) {
         {"not JSON", "{", "board: not a JSON object"},
         {"an array", "[]", "board: not a JSON object"},
         {"no exit", R"({"stations": [], "routes": [], "shortcuts": []})", "exit"},
-        {"a text id", R"({"stations": [{"id": "40", "x": 0, "y": 0}], "exit": {"id": 42, "x": 1, "y": 0}, "routes": [], "shortcuts": []})",
+        {"a text id",
+         R"({"stations": [{"id": "40", "x": 0, "y": 0}], "exit": {"id": 42, "x": 1, "y": 0}, "routes": [], "shortcuts": []})",
          "type must be number"},
         {"no routes", "{" + stations + R"(, "shortcuts": []})", "routes"},
     };
@@ -47,7 +48,8 @@ TEST(BoardFileTest, RefusesAFileOfTheWrongShapeWithAReason) {
 TEST(BoardFileTest, LeavesTheStartToTheRulesWhenTheFileNamesNone) {
     BoardFile board;
     std::string error;
-    ASSERT_TRUE(BoardFile::Parse(R"({"stations": [], "exit": {"id": 42, "x": 1, "y": 0}, "routes": [], "shortcuts": []})", board, error))
+    ASSERT_TRUE(BoardFile::Parse(
+        R"({"stations": [], "exit": {"id": 42, "x": 1, "y": 0}, "routes": [], "shortcuts": []})", board, error))
         << error;
     EXPECT_FALSE(board.start.has_value());
 }

@@ -36,7 +36,8 @@ TEST(JobTableFileTest, RefusesAFileOfTheWrongShapeWithAReason) {
         const char* error;
     } cases[] = {
         {"not JSON", "jobs", "jobs: not a JSON object"},
-        {"codes out of order", R"({"jobs": [{"code": 1, "name": "x"}]})", "jobs: job codes must run 0, 1, 2, ... in order; found 1"},
+        {"codes out of order", R"({"jobs": [{"code": 1, "name": "x"}]})",
+         "jobs: job codes must run 0, 1, 2, ... in order; found 1"},
         {"no name", R"({"jobs": [{"code": 0}]})", "name"},
         {"a skill without a kind", R"({"jobs": [{"code": 0, "name": "x", "skill": {"code": 3}}]})", "kind"},
     };

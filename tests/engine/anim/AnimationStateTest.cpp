@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/assets/AssetPath.hpp"
 #include "engine/anim/Skeleton.hpp"
 #include "engine/anim/SkeletonFixture.hpp"
-#include "base/assets/AssetPath.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(AnimationStateTest, QueuedAnimationFollowsTheCurrentOneAfterItsDelayKeepingTheTimeCarriedOver) {
-    ASSERT_TRUE(state.SetAnimation(0, "wave", false));        // 0.5 s
+    ASSERT_TRUE(state.SetAnimation(0, "wave", false));         // 0.5 s
     ASSERT_TRUE(state.AddAnimation(0, "swing", true, 0.25f));  // from 0.75 s on
     EXPECT_EQ(state.QueuedCount(0), 1u);
 

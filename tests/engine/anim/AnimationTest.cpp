@@ -26,12 +26,9 @@ TEST(AnimationTest, PosesBetweenKeysLinearlyOrSteppedAndHoldsOutsideThem) {
     // Arm: setup 90 plus 0 → −90 linearly. Root: stepped, so 0 until its second key at 0.5.
     // Hand: "fist" until 0.75; white → transparent black linearly.
     const Case cases[] = {
-        {0.0f, {90.0f, 0.0f, "fist", 1.0f, 1.0f}},
-        {0.25f, {67.5f, 0.0f, "fist", 0.75f, 0.75f}},
-        {0.49f, {45.9f, 0.0f, "fist", 0.51f, 0.51f}},
-        {0.5f, {45.0f, 1.0f, "fist", 0.5f, 0.5f}},
-        {0.75f, {22.5f, 1.0f, "open", 0.25f, 0.25f}},
-        {1.0f, {0.0f, 1.0f, "open", 0.0f, 0.0f}},
+        {0.0f, {90.0f, 0.0f, "fist", 1.0f, 1.0f}},    {0.25f, {67.5f, 0.0f, "fist", 0.75f, 0.75f}},
+        {0.49f, {45.9f, 0.0f, "fist", 0.51f, 0.51f}}, {0.5f, {45.0f, 1.0f, "fist", 0.5f, 0.5f}},
+        {0.75f, {22.5f, 1.0f, "open", 0.25f, 0.25f}}, {1.0f, {0.0f, 1.0f, "open", 0.0f, 0.0f}},
         {3.0f, {0.0f, 1.0f, "open", 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {

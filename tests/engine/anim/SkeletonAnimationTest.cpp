@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/SkeletonFixture.hpp"
 #include "base/assets/AssetPath.hpp"
+#include "engine/anim/SkeletonFixture.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "support/AllocationCounter.hpp"

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "engine/anim/SkeletonFixture.hpp"
 #include "base/assets/AssetPath.hpp"
+#include "engine/anim/SkeletonFixture.hpp"
 
 namespace engine {
 namespace {
@@ -58,7 +58,8 @@ TEST(SkeletonDataTest, ShippedSkeletonsLoadWithTheSkinsAndAnimationsThePiecesUse
         for (const Skin& skin : data->skins) {
             for (const SlotData& slot : data->slots) {
                 if (slot.attachment >= 0) {
-                    EXPECT_TRUE(data->FindAttachment(&skin, slot.index, slot.attachment)) << skin.name << " " << slot.name;
+                    EXPECT_TRUE(data->FindAttachment(&skin, slot.index, slot.attachment))
+                        << skin.name << " " << slot.name;
                 }
             }
         }
@@ -82,7 +83,8 @@ TEST(SkeletonDataTest, ReadsUnitsDefaultsAndRegions) {
     EXPECT_NEAR(hand->color.a, 128.0f / 255.0f, 1e-6);
     EXPECT_EQ(data->AttachmentName(hand->attachment), "fist");
 
-    const RegionAttachment* open = data->FindAttachment(data->FindSkin("red"), hand->index, data->FindAttachmentName("open"));
+    const RegionAttachment* open =
+        data->FindAttachment(data->FindSkin("red"), hand->index, data->FindAttachmentName("open"));
     ASSERT_TRUE(open);  // from the default skin
     EXPECT_EQ(data->images[static_cast<std::size_t>(open->image)].kind, SkeletonImage::Kind::Texture);
     EXPECT_EQ(data->images[static_cast<std::size_t>(open->image)].name, "atlas");
@@ -128,19 +130,23 @@ TEST(SkeletonDataTest, LoadErrorsNameTheFileAndTheOffendingElement) {
         {"unknown parent", Replace(base, R"("parent": "root")", R"("parent": "torso")"),
          "t.json: bones[1].parent: \"torso\" is not a bone listed before this one"},
         {"second root", Replace(base, R"(, "parent": "root")", ""), "t.json: bones[1].parent: missing"},
-        {"duplicate bone", Replace(base, R"({"name": "arm")", R"({"name": "root")"), "t.json: bones[1].name: a second bone"},
+        {"duplicate bone", Replace(base, R"({"name": "arm")", R"({"name": "root")"),
+         "t.json: bones[1].name: a second bone"},
         {"misspelt field", Replace(base, R"({"name": "root"})", R"({"name": "root", "rotaton": 3})"),
          "t.json: bones[0].rotaton: unknown field"},
         {"text for a number", Replace(base, R"({"name": "root"})", R"({"name": "root", "x": "3"})"),
          "t.json: bones[0].x: expected a number"},
-        {"slot on no bone", Replace(base, R"("bone": "arm")", R"("bone": "leg")"), "t.json: slots[0].bone: \"leg\" is not a bone"},
+        {"slot on no bone", Replace(base, R"("bone": "arm")", R"("bone": "leg")"),
+         "t.json: slots[0].bone: \"leg\" is not a bone"},
         {"bad colour", Replace(base, R"("bone": "arm",)", R"("bone": "arm", "color": "ff00zz",)"),
          "t.json: slots[0].color: colour \"ff00zz\" has a character that is not hexadecimal"},
         {"setup attachment in no skin", Replace(base, R"("attachment": "a")", R"("attachment": "b")"),
          "t.json: slots[0].attachment: no skin has an attachment \"b\" for slot \"s\""},
-        {"skin of an unknown slot", Replace(base, R"({"s": {"a")", R"({"t": {"a")"), "t.json: skins.default.t: \"t\" is not a slot"},
+        {"skin of an unknown slot", Replace(base, R"({"s": {"a")", R"({"t": {"a")"),
+         "t.json: skins.default.t: \"t\" is not a slot"},
         {"region without height", Replace(base, R"(, "height": 4)", ""), "t.json: skins.default.s.a.height: missing"},
-        {"region with two images", Replace(base, R"("sprite": "sprites/a.svg")", R"("sprite": "sprites/a.svg", "texture": "x")"),
+        {"region with two images",
+         Replace(base, R"("sprite": "sprites/a.svg")", R"("sprite": "sprites/a.svg", "texture": "x")"),
          "t.json: skins.default.s.a: needs exactly one of"},
         {"uv out of range", Replace(base, R"("width": 4,)", R"("uv": [0, 0, 2, 1], "width": 4,)"),
          "t.json: skins.default.s.a.uv: each value is a fraction"},
@@ -148,7 +154,8 @@ TEST(SkeletonDataTest, LoadErrorsNameTheFileAndTheOffendingElement) {
          "t.json: animations.go.bones.arm.rotate[1].time: not after the previous key's time"},
         {"unknown curve", Replace(base, R"({"time": 0})", R"({"time": 0, "curve": "bezier"})"),
          "t.json: animations.go.bones.arm.rotate[0].curve: expected \"linear\" or \"stepped\", found \"bezier\""},
-        {"unknown timeline", Replace(base, R"("rotate")", R"("shear")"), "t.json: animations.go.bones.arm.shear: unknown field"},
+        {"unknown timeline", Replace(base, R"("rotate")", R"("shear")"),
+         "t.json: animations.go.bones.arm.shear: unknown field"},
         {"key of an unknown bone", Replace(base, R"({"arm": {"rotate")", R"({"leg": {"rotate")"),
          "t.json: animations.go.bones.leg: \"leg\" is not a bone"},
         {"no keys", Replace(base, R"([{"time": 0}, {"time": 1, "angle": 5}])", "[]"),
@@ -173,9 +180,11 @@ TEST(SkeletonDataTest, LoadErrorsNameTheFileAndTheOffendingElement) {
 
     std::shared_ptr<const SkeletonData> data;
     std::string error;
-    const std::string slotKeys = R"(, "slots": {"s": {"attachment": [{"time": 0, "name": "a"}, {"time": 1, "name": "z"}]}})";
+    const std::string slotKeys =
+        R"(, "slots": {"s": {"attachment": [{"time": 0, "name": "a"}, {"time": 1, "name": "z"}]}})";
     EXPECT_FALSE(SkeletonData::Parse(Replace(base, "]}}}}", "]}}" + slotKeys + "}}"), "t.json", data, error));
-    EXPECT_EQ(error, "t.json: animations.go.slots.s.attachment[1].name: no skin has an attachment \"z\" for slot \"s\"");
+    EXPECT_EQ(error,
+              "t.json: animations.go.slots.s.attachment[1].name: no skin has an attachment \"z\" for slot \"s\"");
 }
 
 TEST(SkeletonDataTest, LoadingAMissingFileNamesThePath) {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Probe.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/core/Probe.hpp"
 
 namespace engine {
 namespace {
@@ -116,7 +116,8 @@ TEST(ComponentLifecycleTest, DestroyIsDeferredToTheEndOfTheFrameDisableThenDestr
     journal.clear();
     killer->target = &parent;
     runtime.Step(0.02);
-    EXPECT_THAT(journal, ElementsAre("destroy requested", "late", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"));
+    EXPECT_THAT(journal,
+                ElementsAre("destroy requested", "late", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"));
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(runtime.activeScene().objects().size(), 1u);

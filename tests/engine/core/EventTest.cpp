@@ -1,7 +1,7 @@
 #include "engine/core/Event.hpp"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Runtime.hpp"
 

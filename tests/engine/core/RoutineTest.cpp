@@ -1,7 +1,7 @@
 #include "engine/core/Routine.hpp"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>

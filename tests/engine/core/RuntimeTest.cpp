@@ -1,7 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Probe.hpp"
 #include "engine/log/Log.hpp"
@@ -105,11 +105,14 @@ TEST(RuntimeTest, HooksRunInFrameOrderAndCanBeRemovedWhileRunning) {
     const char* names[] = {"FixedStep", "Physics", "Contacts", "Input", "Network", "Frame", "Layout", "Render"};
     std::vector<HookHandle> hooks;
     for (int p = 7; p >= 0; --p) {  // added backwards: the phase decides the order, not the addition
-        hooks.push_back(runtime.AddHook(static_cast<FramePhase>(p), [&journal, name = names[p]] { journal.push_back(name); }));
+        hooks.push_back(
+            runtime.AddHook(static_cast<FramePhase>(p), [&journal, name = names[p]] { journal.push_back(name); }));
     }
     // Within a phase: lower priority first, equal priorities in the order added.
-    hooks.push_back(runtime.AddHook(FramePhase::Frame, [&] { journal.push_back("tweens"); }, HookPriority::Tweens));
-    hooks.push_back(runtime.AddHook(FramePhase::Frame, [&] { journal.push_back("timers"); }, HookPriority::Timers));
+    hooks.push_back(runtime.AddHook(
+        FramePhase::Frame, [&] { journal.push_back("tweens"); }, HookPriority::Tweens));
+    hooks.push_back(runtime.AddHook(
+        FramePhase::Frame, [&] { journal.push_back("timers"); }, HookPriority::Timers));
     HookHandle once;
     once = runtime.AddHook(FramePhase::Render, [&] {
         journal.push_back("once");
@@ -117,8 +120,9 @@ TEST(RuntimeTest, HooksRunInFrameOrderAndCanBeRemovedWhileRunning) {
     });
     Destroy(*tracer);
     runtime.Step(0.02);
-    EXPECT_THAT(journal, ElementsAre("FixedUpdate", "FixedStep", "Physics", "Contacts", "Input", "Network", "Update", "Frame",
-                                     "timers", "tweens", "LateUpdate", "Layout", "Render", "once", "OnDestroy"));
+    EXPECT_THAT(journal,
+                ElementsAre("FixedUpdate", "FixedStep", "Physics", "Contacts", "Input", "Network", "Update", "Frame",
+                            "timers", "tweens", "LateUpdate", "Layout", "Render", "once", "OnDestroy"));
     journal.clear();
     hooks.pop_back();  // a dropped handle removes its hook
     runtime.Step(0.01);
@@ -133,11 +137,15 @@ TEST(RuntimeTest, ServicesAreMadeOnFirstUseAndGoWithTheirRuntimeNewestFirst) {
     };
     struct Lower : Base {
         std::vector<std::string>* gone = nullptr;
-        ~Lower() override { if (gone) gone->push_back("lower"); }
+        ~Lower() override {
+            if (gone) gone->push_back("lower");
+        }
     };
     struct Upper : Base {
         std::vector<std::string>* gone = nullptr;
-        ~Upper() override { if (gone) gone->push_back("upper"); }
+        ~Upper() override {
+            if (gone) gone->push_back("upper");
+        }
     };
     HookHandle outlived;
     {

@@ -10,7 +10,10 @@ std::vector<unsigned char> Bytes(std::string_view text) { return {text.begin(), 
 TEST(PortablePixmapDecoderTest, ReadsRgbAndRgbaPixmapsRowsTopToBottom) {
     const PortablePixmapDecoder decoder;
     std::string error;
-    auto ppm = decoder.Decode(Bytes(std::string("P6\n# made by hand\n2 2\n255\n") + "\x01\x02\x03" "\x04\x05\x06" "\x07\x08\x09" "\x0a\x0b\x0c"),
+    auto ppm = decoder.Decode(Bytes(std::string("P6\n# made by hand\n2 2\n255\n") + "\x01\x02\x03"
+                                                                                    "\x04\x05\x06"
+                                                                                    "\x07\x08\x09"
+                                                                                    "\x0a\x0b\x0c"),
                               ".ppm", error);
     ASSERT_TRUE(ppm) << error;
     EXPECT_EQ(ppm->width(), 2);
@@ -23,7 +26,9 @@ TEST(PortablePixmapDecoderTest, ReadsRgbAndRgbaPixmapsRowsTopToBottom) {
     ASSERT_TRUE(pam) << error;
     EXPECT_EQ(pam->pixels(), picture.pixels());
 
-    auto rgb = decoder.Decode(Bytes(std::string("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n") + "\x09\x08\x07"), "", error);
+    auto rgb = decoder.Decode(
+        Bytes(std::string("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n") + "\x09\x08\x07"), "",
+        error);
     ASSERT_TRUE(rgb) << error;
     EXPECT_EQ(rgb->GetPixel(0, 0), (Bitmap::Rgba{9, 8, 7, 255}));
 }
@@ -42,7 +47,8 @@ TEST(PortablePixmapDecoderTest, RefusesMalformedFilesWithAReason) {
         {"zero width", "P6 0 1 255\n", ".ppm", "image size 0x1 is outside 1..16384"},
         {"huge", "P6 100000 100000 255\n", ".ppm", "image size 100000x100000"},
         {"no end of header", "P7\nWIDTH 1\n", ".pam", "the PAM header has no ENDHDR"},
-        {"grey pam", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nENDHDR\n\x01", ".pam", "only 8-bit RGB and RGB_ALPHA"},
+        {"grey pam", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nENDHDR\n\x01", ".pam",
+         "only 8-bit RGB and RGB_ALPHA"},
         {"png without a backend", "\x89PNG\r\n", ".png", "no decoder for .png images is installed"},
         {"unknown bytes", "hello", "", "not a PPM (P6) or PAM (P7) image"},
     };

@@ -80,7 +80,7 @@ TEST_F(InspectorTest, WritesTheSceneFourTimesASecondOfFrameTimeReplacingTheFileW
     Inspector inspector(runtime, file);
     Step();
     EXPECT_EQ(inspector.writes(), 1);  // the first frame is written at once
-    Step(58);                           // up to 59/60 s: also at 0.25, 0.5 and 0.75
+    Step(58);                          // up to 59/60 s: also at 0.25, 0.5 and 0.75
     EXPECT_EQ(inspector.writes(), 4);
     const json scene = Read();
     EXPECT_EQ(scene["frame"], runtime.frameCount() - 14);  // written at 0.75 s, 45 frames in
@@ -101,8 +101,9 @@ TEST_F(InspectorTest, ListsEveryObjectWithItsPathFlagsScreenRectAndComponents) {
     std::vector<std::string> paths;
     for (const json& object : scene["objects"]) paths.push_back(object["path"]);
     // Depth first in sibling order, the survivors after the active scene.
-    EXPECT_EQ(paths, (std::vector<std::string>{"Main Camera", "Board", "Board/Piece", "Canvas", "Canvas/Panel", "Canvas/Panel/Unit0",
-                                               "Canvas/Panel/Unit0/Label", "Canvas/Panel/Hidden", "Network"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Main Camera", "Board", "Board/Piece", "Canvas", "Canvas/Panel",
+                                               "Canvas/Panel/Unit0", "Canvas/Panel/Unit0/Label", "Canvas/Panel/Hidden",
+                                               "Network"}));
 
     const json& unit0 = *Find(scene, "Canvas/Panel/Unit0");
     EXPECT_EQ(unit0["name"], "Unit0");

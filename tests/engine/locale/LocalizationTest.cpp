@@ -40,7 +40,8 @@ protected:
             "greeting": "안녕하세요", "start": "{param1}님이 먼저 시작합니다!", "pair": "{a}와 {b}, {c}"}})");
         assets.Write("locale/en.json", R"({"language": "en", "terms": {
             "greeting": "Hello", "start": "{param1} goes first!", "pair": "{a} and {b}, {c}"}})");
-        assets.Write("locale/ar.json", R"({"language": "ar", "terms": {"greeting": "مرحبا", "start": "يبدأ {param1}"}})");
+        assets.Write("locale/ar.json",
+                     R"({"language": "ar", "terms": {"greeting": "مرحبا", "start": "يبدأ {param1}"}})");
     }
 
     support::TempAssets assets;

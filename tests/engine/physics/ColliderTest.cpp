@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.hpp"
-#include "engine/physics/Physics.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
 namespace engine {

@@ -18,7 +18,7 @@ struct ContactNote {
     std::string other;
     glm::vec3 point;
     glm::vec3 normal;
-    float spin;         // this object's angular speed when the contact started
+    float spin;  // this object's angular speed when the contact started
     double fixedTime;
 };
 

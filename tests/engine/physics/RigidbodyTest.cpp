@@ -63,14 +63,17 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ThrownStickTest, ::testing::Values(false, true)
 
 struct Pose {
     std::array<float, 7> values;
-    bool operator==(const Pose& other) const { return std::memcmp(values.data(), other.values.data(), sizeof(values)) == 0; }
+    bool operator==(const Pose& other) const {
+        return std::memcmp(values.data(), other.values.data(), sizeof(values)) == 0;
+    }
 };
 
 std::vector<Pose> ThrowFourSticks(float push) {
     Runtime runtime;
     MakeGround(runtime);
     std::vector<Object*> sticks;
-    for (int i = 0; i < 4; ++i) sticks.push_back(&MakeStick(runtime, "Stick" + std::to_string(i), {i * 0.4f - 0.6f, 0.5f, 0}));
+    for (int i = 0; i < 4; ++i)
+        sticks.push_back(&MakeStick(runtime, "Stick" + std::to_string(i), {i * 0.4f - 0.6f, 0.5f, 0}));
     runtime.Step(0.02);
     for (int i = 0; i < 4; ++i) {
         auto* body = sticks[static_cast<std::size_t>(i)]->GetComponent<Rigidbody>();

@@ -80,8 +80,9 @@ TEST_F(FrameClockTest, EveryUpdateTicksOncePerFrameWithTheFrameCount) {
 
 TEST_F(FrameClockTest, TimerFiresOnceAfterItsFrameTimeThenCompletes) {
     std::vector<std::string> seen;
-    auto sub = Observable<>::Timer(1.0).Subscribe([&](long v) { seen.push_back("tick " + std::to_string(v) + " at " + std::to_string(Time::time())); },
-                                                  [&] { seen.push_back("done"); });
+    auto sub = Observable<>::Timer(1.0).Subscribe(
+        [&](long v) { seen.push_back("tick " + std::to_string(v) + " at " + std::to_string(Time::time())); },
+        [&] { seen.push_back("done"); });
     for (int i = 0; i < 4; ++i) runtime.Step(0.3);  // 0.3 0.6 0.9 1.2
     EXPECT_THAT(seen, ElementsAre("tick 0 at 1.200000", "done"));
     runtime.Step(5);
@@ -111,8 +112,9 @@ TEST_F(FrameClockTest, IntervalAfterALongFrameDropsMissedTicks) {
 TEST_F(FrameClockTest, DelayShiftsEachValueByFrameTimeAndCompletesAfterTheLast) {
     Subject<int> source;
     std::vector<std::string> seen;
-    auto sub = source.Delay(0.5).Subscribe([&](int v) { seen.push_back(std::to_string(v) + "@" + std::to_string(Time::time())); },
-                                           [&] { seen.push_back("done"); });
+    auto sub = source.Delay(0.5).Subscribe(
+        [&](int v) { seen.push_back(std::to_string(v) + "@" + std::to_string(Time::time())); },
+        [&] { seen.push_back("done"); });
     source.OnNext(1);  // time 0
     runtime.Step(0.25);
     source.OnNext(2);  // time 0.25

@@ -25,8 +25,8 @@ TEST(LetterboxTest, MapsWindowPointsToScreenPixelsFromTheBottomLeftOnDenseDispla
     // A window of 800 × 600 coordinates drawn with 1600 × 1200 pixels: the area is 1600 × 900 at y 150.
     const Letterbox box({800, 600}, {1600, 1200}, 16.0f / 9.0f);
     EXPECT_EQ(box.area(), (PixelRect{0, 150, 1600, 900}));
-    EXPECT_EQ(box.WindowToScreen({0, 525}), glm::vec2(0, 0));      // bottom-left corner of the area
-    EXPECT_EQ(box.WindowToScreen({400, 300}), glm::vec2(800, 450)); // the centre
+    EXPECT_EQ(box.WindowToScreen({0, 525}), glm::vec2(0, 0));        // bottom-left corner of the area
+    EXPECT_EQ(box.WindowToScreen({400, 300}), glm::vec2(800, 450));  // the centre
     EXPECT_TRUE(box.Contains({400, 100}));
     EXPECT_FALSE(box.Contains({400, 50}));  // on the bar above
 }

@@ -32,7 +32,8 @@ protected:
         sprite = Sprite::Create(texture, {0, 0, 10, 10}, {0.5f, 0.5f}, 10);
     }
 
-    SpriteRenderer* AddSprite(const std::string& name, glm::vec3 position, const std::string& layer = "Default", int order = 0) {
+    SpriteRenderer* AddSprite(const std::string& name, glm::vec3 position, const std::string& layer = "Default",
+                              int order = 0) {
         Object& object = runtime.CreateObject(name);
         object.transform().SetLocalPosition(position);
         auto* renderer = object.AddComponent<SpriteRenderer>();
@@ -61,7 +62,8 @@ TEST_F(RenderSystemTest, DrawsBackToFrontByLayerThenOrderThenDistance) {
     AddSprite("tie a", {1, 0, 0});
     AddSprite("tie b", {1, 0, 0});
     runtime.Step(0.02);
-    EXPECT_THAT(recording->Sources(), ElementsAre("Camera", "board", "far", "tie a", "tie b", "near", "on top", "piece"));
+    EXPECT_THAT(recording->Sources(),
+                ElementsAre("Camera", "board", "far", "tie a", "tie b", "near", "on top", "piece"));
 }
 
 TEST_F(RenderSystemTest, RecordsWhereWhatAndInWhichColourItWasDrawn) {

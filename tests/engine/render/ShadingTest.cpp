@@ -18,7 +18,8 @@ protected:
     }
 
     void Submit(const Material* material) {
-        std::vector<DrawVertex> triangle{{{0, 0}, {255, 255, 255, 200}, {0, 0}}, {{10, 0}, {255, 255, 255, 200}, {1, 0}},
+        std::vector<DrawVertex> triangle{{{0, 0}, {255, 255, 255, 200}, {0, 0}},
+                                         {{10, 0}, {255, 255, 255, 200}, {1, 0}},
                                          {{0, 10}, {255, 255, 255, 200}, {0, 1}}};
         SubmitShaded(frame, material, texture, triangle, {}, std::nullopt, "Piece", "body");
     }

@@ -17,11 +17,14 @@ public:
     int fontCount() const override { return 2; }
     bool Provides(int font, char32_t c) const override {
         if (c < 0x80) return true;
-        if (font == 0) return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3040 && c <= 0x30FF) || c == 0x3001 || c == 0x3002;
+        if (font == 0)
+            return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3040 && c <= 0x30FF) || c == 0x3001 || c == 0x3002;
         return c >= 0xFB50 && c <= 0xFEFF;
     }
     float Advance(int, std::string_view utf8) override { return 10.0f * static_cast<float>(DecodeUtf8(utf8).size()); }
-    FontLineMetrics Metrics(int font) const override { return font == 0 ? FontLineMetrics{16, 4, 24} : FontLineMetrics{14, 6, 22}; }
+    FontLineMetrics Metrics(int font) const override {
+        return font == 0 ? FontLineMetrics{16, 4, 24} : FontLineMetrics{14, 6, 22};
+    }
 };
 
 struct RunView {
@@ -46,8 +49,8 @@ TEST(TextLayoutTest, SplitsRunsByWhichFontHasTheGlyphsAndKeepsNeutralsInTheirRun
     // "윷 " Hangul, then Arabic presentation forms, then Latin after a comma and a space: the
     // comma and the space stay with the Arabic, the Latin letters go back to the first font.
     const auto layout = LayOutText("\xEC\x9C\xB7 \xEF\xBA\x8D\xEF\xBB\xA0, ok", {}, fonts);
-    EXPECT_THAT(Runs(layout), ElementsAre(RunView{0, "\xEC\x9C\xB7 ", 0, 16}, RunView{1, "\xEF\xBA\x8D\xEF\xBB\xA0, ", 20, 16},
-                                          RunView{0, "ok", 60, 16}));
+    EXPECT_THAT(Runs(layout), ElementsAre(RunView{0, "\xEC\x9C\xB7 ", 0, 16},
+                                          RunView{1, "\xEF\xBA\x8D\xEF\xBB\xA0, ", 20, 16}, RunView{0, "ok", 60, 16}));
     EXPECT_EQ(layout.width, 80);
     EXPECT_EQ(layout.height, 16 + 6);  // the tallest ascent and deepest descent of the fonts used
     EXPECT_TRUE(layout.missing.empty());
@@ -74,7 +77,8 @@ TEST(TextLayoutTest, BreaksAWordWiderThanTheLineAndHonoursNewlines) {
     TextStyle style;
     style.wrapWidth = 30;
     EXPECT_THAT(Runs(LayOutText("abcdefg\nhi", style, fonts)),
-                ElementsAre(RunView{0, "abc", 0, 16}, RunView{0, "def", 0, 40}, RunView{0, "g", 0, 64}, RunView{0, "hi", 0, 88}));
+                ElementsAre(RunView{0, "abc", 0, 16}, RunView{0, "def", 0, 40}, RunView{0, "g", 0, 64},
+                            RunView{0, "hi", 0, 88}));
     EXPECT_EQ(LayOutText("", style, fonts).lineCount, 0);
 }
 
@@ -86,8 +90,9 @@ TEST(TextLayoutTest, AlignsEachLineWithinTheWrapWidthOrTheWidestLine) {
         float secondLineX;
     };
     // Lines "aaaa" (40) and "bb" (20).
-    for (const Case& c : {Case{TextAlignment::Left, 0, 0}, Case{TextAlignment::Center, 0, 10}, Case{TextAlignment::Right, 0, 20},
-                          Case{TextAlignment::Center, 100, 40}, Case{TextAlignment::Right, 100, 80}}) {
+    for (const Case& c :
+         {Case{TextAlignment::Left, 0, 0}, Case{TextAlignment::Center, 0, 10}, Case{TextAlignment::Right, 0, 20},
+          Case{TextAlignment::Center, 100, 40}, Case{TextAlignment::Right, 100, 80}}) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
         TextStyle style;
         style.alignment = c.alignment;
@@ -106,10 +111,12 @@ TEST(TextLayoutTest, ReportsGlyphsNoFontHasOnceEach) {
 }
 
 TEST(TextLayoutTest, DecodesBrokenUtf8AsReplacementCharacters) {
-    EXPECT_EQ(DecodeUtf8("a\xFF" "b"), U"a\uFFFDb");
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");        // an overlong '/'
+    EXPECT_EQ(DecodeUtf8("a\xFF"
+                         "b"),
+              U"a\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");            // an overlong '/'
     EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate
-    EXPECT_EQ(DecodeUtf8("\xE3\x81"), U"\uFFFD\uFFFD");          // cut short
+    EXPECT_EQ(DecodeUtf8("\xE3\x81"), U"\uFFFD\uFFFD");            // cut short
     EXPECT_EQ(EncodeUtf8(DecodeUtf8("\xEC\x9C\xB7\xF0\x9F\x8E\x8D")), "\xEC\x9C\xB7\xF0\x9F\x8E\x8D");
 }
 

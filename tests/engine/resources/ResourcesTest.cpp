@@ -8,13 +8,13 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/image/PortablePixmapDecoder.hpp"
-#include "engine/render/Sprite.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/resources/PictureFiles.hpp"
 #include "engine/resources/Table.hpp"
-#include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/FieldList.hpp"
+#include "engine/scene/SceneBuilder.hpp"
 #include "support/TempAssets.hpp"
 
 namespace engine::test {
@@ -47,7 +47,8 @@ namespace {
 Bitmap Picture(int width, int height) {
     Bitmap picture(width, height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255});
+        for (int x = 0; x < width; ++x)
+            picture.SetPixel(x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255});
     }
     return picture;
 }
@@ -104,15 +105,17 @@ TEST_F(ResourcesTest, ASidecarFileSetsTheRectanglePivotAndScale) {
     assets.Write("sprites/bad.sprite.json", R"({"rect": [0, 0, 3, 3]})");
     std::string error;
     EXPECT_EQ(Resources::TryLoad<Sprite>("bad", error), nullptr);
-    EXPECT_EQ(error, "Resources: cannot load sprite \"bad\" from sprites/bad.ppm: bad.sprite.json: the rectangle [0, 0, 3, 3] "
-                     "is not inside the 2x2 picture");
+    EXPECT_EQ(error,
+              "Resources: cannot load sprite \"bad\" from sprites/bad.ppm: bad.sprite.json: the rectangle [0, 0, 3, 3] "
+              "is not inside the 2x2 picture");
 }
 
 TEST_F(ResourcesTest, AMissingAssetIsAnErrorNamingThePathAndWhereItWasLookedFor) {
     EXPECT_EQ(Resources::Load<Sprite>("DiceText/dice_result_mo_ar"), nullptr);
     const std::string root = assets.root().string();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Resources: no sprite \"DiceText/dice_result_mo_ar\" in " + root +
-                                                  " (looked for DiceText/dice_result_mo_ar.png, DiceText/dice_result_mo_ar.svg"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Resources: no sprite \"DiceText/dice_result_mo_ar\" in " + root +
+                                 " (looked for DiceText/dice_result_mo_ar.png, DiceText/dice_result_mo_ar.svg"));
     EXPECT_TRUE(log.Contains("sprites/DiceText/dice_result_mo_ar.svg"));
 
     std::string error;
@@ -134,8 +137,9 @@ TEST_F(ResourcesTest, APngNeedsTheImageBackendAndSaysSo) {
     assets.Write("sprites/board.png", Picture(2, 2).EncodeToPNG());
     std::string error;
     EXPECT_EQ(Resources::TryLoad<Sprite>("board", error), nullptr);
-    EXPECT_EQ(error, "Resources: cannot load sprite \"board\" from sprites/board.png: no decoder for .png images is "
-                     "installed (the SDL backend brings one for PNG and SVG)");
+    EXPECT_EQ(error,
+              "Resources: cannot load sprite \"board\" from sprites/board.png: no decoder for .png images is "
+              "installed (the SDL backend brings one for PNG and SVG)");
 }
 
 TEST_F(ResourcesTest, ATableReadsIntoAStructWithItsAssetsAndNamesTheFieldsThatAreWrong) {
@@ -165,13 +169,14 @@ TEST_F(ResourcesTest, AKindRegisteredAtRunTimeLoadsThroughItsLoaderAndAnUnknownK
     EXPECT_EQ(Resources::TryLoad<Note>("notes/a", error), nullptr);
     EXPECT_NE(error.find("no loader is registered for Note"), std::string::npos) << error;
 
-    Resources::Register<Note>({"note", "notes", {".txt"}, [](const ResourceFile& file, std::string& why) -> std::shared_ptr<const void> {
-                                   if (file.bytes.empty()) {
-                                       why = "the note is empty";
-                                       return nullptr;
-                                   }
-                                   return std::make_shared<const Note>(Note{std::string(file.bytes.begin(), file.bytes.end())});
-                               }});
+    Resources::Register<Note>(
+        {"note", "notes", {".txt"}, [](const ResourceFile& file, std::string& why) -> std::shared_ptr<const void> {
+             if (file.bytes.empty()) {
+                 why = "the note is empty";
+                 return nullptr;
+             }
+             return std::make_shared<const Note>(Note{std::string(file.bytes.begin(), file.bytes.end())});
+         }});
     assets.Write("notes/a.txt", "hello");
     assets.Write("notes/empty.txt", "");
     auto note = Resources::Load<Note>("a");
@@ -185,7 +190,8 @@ TEST_F(ResourcesTest, MeshesAreDescribedAsBoxesOrPrisms) {
     assets.Write("meshes/top.json", R"({"box": [2, 1, 4], "color": "#FF0000FF"})");
     assets.Write("meshes/faces.json", R"({"box": [1, 1, 1], "faceColors": ["#FF0000FF", "#00FF00FF", "#0000FFFF",
                                                                              "#FFFFFFFF", "#000000FF", "#808080FF"]})");
-    assets.Write("meshes/stick.json", R"({"prism": {"halfRound": [0.5, 0.15, 6], "length": 3, "endColor": "#805020FF"}})");
+    assets.Write("meshes/stick.json",
+                 R"({"prism": {"halfRound": [0.5, 0.15, 6], "length": 3, "endColor": "#805020FF"}})");
     assets.Write("meshes/both.json", R"({"box": [1, 1, 1], "prism": {"halfRound": [1, 1, 3]}})");
     assets.Write("meshes/five.json", R"({"box": [1, 1, 1], "faceColors": ["#FF0000FF"]})");
     auto top = Resources::Load<Mesh>("top");
@@ -227,7 +233,8 @@ TEST(ShippedResourcesTest, ASkeletonAnimationGetsItsSkeletonFromASceneFileByPath
     Runtime runtime;
     auto document = SceneDocument::Parse(R"({"objects": [{"name": "Piece", "components": [
         {"component": "SkeletonAnimation", "skeletonDataAsset": "skeletons/piece", "initialSkinName": "blue1",
-         "animationName": "idle", "loop": true}]}]})", "templates/piece.json");
+         "animationName": "idle", "loop": true}]}]})",
+                                         "templates/piece.json");
     ASSERT_NE(document, nullptr);
     SceneProblems problems;
     runtime.RunBuilder([&] { problems = SceneBuilder::Build(*document, runtime.activeScene()); });

@@ -48,11 +48,11 @@ TEST(ComponentRegistryTest, ATypeIsKnownByItsClassNameWithItsFieldsInDeclaration
     EXPECT_EQ(special->fields.front().name, "flag");
     EXPECT_EQ(special->fields.back().name, "extra");
     EXPECT_EQ(Names(*registry.Find("Linker")),
-              (std::vector<std::string>{"target: a reference to an object", "weakTarget: a reference to an object",
-                                        "gadget: a reference to a component", "weakGadget: a reference to a component",
-                                        "any: a reference to a component", "where: a reference to an object's transform",
-                                        "panel: a reference to a UI object's rectangle",
-                                        "chain: a list of a reference to an object"}));
+              (std::vector<std::string>{
+                  "target: a reference to an object", "weakTarget: a reference to an object",
+                  "gadget: a reference to a component", "weakGadget: a reference to a component",
+                  "any: a reference to a component", "where: a reference to an object's transform",
+                  "panel: a reference to a UI object's rectangle", "chain: a list of a reference to an object"}));
     EXPECT_EQ(registry.Find("Marker")->fields[0].kind, "whole number");
     EXPECT_EQ(registry.Find(std::type_index(typeid(Marker))), registry.Find("Marker"));
     EXPECT_EQ(registry.Find("AudioSource")->fields.size(), 2u) << "the engine's own types are there from the start";

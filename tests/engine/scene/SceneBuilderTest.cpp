@@ -13,8 +13,8 @@
 #include "support/TempAssets.hpp"
 
 YUT_STRUCT(engine::test::Step, name, count, weights);
-YUT_COMPONENT(engine::test::Gadget, flag, count, small, big, speed, precise, label, size, offset, tint, turn, mood, numbers,
-              switches, note, pair, steps, live, icon, frames);
+YUT_COMPONENT(engine::test::Gadget, flag, count, small, big, speed, precise, label, size, offset, tint, turn, mood,
+              numbers, switches, note, pair, steps, live, icon, frames);
 YUT_COMPONENT_EXTENDS(engine::test::SpecialGadget, engine::test::Gadget, extra);
 YUT_COMPONENT(engine::test::Marker, id);
 YUT_COMPONENT(engine::test::Linker, target, weakTarget, gadget, weakGadget, any, where, panel, chain);
@@ -182,7 +182,8 @@ TEST_F(SceneBuilderTest, TemplateCopiesResolveTheirReferencesWithinThemselves) {
         "transform": { "position": [9, 9, 9] },
         "components": [ { "component": "Linker", "target": "Piece/Marker", "gadget": "Piece" }, { "component": "Gadget", "count": 3 } ],
         "children": [ { "name": "Marker", "active": false } ] } ] })");
-    assets.Write("templates/label.json", R"({ "objects": [ { "name": "Label", "rect": { "sizeDelta": [50, 20] } } ] })");
+    assets.Write("templates/label.json",
+                 R"({ "objects": [ { "name": "Label", "rect": { "sizeDelta": [50, 20] } } ] })");
     auto piece = Resources::Load<SceneTemplate>("templates/piece");
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(Resources::Load<SceneTemplate>("piece"), piece) << "templates are also found in their folder";
@@ -223,41 +224,46 @@ TEST_F(SceneBuilderTest, ReportsEveryProblemWithFileObjectAndField) {
          "unknown field (a Marker has id)"},
         {"wrong type", R"([{"name": "A", "components": [{"component": "Gadget", "flag": "yes"}]}])", "A", "Gadget.flag",
          "expected true/false, got \"yes\""},
-        {"out of range", R"([{"name": "A", "components": [{"component": "Gadget", "small": 256}]}])", "A", "Gadget.small",
-         "256 is out of range (0 to 255)"},
-        {"not a whole number", R"([{"name": "A", "components": [{"component": "Gadget", "count": 1.5}]}])", "A", "Gadget.count",
-         "expected whole number, got 1.5"},
+        {"out of range", R"([{"name": "A", "components": [{"component": "Gadget", "small": 256}]}])", "A",
+         "Gadget.small", "256 is out of range (0 to 255)"},
+        {"not a whole number", R"([{"name": "A", "components": [{"component": "Gadget", "count": 1.5}]}])", "A",
+         "Gadget.count", "expected whole number, got 1.5"},
         {"bad colour", R"([{"name": "A", "components": [{"component": "Gadget", "tint": "#12"}]}])", "A", "Gadget.tint",
          "expected a colour"},
-        {"enum name", R"([{"name": "A", "components": [{"component": "Gadget", "mood": "Happy"}]}])", "A", "Gadget.mood",
-         "expected one of Calm, Angry"},
-        {"list item", R"([{"name": "A", "components": [{"component": "Gadget", "numbers": [1, "x"]}]}])", "A", "Gadget.numbers[1]",
-         "expected whole number"},
+        {"enum name", R"([{"name": "A", "components": [{"component": "Gadget", "mood": "Happy"}]}])", "A",
+         "Gadget.mood", "expected one of Calm, Angry"},
+        {"list item", R"([{"name": "A", "components": [{"component": "Gadget", "numbers": [1, "x"]}]}])", "A",
+         "Gadget.numbers[1]", "expected whole number"},
         {"struct member", R"([{"name": "A", "components": [{"component": "Gadget", "steps": [{"nme": "x"}]}]}])", "A",
          "Gadget.steps[0].nme", "Step has no field \"nme\""},
-        {"missing asset", R"([{"name": "A", "components": [{"component": "Gadget", "icon": "nowhere/none"}]}])", "A", "Gadget.icon",
-         "no sprite \"nowhere/none\""},
-        {"reference naming nothing", R"([{"name": "A", "components": [{"component": "Linker", "target": "B/C"}]}, {"name": "B"}])",
-         "A", "Linker.target", "reference \"B/C\" names no object in this file; the field stays empty"},
+        {"missing asset", R"([{"name": "A", "components": [{"component": "Gadget", "icon": "nowhere/none"}]}])", "A",
+         "Gadget.icon", "no sprite \"nowhere/none\""},
+        {"reference naming nothing",
+         R"([{"name": "A", "components": [{"component": "Linker", "target": "B/C"}]}, {"name": "B"}])", "A",
+         "Linker.target", "reference \"B/C\" names no object in this file; the field stays empty"},
         {"reference to an object without the component",
-         R"([{"name": "A", "components": [{"component": "Linker", "gadget": "B"}]}, {"name": "B"}])", "A", "Linker.gadget",
-         "the object has no component of the field's type"},
+         R"([{"name": "A", "components": [{"component": "Linker", "gadget": "B"}]}, {"name": "B"}])", "A",
+         "Linker.gadget", "the object has no component of the field's type"},
         {"reference naming an unknown type",
-         R"([{"name": "A", "components": [{"component": "Linker", "any": {"ref": "A", "component": "Nope"}}]}])", "A", "Linker.any",
-         "unknown component type \"Nope\""},
-        {"reference to a plain object's rectangle", R"([{"name": "A", "components": [{"component": "Linker", "panel": "A"}]}])", "A",
-         "Linker.panel", "not a UI object"},
-        {"malformed reference", R"([{"name": "A", "components": [{"component": "Linker", "target": {"path": "A"}}]}])", "A",
-         "Linker.target", "an object path, or {\"ref\": path"},
+         R"([{"name": "A", "components": [{"component": "Linker", "any": {"ref": "A", "component": "Nope"}}]}])", "A",
+         "Linker.any", "unknown component type \"Nope\""},
+        {"reference to a plain object's rectangle",
+         R"([{"name": "A", "components": [{"component": "Linker", "panel": "A"}]}])", "A", "Linker.panel",
+         "not a UI object"},
+        {"malformed reference", R"([{"name": "A", "components": [{"component": "Linker", "target": {"path": "A"}}]}])",
+         "A", "Linker.target", "an object path, or {\"ref\": path"},
         {"unknown object key", R"([{"name": "A", "colour": 1}])", "A", "colour", "unknown key"},
-        {"unknown transform key", R"([{"name": "A", "transform": {"pos": [0, 0, 0]}}])", "A", "transform.pos", "unknown key"},
-        {"transform of a UI object", R"([{"name": "A", "rect": {}, "transform": {}}])", "A", "transform", "in \"rect\" only"},
+        {"unknown transform key", R"([{"name": "A", "transform": {"pos": [0, 0, 0]}}])", "A", "transform.pos",
+         "unknown key"},
+        {"transform of a UI object", R"([{"name": "A", "rect": {}, "transform": {}}])", "A", "transform",
+         "in \"rect\" only"},
         {"bad vector", R"([{"name": "A", "transform": {"position": [0, 0]}}])", "A", "transform.position",
          "expected a list of 3 numbers"},
         {"object without a name", R"([{"tag": "x"}])", "", "objects[0]", "the object has no name"},
         {"component without a type", R"([{"name": "A", "components": [{"id": 1}]}])", "A", "components[0]",
          "names its type in \"component\""},
-        {"abstract type", R"([{"name": "A", "components": [{"component": "Component"}]}])", "A", "", "unknown component type"},
+        {"abstract type", R"([{"name": "A", "components": [{"component": "Component"}]}])", "A", "",
+         "unknown component type"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +291,8 @@ TEST_F(SceneBuilderTest, AWrongValueLeavesTheDefaultAndTheRestIsBuilt) {
 }
 
 TEST_F(SceneBuilderTest, ABrokenReferenceIsLoggedOnceHoweverOftenTheSceneIsLoaded) {
-    assets.Write("scenes/broken.json", R"({"objects": [{"name": "A", "components": [{"component": "Linker", "target": "Gone"}]}]})");
+    assets.Write("scenes/broken.json",
+                 R"({"objects": [{"name": "A", "components": [{"component": "Linker", "target": "Gone"}]}]})");
     RegisterSceneFile(runtime, 3, "scenes/broken");
     for (int i = 0; i < 3; ++i) {
         runtime.LoadScene(3);

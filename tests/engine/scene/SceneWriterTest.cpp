@@ -49,7 +49,8 @@ protected:
         runtime.RunBuilder([&] { problems = SceneBuilder::Build(*document, runtime.activeScene()); });
         EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].ToString());
         SceneProblems written;
-        const std::string out = WriteJson(SceneWriter::Write(runtime.activeScene().rootObjects(), "scenes/rich.json", &written));
+        const std::string out =
+            WriteJson(SceneWriter::Write(runtime.activeScene().rootObjects(), "scenes/rich.json", &written));
         EXPECT_TRUE(written.empty()) << (written.empty() ? "" : written[0].ToString());
         return out;
     }
@@ -96,7 +97,8 @@ TEST_F(SceneWriterTest, ReferencesLeavingTheWrittenObjectsAndUnregisteredCompone
     const Value file = SceneWriter::Write({&root}, "scenes/part.json", &problems);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].ToString(),
-              "scenes/part.json: Root: Linker.target: a reference to Outside leads outside the written objects; written as null");
+              "scenes/part.json: Root: Linker.target: a reference to Outside leads outside the written objects; "
+              "written as null");
     EXPECT_EQ(problems[1].ToString(), "scenes/part.json: Root: component Unlisted is not registered; left out");
     const Value& components = *file.Find("objects")->AsList()[0].Find("components");
     ASSERT_EQ(components.AsList().size(), 1u);
@@ -114,7 +116,8 @@ TEST_F(SceneWriterTest, TheDumpListsEveryRegisteredFieldWithReferencesAsScenePat
     ASSERT_TRUE(dump.IsMap());
     std::vector<std::string> names;
     for (const auto& [name, value] : dump.AsMap()) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"target", "weakTarget", "gadget", "weakGadget", "any", "where", "panel", "chain"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"target", "weakTarget", "gadget", "weakGadget", "any", "where", "panel",
+                                               "chain"}));
     EXPECT_EQ(*dump.Find("target"), Value("Board/Places/40"));
     EXPECT_TRUE(dump.Find("gadget")->IsNull());
     EXPECT_EQ(*dump.Find("chain"), Value(Value::List{Value("Board"), Value()}));

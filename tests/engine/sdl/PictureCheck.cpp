@@ -12,8 +12,9 @@ namespace engine::test {
 namespace {
 
 bool SavePng(const Bitmap& picture, const std::string& path) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels().data()), picture.width(),
-                                                              picture.height(), 32, picture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels().data()), picture.width(),
+                                           picture.height(), 32, picture.width() * 4, SDL_PIXELFORMAT_RGBA32);
     const bool ok = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok;
@@ -37,7 +38,8 @@ bool LoadPng(const std::string& path, Bitmap& out) {
 
 }  // namespace
 
-void ExpectMatchesReference(const Bitmap& actual, const std::string& name, int channelTolerance, double differentShare) {
+void ExpectMatchesReference(const Bitmap& actual, const std::string& name, int channelTolerance,
+                            double differentShare) {
     const std::string reference = std::string(YUT_REFERENCE_DIR) + "/" + name + ".png";
     if (const char* update = std::getenv("YUT_UPDATE_REFERENCES"); update != nullptr && std::string(update) == "1") {
         ASSERT_TRUE(SavePng(actual, reference)) << "could not write " << reference << ": " << IMG_GetError();
@@ -45,8 +47,9 @@ void ExpectMatchesReference(const Bitmap& actual, const std::string& name, int c
         return;
     }
     Bitmap expected;
-    ASSERT_TRUE(LoadPng(reference, expected)) << "no reference picture " << reference
-                                              << " (run the test with YUT_UPDATE_REFERENCES=1 to write it): " << IMG_GetError();
+    ASSERT_TRUE(LoadPng(reference, expected))
+        << "no reference picture " << reference
+        << " (run the test with YUT_UPDATE_REFERENCES=1 to write it): " << IMG_GetError();
     ASSERT_EQ(actual.width(), expected.width()) << name;
     ASSERT_EQ(actual.height(), expected.height()) << name;
     std::size_t different = 0;
@@ -55,7 +58,8 @@ void ExpectMatchesReference(const Bitmap& actual, const std::string& name, int c
     const auto& b = expected.pixels();
     for (std::size_t i = 0; i < a.size(); i += 4) {
         int off = 0;
-        for (std::size_t k = 0; k < 4; ++k) off = std::max(off, std::abs(static_cast<int>(a[i + k]) - static_cast<int>(b[i + k])));
+        for (std::size_t k = 0; k < 4; ++k)
+            off = std::max(off, std::abs(static_cast<int>(a[i + k]) - static_cast<int>(b[i + k])));
         worst = std::max(worst, off);
         if (off > channelTolerance) ++different;
     }
@@ -64,8 +68,9 @@ void ExpectMatchesReference(const Bitmap& actual, const std::string& name, int c
         std::filesystem::create_directories(YUT_PICTURE_FAILURES_DIR);
         const std::string drawn = std::string(YUT_PICTURE_FAILURES_DIR) + "/" + name + ".png";
         SavePng(actual, drawn);
-        ADD_FAILURE() << name << ": " << different << " pixels (" << share * 100 << "%) differ from " << reference << " by more than "
-                      << channelTolerance << " (worst " << worst << "); the picture drawn is " << drawn;
+        ADD_FAILURE() << name << ": " << different << " pixels (" << share * 100 << "%) differ from " << reference
+                      << " by more than " << channelTolerance << " (worst " << worst << "); the picture drawn is "
+                      << drawn;
     }
 }
 

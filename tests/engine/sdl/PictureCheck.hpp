@@ -12,6 +12,7 @@
 
 namespace engine::test {
 
-void ExpectMatchesReference(const Bitmap& actual, const std::string& name, int channelTolerance = 24, double differentShare = 0.005);
+void ExpectMatchesReference(const Bitmap& actual, const std::string& name, int channelTolerance = 24,
+                            double differentShare = 0.005);
 
 }  // namespace engine::test

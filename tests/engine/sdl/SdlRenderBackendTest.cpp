@@ -95,7 +95,10 @@ TEST_F(SdlRenderBackendTest, DrawsALineOfTextInEachScript) {
             const float w = static_cast<float>(texture->width());
             const float h = static_cast<float>(texture->height());
             const Color32 gold{255, 214, 90, 255};
-            const DrawVertex quad[] = {{{8, 4}, gold, {0, 0}}, {{8 + w, 4}, gold, {1, 0}}, {{8 + w, 4 + h}, gold, {1, 1}}, {{8, 4 + h}, gold, {0, 1}}};
+            const DrawVertex quad[] = {{{8, 4}, gold, {0, 0}},
+                                       {{8 + w, 4}, gold, {1, 0}},
+                                       {{8 + w, 4 + h}, gold, {1, 1}},
+                                       {{8, 4 + h}, gold, {0, 1}}};
             const int indices[] = {0, 1, 2, 0, 2, 3};
             frame.AddTriangles(texture, quad, indices, std::nullopt, "Label", c.name);
         });
@@ -151,7 +154,8 @@ TEST_F(SdlRenderBackendTest, FillPhaseHalfBlendsTheFillColourOverTheSpriteItself
     // around the disc (the silhouette keeps the picture's alpha).
     const auto plain = picture.GetPixel(44, 40);
     const auto glowing = picture.GetPixel(116, 40);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(glowing[static_cast<std::size_t>(k)], (plain[static_cast<std::size_t>(k)] + 255) / 2, 3) << k;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(glowing[static_cast<std::size_t>(k)], (plain[static_cast<std::size_t>(k)] + 255) / 2, 3) << k;
     EXPECT_EQ(picture.GetPixel(116, 4), picture.GetPixel(44, 4));
 }
 
@@ -160,7 +164,8 @@ TEST_F(SdlRenderBackendTest, TranslucentFlatTrianglesBlendOverTheClearAndOpaqueO
     auto overlay = render.AddOverlay(0, [&](RenderFrame& frame) {
         frame.Clear({0, 0, 1, 1}, std::nullopt, "Background");
         const auto square = [&](float x, Color32 color) {
-            const DrawVertex quad[] = {{{x, 0}, color, {}}, {{x + 4, 0}, color, {}}, {{x + 4, 8}, color, {}}, {{x, 8}, color, {}}};
+            const DrawVertex quad[] = {
+                {{x, 0}, color, {}}, {{x + 4, 0}, color, {}}, {{x + 4, 8}, color, {}}, {{x, 8}, color, {}}};
             const int indices[] = {0, 1, 2, 0, 2, 3};
             frame.AddTriangles(nullptr, quad, indices, std::nullopt, "Square", "");
         };
@@ -187,7 +192,8 @@ TEST_F(SdlRenderBackendTest, UploadsATextureAgainWhenItsPixelsChangeAndDropsItWh
     auto overlay = render.AddOverlay(0, [&](RenderFrame& frame) {
         auto shown = watched.lock();
         if (!shown) return;
-        const DrawVertex quad[] = {{{0, 0}, {}, {0, 0}}, {{16, 0}, {}, {1, 0}}, {{16, 16}, {}, {1, 1}}, {{0, 16}, {}, {0, 1}}};
+        const DrawVertex quad[] = {
+            {{0, 0}, {}, {0, 0}}, {{16, 0}, {}, {1, 0}}, {{16, 16}, {}, {1, 1}}, {{0, 16}, {}, {0, 1}}};
         const int indices[] = {0, 1, 2, 0, 2, 3};
         // Only the top-left quarter: the clip rectangle bounds the triangles.
         frame.AddTriangles(shown, quad, indices, PixelRect{0, 0, 8, 8}, "Swatch", "swatch");

@@ -51,7 +51,8 @@ TEST_F(SdlTextRasterizerTest, EveryCodePointOfEachScriptIsProvidedByTheFontOfIts
             for (char32_t cp : DecodeUtf8(run.text)) {
                 if (cp == ' ') continue;
                 EXPECT_NE(TTF_GlyphIsProvided32(fonts[static_cast<std::size_t>(run.font)], static_cast<Uint32>(cp)), 0)
-                    << "U+" << std::hex << static_cast<unsigned>(cp) << " in " << files[static_cast<std::size_t>(run.font)].path;
+                    << "U+" << std::hex << static_cast<unsigned>(cp) << " in "
+                    << files[static_cast<std::size_t>(run.font)].path;
                 ++checked;
             }
         }
@@ -60,7 +61,8 @@ TEST_F(SdlTextRasterizerTest, EveryCodePointOfEachScriptIsProvidedByTheFontOfIts
         // And the picture has ink.
         const auto picture = text->Rasterize(s.text, style);
         std::size_t inked = 0;
-        for (std::size_t i = 3; i < picture.bitmap.pixels().size(); i += 4) inked += picture.bitmap.pixels()[i] > 128 ? 1 : 0;
+        for (std::size_t i = 3; i < picture.bitmap.pixels().size(); i += 4)
+            inked += picture.bitmap.pixels()[i] > 128 ? 1 : 0;
         EXPECT_GT(inked, 100u);
     }
 }

@@ -40,8 +40,9 @@ RenderFrame TestFrame(int width, int height) {
     RenderFrame frame;
     frame.Reset(width, height);
     frame.Clear({0.2f, 0.1f, 0.3f, 1}, std::nullopt, "Camera");
-    const DrawVertex triangles[] = {{{10, 10}, {255, 0, 0, 255}, {}},  {{150, 20}, {255, 200, 0, 255}, {}}, {{40, 110}, {255, 0, 0, 255}, {}},
-                                    {{60, 30}, {0, 90, 255, 160}, {}}, {{200, 80}, {0, 90, 255, 160}, {}}, {{80, 115}, {0, 90, 255, 160}, {}}};
+    const DrawVertex triangles[] = {{{10, 10}, {255, 0, 0, 255}, {}},   {{150, 20}, {255, 200, 0, 255}, {}},
+                                    {{40, 110}, {255, 0, 0, 255}, {}},  {{60, 30}, {0, 90, 255, 160}, {}},
+                                    {{200, 80}, {0, 90, 255, 160}, {}}, {{80, 115}, {0, 90, 255, 160}, {}}};
     frame.AddTriangles(nullptr, triangles, {}, std::nullopt, "Shapes", "");
     return frame;
 }

@@ -26,8 +26,8 @@ TEST(ShippedTermsGlyphTest, EveryTermOfEveryLanguageHasAGlyphForEachCharacter) {
         ASSERT_FALSE(table["terms"].empty()) << language;
         for (const auto& [term, value] : table["terms"].items()) {
             ASSERT_TRUE(value.is_string()) << language << ": " << term;
-            const std::string shown = language == "ar" ? RightToLeftText::DisplayForm(value.get<std::string>())
-                                                       : value.get<std::string>();
+            const std::string shown =
+                language == "ar" ? RightToLeftText::DisplayForm(value.get<std::string>()) : value.get<std::string>();
             const auto missing = text->MissingGlyphs(shown);
             EXPECT_TRUE(missing.empty()) << language << ": " << term << " misses U+" << std::hex
                                          << (missing.empty() ? 0u : static_cast<unsigned>(missing.front()));

@@ -6,8 +6,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/tween/Tweens.hpp"
 #include "TweenFixture.hpp"
+#include "engine/tween/Tweens.hpp"
 
 namespace engine::test {
 namespace {

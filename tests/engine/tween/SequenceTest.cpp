@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "TweenFixture.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "TweenFixture.hpp"
 
 namespace engine::test {
 namespace {

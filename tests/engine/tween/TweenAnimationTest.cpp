@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TweenFixture.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tween/TweenSystem.hpp"
-#include "TweenFixture.hpp"
 
 namespace engine::test {
 namespace {

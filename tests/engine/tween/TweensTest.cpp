@@ -6,9 +6,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "TweenFixture.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "support/AllocationCounter.hpp"
-#include "TweenFixture.hpp"
 
 namespace engine::test {
 namespace {
@@ -20,9 +20,8 @@ TEST_F(TweensTest, MoveLandsExactlyOnItsEndAfterItsDurationAndCompletesOnce) {
     piece.transform().SetLocalPosition({1, 2, 3});
     const glm::vec3 end{0.1f, 0.7f, -3.3f};
     int completed = 0;
-    TweenHandle move = Tweens::MoveLocal(piece.transform(), end, 0.5)
-                           .SetEase(Ease::InOutBack)
-                           .OnComplete([&] { ++completed; });
+    TweenHandle move =
+        Tweens::MoveLocal(piece.transform(), end, 0.5).SetEase(Ease::InOutBack).OnComplete([&] { ++completed; });
 
     Frames(1);  // the start value is taken; the clock runs from the next frame
     EXPECT_EQ(piece.transform().localPosition(), glm::vec3(1, 2, 3));
@@ -39,7 +38,8 @@ TEST_F(TweensTest, MoveLandsExactlyOnItsEndAfterItsDurationAndCompletesOnce) {
 }
 
 TEST_F(TweensTest, EveryEaseEndsExactlyAndPassesItsCurveHalfway) {
-    const Ease eases[] = {Ease::Linear, Ease::OutQuad, Ease::OutCubic, Ease::InOutBack, Ease::InOutBounce, Ease::OutExpo};
+    const Ease eases[] = {Ease::Linear,    Ease::OutQuad,     Ease::OutCubic,
+                          Ease::InOutBack, Ease::InOutBounce, Ease::OutExpo};
     std::vector<float> values(std::size(eases), 0.0f);
     for (std::size_t i = 0; i < std::size(eases); ++i) {
         Tweens::To([&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; }, 10.0f, 1.0)
@@ -147,9 +147,10 @@ TEST_F(TweensTest, TweenDiesWithItsTargetWithoutCompletingOrWriting) {
     int completed = 0;
     TweenHandle move = Tweens::Move(piece.transform(), {5, 0, 0}, 1.0).OnComplete([&] { ++completed; });
     TweenHandle fade = Tweens::Fade(image, 0.0f, 1.0).OnComplete([&] { ++completed; });
-    TweenHandle custom = Tweens::To([&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.0)
-                             .SetTarget(image)
-                             .OnComplete([&] { ++completed; });
+    TweenHandle custom =
+        Tweens::To([&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.0).SetTarget(image).OnComplete([&] {
+            ++completed;
+        });
     Frames(3);
     runtime.Destroy(piece);
     runtime.Destroy(image);
@@ -243,7 +244,9 @@ TEST_F(TweensTest, FieldOfViewTweenDrivesAnyCameraAndDiesWithIt) {
 TEST_F(TweensTest, ChainedTweensStartFromWhereThePreviousEnded) {
     Object& box = Make();
     box.transform().SetLocalScale({1, 0, 1});
-    Tweens::Scale(box.transform(), {1, 1.05f, 1}, 0.25).OnComplete([&] { Tweens::Scale(box.transform(), 1.0f, 0.125); });
+    Tweens::Scale(box.transform(), {1, 1.05f, 1}, 0.25).OnComplete([&] {
+        Tweens::Scale(box.transform(), 1.0f, 0.125);
+    });
     Frames(3);  // the follow-up, made on completion, takes its start value in the same step
     EXPECT_EQ(box.transform().localScale(), glm::vec3(1, 1.05f, 1));
     Frames(1);

@@ -64,8 +64,8 @@ TEST_F(EventTriggerTest, ADragRunsEnterDownBeginDragDragUpClickDropEndDragExitWi
 
     input.TouchEnd(2);
     Step();
-    EXPECT_EQ(journal, (Journal{"Knob:Enter", "Knob:Down", "Knob:BeginDrag", "Knob:Drag", "Knob:Drag", "Knob:Up", "Knob:Click",
-                                "Knob:Drop", "Knob:EndDrag", "Knob:Exit"}));
+    EXPECT_EQ(journal, (Journal{"Knob:Enter", "Knob:Down", "Knob:BeginDrag", "Knob:Drag", "Knob:Drag", "Knob:Up",
+                                "Knob:Click", "Knob:Drop", "Knob:EndDrag", "Knob:Exit"}));
 }
 
 TEST_F(EventTriggerTest, ADragTakenByAnAncestorEndsThePressOfTheChildWithoutAClick) {
@@ -73,7 +73,8 @@ TEST_F(EventTriggerTest, ADragTakenByAnAncestorEndsThePressOfTheChildWithoutACli
     EventTrigger* list = MakeTrigger(canvas, "List", {0, 0, 600, 600});
     // Only the list drags; the row takes presses and clicks.
     std::erase_if(list->triggers, [](const EventTrigger::Entry& e) {
-        return e.eventID != EventTriggerType::BeginDrag && e.eventID != EventTriggerType::Drag && e.eventID != EventTriggerType::EndDrag;
+        return e.eventID != EventTriggerType::BeginDrag && e.eventID != EventTriggerType::Drag &&
+               e.eventID != EventTriggerType::EndDrag;
     });
     Object& row = MakeRect(list->gameObject(), "Row", {0, 0, 600, 100});
     row.AddComponent<Image>();
@@ -85,7 +86,8 @@ TEST_F(EventTriggerTest, ADragTakenByAnAncestorEndsThePressOfTheChildWithoutACli
     Step();
     input.TouchEnd(0);
     Step();
-    EXPECT_EQ(journal, (Journal{"Row:Enter", "Row:Down", "List:BeginDrag", "Row:Up", "List:Drag", "List:EndDrag", "Row:Exit"}));
+    EXPECT_EQ(journal,
+              (Journal{"Row:Enter", "Row:Down", "List:BeginDrag", "Row:Up", "List:Drag", "List:EndDrag", "Row:Exit"}));
 }
 
 TEST_F(EventTriggerTest, EntriesForOneTypeEachRunInListOrder) {

@@ -90,7 +90,8 @@ TEST(ImageFillTest, RadialAreaGrowsWithTheAmountAndEmptyFillsDrawNothing) {
         const float amount = eighth / 8.0f;
         const FillFan fan = ImageFill::Shape(FillMethod::Radial360, FillOrigin::Radial360Top, false, amount);
         EXPECT_NEAR(Area(fan), amount, 1e-5f);
-        const float between = Area(ImageFill::Shape(FillMethod::Radial360, FillOrigin::Radial360Top, false, amount - 0.0625f));
+        const float between =
+            Area(ImageFill::Shape(FillMethod::Radial360, FillOrigin::Radial360Top, false, amount - 0.0625f));
         EXPECT_GT(between, previous);
         EXPECT_LT(between, amount);
         previous = amount;

@@ -25,8 +25,10 @@ protected:
         const auto idx = drawn.IndicesOf(item);
         float area = 0;
         for (std::size_t i = 0; i < idx.size(); i += 3) {
-            const glm::vec2 a = v[static_cast<std::size_t>(idx[i + 1])].position - v[static_cast<std::size_t>(idx[i])].position;
-            const glm::vec2 b = v[static_cast<std::size_t>(idx[i + 2])].position - v[static_cast<std::size_t>(idx[i])].position;
+            const glm::vec2 a =
+                v[static_cast<std::size_t>(idx[i + 1])].position - v[static_cast<std::size_t>(idx[i])].position;
+            const glm::vec2 b =
+                v[static_cast<std::size_t>(idx[i + 2])].position - v[static_cast<std::size_t>(idx[i])].position;
             area += std::abs(a.x * b.y - a.y * b.x) / 2;
         }
         return area;

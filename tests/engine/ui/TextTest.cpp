@@ -63,9 +63,11 @@ TEST_F(TextTest, WrapsToTheRectangleAndAlignsTheBlockInIt) {
         label->horizontalOverflow = c.wrap;
         EXPECT_EQ(DrawnBounds(), c.bounds);
     }
-    EXPECT_EQ(RecordingTextRenderer::Lines("one two three", label->SettingsAt(1)), (std::vector<std::string>{"one two three"}));
+    EXPECT_EQ(RecordingTextRenderer::Lines("one two three", label->SettingsAt(1)),
+              (std::vector<std::string>{"one two three"}));
     label->horizontalOverflow = HorizontalWrapMode::Wrap;
-    EXPECT_EQ(RecordingTextRenderer::Lines("one two three", label->SettingsAt(1)), (std::vector<std::string>{"one two", "three"}));
+    EXPECT_EQ(RecordingTextRenderer::Lines("one two three", label->SettingsAt(1)),
+              (std::vector<std::string>{"one two", "three"}));
     EXPECT_EQ(RecordingTextRenderer::Lines("abcdefghijklm\nx", label->SettingsAt(1)),
               (std::vector<std::string>{"abcdefghij", "klm", "x"}));
     EXPECT_EQ(label->PreferredSize(1), glm::vec2(70, 40));

@@ -52,8 +52,9 @@ TEST_F(UiComponentsTest, AScreenIsAuthoredWithItsImagesTextsButtonsAndInputField
           "children": [{"name": "Label", "rect": {}, "components": [{"component": "Text"}]}]},
          {"name": "Photo", "rect": {}, "components": [{"component": "RawImage", "texture": "box", "uvRect": [0, 0, 0.5, 1]}]}]}]})");
     ASSERT_EQ(problems.size(), 1u) << "only the misspelt key";
-    EXPECT_EQ(problems[0].ToString(), "scenes/ui.json: Canvas/Timer: Image.type_: unknown field (a Image has color, raycastTarget, "
-                                      "sprite, type, fillMethod, fillOrigin, fillClockwise, fillAmount, preserveAspect)");
+    EXPECT_EQ(problems[0].ToString(),
+              "scenes/ui.json: Canvas/Timer: Image.type_: unknown field (a Image has color, raycastTarget, "
+              "sprite, type, fillMethod, fillOrigin, fillClockwise, fillAmount, preserveAspect)");
 
     EXPECT_EQ(Find("Canvas")->GetComponent<CanvasScaler>()->screenMatchMode, ScreenMatchMode::Expand);
     EXPECT_EQ(Find("Canvas/Timer")->GetComponent<Image>()->sprite->rect().size(), glm::vec2(30, 20));

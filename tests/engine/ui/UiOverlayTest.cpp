@@ -79,7 +79,8 @@ TEST_F(UiOverlayTest, DrawsTheUiAfterTheWorldCamerasAndTextsOnlyWithAPicture) {
     EXPECT_EQ(recording->DrawnBy("Button").at(0).bounds, (PixelRect{540, 300, 100, 120}));
 
     // With a text renderer over a rasterizer the label is a picture of its own, over its button.
-    runtime.services().Install<ITextRenderer>(std::make_shared<FontTextRenderer>(std::make_shared<PlaceholderTextRasterizer>()));
+    runtime.services().Install<ITextRenderer>(
+        std::make_shared<FontTextRenderer>(std::make_shared<PlaceholderTextRasterizer>()));
     Step();
     EXPECT_THAT(recording->Sources(), ElementsAre("Main Camera", "Piece", "Button", "Label"));
     const DrawRecord label = recording->DrawnBy("Label").at(0);

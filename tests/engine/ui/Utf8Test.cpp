@@ -18,7 +18,10 @@ TEST(Utf8Test, StepsByCodePointAndTreatsMalformedBytesAsSingleCodePoints) {
         {"hangul", "한글", 2},
         {"mixed scripts", "a한ب字", 4},
         {"four-byte", "\xF0\x9F\x98\x80!", 2},
-        {"stray continuation", "a\x80" "b", 3},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         3},
         {"cut-short sequence", "\xED\x95", 2},
         {"empty", "", 0},
     };

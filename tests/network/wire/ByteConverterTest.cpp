@@ -26,9 +26,11 @@ static_assert(!TypeExtension::IsList<std::string>);
 static_assert(!TypeExtension::IsList<OrderedMap<int32_t, int32_t>>);
 static_assert(TypeExtension::IsDictionary<OrderedMap<std::string, int32_t>>);
 static_assert(!TypeExtension::IsDictionary<yut::EventTurnData>);
-static_assert(std::is_same_v<TypeExtension::GetListType<std::vector<yut::NewYear2020UnitData>>, yut::NewYear2020UnitData>);
+static_assert(
+    std::is_same_v<TypeExtension::GetListType<std::vector<yut::NewYear2020UnitData>>, yut::NewYear2020UnitData>);
 static_assert(std::is_same_v<TypeExtension::GetDictionarKeyType<OrderedMap<std::string, int32_t>>, std::string>);
-static_assert(std::is_same_v<TypeExtension::GetDictionarValueType<OrderedMap<int32_t, yut::JobCardData>>, yut::JobCardData>);
+static_assert(
+    std::is_same_v<TypeExtension::GetDictionarValueType<OrderedMap<int32_t, yut::JobCardData>>, yut::JobCardData>);
 static_assert(MinWireSize<yut::NewYear2020UnitData>() == 4 * 4 + 1 + 4 + 4);
 
 struct Inner {
@@ -55,10 +57,19 @@ struct WithEmptyList {
 
 WireBody OuterBody() {
     return WireBody()
-        .Int(7).Bool(true)                               // inner, inline
-        .Count(2).Int(1).Bool(false).Int(2).Bool(true)   // list of two records
-        .Count(1).Str("k").Int(9)                        // dictionary
-        .Long(-5).Double(0.5).Str("end");
+        .Int(7)
+        .Bool(true)  // inner, inline
+        .Count(2)
+        .Int(1)
+        .Bool(false)
+        .Int(2)
+        .Bool(true)  // list of two records
+        .Count(1)
+        .Str("k")
+        .Int(9)  // dictionary
+        .Long(-5)
+        .Double(0.5)
+        .Str("end");
 }
 
 TEST(ByteConverterTest, ReadsScalarsBigEndianAndAdvancesByTheirWidth) {
@@ -304,7 +315,8 @@ TEST(ByteConverterTest, RoundTripsScalarExtremes) {
     for (int32_t value : {0, 1, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
         EXPECT_EQ(ByteConverter::Decode<int32_t>(ByteConverter::ToByteArray(value)), value);
     }
-    for (int64_t value : {int64_t{0}, int64_t{-1}, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
+    for (int64_t value :
+         {int64_t{0}, int64_t{-1}, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
         EXPECT_EQ(ByteConverter::Decode<int64_t>(ByteConverter::ToByteArray(value)), value);
     }
     for (double value : {0.0, -0.0, 1e-310, -1e300, std::numeric_limits<double>::infinity()}) {

@@ -22,9 +22,12 @@ TEST(CodesTest, ProtocolValuesAreFixed) {
         {static_cast<int>(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION), 310, "REQUEST_CODE_EVENT_ACTION"},
         {static_cast<int>(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK), 338, "REQUEST_CODE_SESSION_LINK"},
         {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_CHAT), 6, "RESPONSE_CODE_CHAT"},
-        {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS), 10001, "RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS"},
-        {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS), 10003, "RESPONSE_CODE_COMMON_LOGIN_SUCCESS"},
-        {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_COMMON_USERENTER), 10006, "RESPONSE_CODE_COMMON_USERENTER"},
+        {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS), 10001,
+         "RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS"},
+        {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS), 10003,
+         "RESPONSE_CODE_COMMON_LOGIN_SUCCESS"},
+        {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_COMMON_USERENTER), 10006,
+         "RESPONSE_CODE_COMMON_USERENTER"},
         {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_COMMON_USERLEFT), 10007, "RESPONSE_CODE_COMMON_USERLEFT"},
         {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN), 10012, "RESPONSE_CODE_COMMON_BAN"},
         {static_cast<int>(KestraneResponseCode::RESPONSE_CODE_LOGIN), 1, "RESPONSE_CODE_LOGIN"},
@@ -36,20 +39,33 @@ TEST(CodesTest, ProtocolValuesAreFixed) {
         {static_cast<int>(KestraneResponseCode::RESPONSE_PROCESSOR_UI), 2, "RESPONSE_PROCESSOR_UI"},
         {static_cast<int>(KestraneResponseCode::RESPONSE_PROCESSOR_PINGCHECK), 4, "RESPONSE_PROCESSOR_PINGCHECK"},
         {static_cast<int>(KestraneResponseCode::RESPONSE_PROCESSOR_UNDEFINED), 8, "RESPONSE_PROCESSOR_UNDEFINED"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL), 20097, "RESPONSE_CODE_ERROR_GAME_START_FAIL"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE), 30102, "RESPONSE_CODE_GAME_EVENT_STATE"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GAME_START), 30138, "RESPONSE_CODE_NEWYEAR2020_GAME_START"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT), 30140, "RESPONSE_CODE_NEWYEAR2020_THROW_YUT"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT), 30141, "RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT), 30142, "RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT), 30143, "RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL), 30144, "RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO), 30145, "RESPONSE_CODE_NEWYEAR2020_MOVE_INFO"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT), 30146, "RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT), 30147, "RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL), 20097,
+         "RESPONSE_CODE_ERROR_GAME_START_FAIL"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE), 30102,
+         "RESPONSE_CODE_GAME_EVENT_STATE"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GAME_START), 30138,
+         "RESPONSE_CODE_NEWYEAR2020_GAME_START"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT), 30140,
+         "RESPONSE_CODE_NEWYEAR2020_THROW_YUT"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT), 30141,
+         "RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT), 30142,
+         "RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT), 30143,
+         "RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL), 30144,
+         "RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO), 30145,
+         "RESPONSE_CODE_NEWYEAR2020_MOVE_INFO"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT), 30146,
+         "RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT), 30147,
+         "RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT"},
         {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GAME_END), 30148, "RESPONSE_CODE_EVENT_GAME_END"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN), 100416, "RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN"},
-        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK), 100417, "RESPONSE_CODE_COMMON_SESSION_LINK"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN), 100416,
+         "RESPONSE_CODE_COMMON_SESSION_LINK_TOKEN"},
+        {static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_COMMON_SESSION_LINK), 100417,
+         "RESPONSE_CODE_COMMON_SESSION_LINK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,8 +143,9 @@ TEST(CodesTest, NamesCodesForTheLogs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(c.request ? RequestCode::ToStringFromRequestCode(c.code) : ResponseCode::ToStringFromResponseCode(c.code),
-                  c.name);
+        EXPECT_EQ(
+            c.request ? RequestCode::ToStringFromRequestCode(c.code) : ResponseCode::ToStringFromResponseCode(c.code),
+            c.name);
     }
 }
 

@@ -138,7 +138,8 @@ TEST(FramingTest, ParserAssemblesAHeaderSplitOverReadsAndStopsAtTheFrameEnd) {
 TEST(FramingTest, ParserCutsTheSameFramesFromAByteAtATime) {
     std::vector<uint8_t> stream;
     for (int32_t code : {6, 10001, 30148}) {
-        const auto frame = BuildResponseFrame(code, code % 5, std::vector<uint8_t>(static_cast<std::size_t>(code % 7), 0xAB));
+        const auto frame =
+            BuildResponseFrame(code, code % 5, std::vector<uint8_t>(static_cast<std::size_t>(code % 7), 0xAB));
         stream.insert(stream.end(), frame.begin(), frame.end());
     }
     ResponseFrameParser parser(64);
@@ -163,9 +164,11 @@ TEST(FramingTest, ParserRefusesBrokenLengthsAndOversizedBodiesBeforeStoringThem)
     const Case cases[] = {
         {"length 7", 7, "response length 7 is below 8, the size of code and count"},
         {"length 0", 0, "response length 0 is below 8, the size of code and count"},
-        {"length min", std::numeric_limits<int32_t>::min(), "response length -2147483648 is below 8, the size of code and count"},
+        {"length min", std::numeric_limits<int32_t>::min(),
+         "response length -2147483648 is below 8, the size of code and count"},
         {"body over the limit", 8 + 101, "response body of 101 bytes exceeds the limit of 100 bytes"},
-        {"huge body", std::numeric_limits<int32_t>::max(), "response body of 2147483639 bytes exceeds the limit of 100 bytes"},
+        {"huge body", std::numeric_limits<int32_t>::max(),
+         "response body of 2147483639 bytes exceeds the limit of 100 bytes"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

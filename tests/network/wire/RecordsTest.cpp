@@ -71,8 +71,20 @@ TEST(RecordsTest, LoginRecordBodyFollowsTheAccountLayout) {
     for (int64_t i = 69; i <= 73; ++i) body.Long(i);
     body.Bool(false).Bool(true).Bool(false).Bool(true);
     body.Str("fell").Str("partner").Str("teacher");
-    body.Count(1).Int(5).Long(900).Int(42).Int(3).Int(120).Int(7).Int(10).Int(2).Bool(true).Bool(false)
-        .Count(1).Int(1001).Int(2);
+    body.Count(1)
+        .Int(5)
+        .Long(900)
+        .Int(42)
+        .Int(3)
+        .Int(120)
+        .Int(7)
+        .Int(10)
+        .Int(2)
+        .Bool(true)
+        .Bool(false)
+        .Count(1)
+        .Int(1001)
+        .Int(2);
     body.Count(1).Int(4).Int(40);
 
     const auto bytes = body.Bytes();

@@ -39,7 +39,8 @@ Sample MakeSample() {
     Sample sample;
     std::string error;
     sample.bytes = ReplayWriter::EncodeHeader({{"recorder", "yut play"}, {"language", "ko"}}, error);
-    sample.records = {{0, Frame(10003, {})}, {1500, Frame(30102, {1, 2, 3, 4})}, {1500, Frame(30140, std::vector<uint8_t>(300, 7))}};
+    sample.records = {
+        {0, Frame(10003, {})}, {1500, Frame(30102, {1, 2, 3, 4})}, {1500, Frame(30140, std::vector<uint8_t>(300, 7))}};
     for (const auto& record : sample.records) {
         sample.recordOffsets.push_back(sample.bytes.size());
         const auto encoded = ReplayWriter::EncodeRecord(record.timeMicros, record.frame);
@@ -48,7 +49,8 @@ Sample MakeSample() {
     return sample;
 }
 
-void ExpectRecords(const std::vector<ReplayRecord>& actual, const std::vector<ReplayRecord>& expected, std::size_t count) {
+void ExpectRecords(const std::vector<ReplayRecord>& actual, const std::vector<ReplayRecord>& expected,
+                   std::size_t count) {
     ASSERT_EQ(actual.size(), count);
     for (std::size_t i = 0; i < count; ++i) {
         EXPECT_EQ(actual[i].timeMicros, expected[i].timeMicros) << i;
@@ -63,7 +65,8 @@ TEST(ReplayFileTest, WhatTheWriterWritesReadsBackRecordForRecord) {
         ReplayWriter writer;
         std::string error;
         ASSERT_TRUE(writer.Open(path, {{"recorder", "yut play"}, {"language", "ko"}}, error)) << error;
-        for (const auto& record : sample.records) ASSERT_TRUE(writer.Write(record.timeMicros, record.frame)) << writer.Error();
+        for (const auto& record : sample.records)
+            ASSERT_TRUE(writer.Write(record.timeMicros, record.frame)) << writer.Error();
         EXPECT_EQ(writer.RecordCount(), 3u);
     }
     std::ifstream in(path, std::ios::binary);
@@ -88,10 +91,12 @@ TEST(ReplayFileTest, ALastRecordCutShortAnywhereIsReportedAndLeftOut) {
         const auto load = ReplayFile::Parse(std::span(sample.bytes).first(cut), "cut.yutreplay");
         ASSERT_TRUE(load.ok()) << load.error;
         ExpectRecords(load.file->records, sample.records, 2);
-        EXPECT_NE(load.file->warning.find("cut.yutreplay: the last record 3 (at byte " + std::to_string(last) + ") is cut short"),
+        EXPECT_NE(load.file->warning.find("cut.yutreplay: the last record 3 (at byte " + std::to_string(last) +
+                                          ") is cut short"),
                   std::string::npos)
             << load.file->warning;
-        EXPECT_NE(load.file->warning.find(cut - last < 12 ? "header bytes" : "frame bytes"), std::string::npos) << load.file->warning;
+        EXPECT_NE(load.file->warning.find(cut - last < 12 ? "header bytes" : "frame bytes"), std::string::npos)
+            << load.file->warning;
     }
     const auto atBoundary = ReplayFile::Parse(std::span(sample.bytes).first(last), "cut.yutreplay");
     ASSERT_TRUE(atBoundary.ok());
@@ -117,9 +122,11 @@ TEST(ReplayFileTest, RefusesWhatIsNotASoundVersionOneFileNamingIt) {
         {"metadata over the limit", [](auto& b) { b[10] = 0x7F; }, "over the format's limit"},
         {"metadata cut short", [headerEnd](auto& b) { b.resize(headerEnd - 1); }, "its header is cut short"},
         {"metadata not key=value", [](auto& b) { b[14 + 8] = '\n'; }, "its metadata is not \"key=value\" lines"},
-        {"frame size below a header", [second](auto& b) { b[second + 11] = 5; }, "is damaged: its frame size 5 is not between 12 and"},
+        {"frame size below a header", [second](auto& b) { b[second + 11] = 5; },
+         "is damaged: its frame size 5 is not between 12 and"},
         {"frame size over the limit", [second](auto& b) { b[second + 8] = 0x10; }, "is damaged: its frame size"},
-        {"frame length disagrees", [second](auto& b) { b[second + 12 + 3] += 1; }, "is damaged: its frame says 17 bytes, the record 16"},
+        {"frame length disagrees", [second](auto& b) { b[second + 12 + 3] += 1; },
+         "is damaged: its frame says 17 bytes, the record 16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Unit 1 can finish; unit 0 could catch on 5.
         ChoiceCase{"FinishBeatsCatch",
-                   Make({{{{0, 0}}, Outer(3)}, {{{0, 1}}, Outer(19)}, {{{1, 0}}, Outer(5)}}, {R::GAE}), {1, 42}},
+                   Make({{{{0, 0}}, Outer(3)}, {{{0, 1}}, Outer(19)}, {{{1, 0}}, Outer(5)}}, {R::GAE}),
+                   {1, 42}},
         // Unit 0 catches on 4 with a do; the mo would carry unit 1 far.
         ChoiceCase{"CatchBeatsProgress", Make({{{{0, 0}}, Outer(3)}, {{{1, 0}}, Outer(4)}}, {R::DO, R::MO}), {0, 4}},
         ChoiceCase{"CarryBeatsProgress", Make({{{{0, 0}}, Outer(6)}, {{{2, 0}}, Outer(2)}}, {R::GAE}), {1, 2}},

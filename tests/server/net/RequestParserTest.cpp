@@ -11,7 +11,8 @@ std::vector<uint8_t> Frame(int32_t code, const std::string& body) {
     std::vector<uint8_t> out;
     out.reserve(8 + body.size());
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(length >> shift));
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(code) >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(code) >> shift));
     for (char c : body) out.push_back(static_cast<uint8_t>(c));
     return out;
 }

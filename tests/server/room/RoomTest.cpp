@@ -69,7 +69,8 @@ public:
         if (index == 2 && !IsState(r, 100)) fail("the start announcement comes third");
         if (r.code == STATE) {
             const auto data = r.As<yut::EventStateData>();
-            if ((data.state == 300 || data.state == 301) && data.duration <= 0) fail("a timed phase without a duration");
+            if ((data.state == 300 || data.state == 301) && data.duration <= 0)
+                fail("a timed phase without a duration");
             if (data.state == 300 && lastState_ == 301 && data.turnData.turnIndex == lastTurn_ && !movedSince301_) {
                 fail("a throw phase while a move was due");
             }
@@ -80,7 +81,8 @@ public:
         } else if (r.code == THROW_RESULT) {
             const auto list = r.AsList<Int64ResponseData>();
             if (list.size() != 2) fail("a throw result has two numbers");
-            if (lastState_ != 300 || (list.size() == 2 && list[0].value != lastTurn_)) fail("a throw outside its phase");
+            if (lastState_ != 300 || (list.size() == 2 && list[0].value != lastTurn_))
+                fail("a throw outside its phase");
             ++throws;
         } else if (r.code == MOVE_INFO) {
             if (previous_ != STATE || lastState_ != 301) fail("allowed moves right after state 301");
@@ -182,7 +184,8 @@ TEST(RoomTest, AWholeMatchAgainstBotsArrivesInTheProtocolOrderAndEndsWithTheResu
         checker.See(*r);
         if (!script.Handle(*r)) break;
     }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     for (const auto& error : checker.errors) ADD_FAILURE() << error;
     EXPECT_TRUE(checker.ended);
     EXPECT_GT(checker.throws, 10);
@@ -397,7 +400,9 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
         auto r = third.Next();
         ASSERT_TRUE(r) << "the replay stopped after " << whole.size() << " messages";
         whole.push_back(*r);
-        if (whole.size() > beforeDrop.size() && r->code == afterResume.back().code && r->body == afterResume.back().body) break;
+        if (whole.size() > beforeDrop.size() && r->code == afterResume.back().code &&
+            r->body == afterResume.back().body)
+            break;
     }
     EXPECT_EQ(whole.front().code, ROOM_ENTER);
     EXPECT_EQ(whole.front().As<yut::UserRoomDetailData>().myIndex, seat) << "the same seat";
@@ -408,7 +413,8 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
     ASSERT_LE(beforeDrop.size(), whole.size());
     ASSERT_LE(afterResume.size(), whole.size());
     EXPECT_TRUE(std::equal(beforeDrop.begin(), beforeDrop.end(), whole.begin(), same));
-    EXPECT_TRUE(std::equal(afterResume.begin(), afterResume.end(), whole.end() - static_cast<std::ptrdiff_t>(afterResume.size()), same));
+    EXPECT_TRUE(std::equal(afterResume.begin(), afterResume.end(),
+                           whole.end() - static_cast<std::ptrdiff_t>(afterResume.size()), same));
     EXPECT_GE(beforeDrop.size() + afterResume.size(), whole.size()) << "no message was lost";
     EXPECT_TRUE(second->WaitClosed()) << "the newer link replaced the resumed one";
 }

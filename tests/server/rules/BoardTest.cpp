@@ -26,29 +26,27 @@ TEST_P(BoardPathTest, StepsTheExpectedStations) {
     EXPECT_EQ(Board::Standard().ForwardPath(c.station, c.previous, c.steps), c.path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, BoardPathTest,
-    ::testing::Values(
-        PathCase{"EnterFromHome", HOME, 0, 1, {1}},
-        PathCase{"EnterWithMo", HOME, 0, 5, {1, 2, 3, 4, 5}},
-        PathCase{"OuterPassesCorner5", 3, 2, 4, {4, 5, 6, 7}},
-        PathCase{"OuterPassesCorner10", 8, 7, 3, {9, 10, 11}},
-        PathCase{"OuterPassesCorner15", 14, 13, 2, {15, 16}},
-        PathCase{"OuterLastSideToStart", 17, 16, 3, {18, 19, 40}},
-        PathCase{"OuterPassesStartAndFinishes", 18, 17, 4, {19, 40, 42}},
-        PathCase{"Shortcut5WholeRoute", 5, 4, 5, {20, 21, 22, 23, 24}},
-        PathCase{"Shortcut5Rejoins15", 21, 20, 5, {22, 23, 24, 15, 16}},
-        PathCase{"Shortcut10WholeRoute", 10, 9, 5, {25, 26, 22, 27, 28}},
-        PathCase{"Shortcut10ToStart", 26, 25, 4, {22, 27, 28, 40}},
-        PathCase{"Shortcut10Finishes", 27, 22, 3, {28, 40, 42}},
-        PathCase{"StopOnCentreTakesCentreRoute", 22, 21, 3, {27, 28, 40}},
-        PathCase{"StopOnCentreFromEitherSide", 22, 26, 2, {27, 28}},
-        PathCase{"ThroughCentreFrom5KeepsDirection", 20, 5, 4, {21, 22, 23, 24}},
-        PathCase{"ThroughCentreFrom10KeepsDirection", 25, 10, 4, {26, 22, 27, 28}},
-        PathCase{"Corner15IsNoShortcut", 15, 24, 2, {16, 17}},
-        PathCase{"WaitingOnStartLeavesWithAnyResult", 40, 19, 3, {42}},
-        PathCase{"WaitingOnStartAfterCentreRoute", 40, 28, 1, {42}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, BoardPathTest,
+                         ::testing::Values(PathCase{"EnterFromHome", HOME, 0, 1, {1}},
+                                           PathCase{"EnterWithMo", HOME, 0, 5, {1, 2, 3, 4, 5}},
+                                           PathCase{"OuterPassesCorner5", 3, 2, 4, {4, 5, 6, 7}},
+                                           PathCase{"OuterPassesCorner10", 8, 7, 3, {9, 10, 11}},
+                                           PathCase{"OuterPassesCorner15", 14, 13, 2, {15, 16}},
+                                           PathCase{"OuterLastSideToStart", 17, 16, 3, {18, 19, 40}},
+                                           PathCase{"OuterPassesStartAndFinishes", 18, 17, 4, {19, 40, 42}},
+                                           PathCase{"Shortcut5WholeRoute", 5, 4, 5, {20, 21, 22, 23, 24}},
+                                           PathCase{"Shortcut5Rejoins15", 21, 20, 5, {22, 23, 24, 15, 16}},
+                                           PathCase{"Shortcut10WholeRoute", 10, 9, 5, {25, 26, 22, 27, 28}},
+                                           PathCase{"Shortcut10ToStart", 26, 25, 4, {22, 27, 28, 40}},
+                                           PathCase{"Shortcut10Finishes", 27, 22, 3, {28, 40, 42}},
+                                           PathCase{"StopOnCentreTakesCentreRoute", 22, 21, 3, {27, 28, 40}},
+                                           PathCase{"StopOnCentreFromEitherSide", 22, 26, 2, {27, 28}},
+                                           PathCase{"ThroughCentreFrom5KeepsDirection", 20, 5, 4, {21, 22, 23, 24}},
+                                           PathCase{"ThroughCentreFrom10KeepsDirection", 25, 10, 4, {26, 22, 27, 28}},
+                                           PathCase{"Corner15IsNoShortcut", 15, 24, 2, {16, 17}},
+                                           PathCase{"WaitingOnStartLeavesWithAnyResult", 40, 19, 3, {42}},
+                                           PathCase{"WaitingOnStartAfterCentreRoute", 40, 28, 1, {42}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoardTest, CountsTheWholeLapFromHome) {
     const Board& b = Board::Standard();

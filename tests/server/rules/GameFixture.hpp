@@ -49,18 +49,30 @@ inline std::string Outline(const ActionResult& r) {
         text += std::visit(
             [](const auto& v) -> std::string {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, PhaseChanged>) return std::to_string(static_cast<int>(v.state));
-                else if constexpr (std::is_same_v<T, GameStarted>) return "started";
-                else if constexpr (std::is_same_v<T, ThrowResult>) return "threw";
-                else if constexpr (std::is_same_v<T, MoveOptions>) return "options";
-                else if constexpr (std::is_same_v<T, UnitMoved>) return "moved";
-                else if constexpr (std::is_same_v<T, Grouped>) return "grouped";
-                else if constexpr (std::is_same_v<T, Caught>) return "caught";
-                else if constexpr (std::is_same_v<T, SkillActivated>) return "skill";
-                else if constexpr (std::is_same_v<T, UnitUpdated>) return "updated";
-                else if constexpr (std::is_same_v<T, Teleported>) return "teleported";
-                else if constexpr (std::is_same_v<T, ResultsForfeited>) return "forfeited";
-                else return "ended";
+                if constexpr (std::is_same_v<T, PhaseChanged>)
+                    return std::to_string(static_cast<int>(v.state));
+                else if constexpr (std::is_same_v<T, GameStarted>)
+                    return "started";
+                else if constexpr (std::is_same_v<T, ThrowResult>)
+                    return "threw";
+                else if constexpr (std::is_same_v<T, MoveOptions>)
+                    return "options";
+                else if constexpr (std::is_same_v<T, UnitMoved>)
+                    return "moved";
+                else if constexpr (std::is_same_v<T, Grouped>)
+                    return "grouped";
+                else if constexpr (std::is_same_v<T, Caught>)
+                    return "caught";
+                else if constexpr (std::is_same_v<T, SkillActivated>)
+                    return "skill";
+                else if constexpr (std::is_same_v<T, UnitUpdated>)
+                    return "updated";
+                else if constexpr (std::is_same_v<T, Teleported>)
+                    return "teleported";
+                else if constexpr (std::is_same_v<T, ResultsForfeited>)
+                    return "forfeited";
+                else
+                    return "ended";
             },
             e);
     }

@@ -22,9 +22,7 @@ Game SkilledGame(int seat0unit0Job) {
     return StartedGame(c);
 }
 
-bool IsFrog(const UnitInfo& u) {
-    return std::find(u.skills.begin(), u.skills.end(), USER_JOB_FROG) != u.skills.end();
-}
+bool IsFrog(const UnitInfo& u) { return std::find(u.skills.begin(), u.skills.end(), USER_JOB_FROG) != u.skills.end(); }
 
 TEST(SkillTest, TheJobTableDealsFourSkilledJobsAndKeepsTheFrogLookOut) {
     const JobTable& t = JobTable::Standard();

@@ -66,8 +66,8 @@ TEST(TokenSignerTest, RefusesEveryAlteredOrForeignToken) {
     const auto dot = token.find('.');
     const auto forged = TokenSigner("another secret").Issue(Claims(5, "bo", NOW + 60));
     // The payload of another user under the original signature.
-    const auto swapped = Base64UrlEncode(std::string("v1\ns\n6\n") + std::to_string(NOW + 60) + "\n\nbo") +
-                         token.substr(dot);
+    const auto swapped =
+        Base64UrlEncode(std::string("v1\ns\n6\n") + std::to_string(NOW + 60) + "\n\nbo") + token.substr(dot);
     std::string flipped = token;
     flipped[dot + 3] = flipped[dot + 3] == 'A' ? 'B' : 'A';
 
