@@ -8,11 +8,11 @@
 
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/inspect/Inspector.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/RecordingRenderBackend.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/TextRasterizer.hpp"
+#include "engine/scenedump/LiveSceneDump.hpp"
 #include "engine/sdl/SdlAudioOutput.hpp"
 #include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
@@ -116,7 +116,7 @@ Presentation::Presentation(engine::Runtime& runtime, const DisplayOptions& optio
     }
     servicesMs_ = MillisecondsSince(servicesStarted);
     if (!options.inspect.empty()) {
-        inspector_ = std::make_unique<engine::Inspector>(runtime, options.inspect);
+        inspector_ = std::make_unique<engine::LiveSceneDump>(runtime, options.inspect);
         MapInspectorToWindow();
     }
 }

@@ -6,7 +6,7 @@
 //   --screenshot FILE     save one frame as PNG (from the window, or rendered offscreen) ...
 //   --at SECONDS          ... the first frame at or after this frame time (default 0), then go on
 //   --size WxH            the window's size, or the capture size offscreen (default 1280x720)
-//   --inspect FILE        write the live scene as JSON four times a second (engine/inspect/Inspector.hpp)
+//   --inspect FILE        write the live scene as JSON four times a second (engine/scenedump/LiveSceneDump.hpp)
 //
 //   DisplayOptions display;
 //   AddDisplayOptions(*cmd, display);
@@ -22,7 +22,7 @@
 #include <CLI/CLI.hpp>
 
 namespace engine {
-class Inspector;
+class LiveSceneDump;
 class RecordingRenderBackend;
 class RenderSystem;
 class Runtime;
@@ -70,7 +70,7 @@ private:
     std::string command_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::shared_ptr<engine::RecordingRenderBackend> recording_;
-    std::unique_ptr<engine::Inspector> inspector_;
+    std::unique_ptr<engine::LiveSceneDump> inspector_;
     bool screenshotDone_ = false;
     bool screenshotRequested_ = false;
     long frames_ = 0;

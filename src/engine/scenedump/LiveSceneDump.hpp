@@ -1,6 +1,6 @@
 #pragma once
 // The live scene as a file, for testers and scripts that need to find what to click: four times
-// a second of frame time (after the frame is rendered) the inspector writes every object of the
+// a second of frame time (after the frame is rendered) the scene dump writes every object of the
 // loaded scenes, depth first in sibling order, as JSON:
 //
 //   {"frame": 120, "time": 2.0, "screen": {"w": 1280, "h": 720},
@@ -13,7 +13,7 @@
 // display's density). The file is replaced whole (written beside it, then renamed over it), so a
 // reader never sees half a scene.
 //
-//   engine::Inspector inspector(runtime, "/tmp/scene.json");
+//   engine::LiveSceneDump sceneDump(runtime, "/tmp/scene.json");
 //   for (;;) runtime.Step(dt);                                  // the file follows the scene
 #include <string>
 #include <vector>
@@ -27,15 +27,15 @@ namespace engine {
 class Object;
 class Runtime;
 
-class Inspector {
+class LiveSceneDump {
 public:
     static constexpr double kPeriod = 0.25;  // seconds of frame time between writes
     // After the render system's hook in the Render phase.
     static constexpr int kHookPriority = 1000;
 
-    Inspector(Runtime& runtime, std::string path);
-    Inspector(const Inspector&) = delete;
-    Inspector& operator=(const Inspector&) = delete;
+    LiveSceneDump(Runtime& runtime, std::string path);
+    LiveSceneDump(const LiveSceneDump&) = delete;
+    LiveSceneDump& operator=(const LiveSceneDump&) = delete;
 
     // window = offset + screen × scale, for a game area of `screenSize` pixels inside a window of
     // `windowSize`.

@@ -1,4 +1,4 @@
-#include "engine/inspect/Inspector.hpp"
+#include "engine/scenedump/LiveSceneDump.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -11,11 +11,11 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/TypeName.hpp"
-#include "engine/inspect/ComponentFields.hpp"
-#include "engine/inspect/ScreenRect.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/scene/ScenePath.hpp"
+#include "engine/scenedump/ComponentFields.hpp"
+#include "engine/scenedump/ScreenRect.hpp"
 
 namespace engine {
 
@@ -26,19 +26,19 @@ double Rounded(float v) { return std::round(static_cast<double>(v) * 10.0) / 10.
 
 }  // namespace
 
-Inspector::Inspector(Runtime& runtime, std::string path) : runtime_(runtime), path_(std::move(path)) {
+LiveSceneDump::LiveSceneDump(Runtime& runtime, std::string path) : runtime_(runtime), path_(std::move(path)) {
     hook_ = runtime_.AddHook(
         FramePhase::Render, [this] { OnFrame(); }, kHookPriority);
 }
 
-void Inspector::SetWindowMapping(glm::vec2 offset, glm::vec2 scale, glm::ivec2 windowSize) {
+void LiveSceneDump::SetWindowMapping(glm::vec2 offset, glm::vec2 scale, glm::ivec2 windowSize) {
     mapped_ = true;
     offset_ = offset;
     scale_ = scale;
     windowSize_ = windowSize;
 }
 
-std::string Inspector::Snapshot() {
+std::string LiveSceneDump::Snapshot() {
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     const auto visit = [&](auto& self, const Object& object) -> void {
         if (object.isBeingDestroyed()) return;
@@ -78,7 +78,7 @@ std::string Inspector::Snapshot() {
     return document.dump();
 }
 
-bool Inspector::WriteNow(std::string& error) {
+bool LiveSceneDump::WriteNow(std::string& error) {
     const std::string temporary = path_ + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -103,7 +103,7 @@ bool Inspector::WriteNow(std::string& error) {
     return true;
 }
 
-void Inspector::OnFrame() {
+void LiveSceneDump::OnFrame() {
     const double now = runtime_.time();
     if (now + 1e-9 < nextDue_) return;
     // A long frame moves the schedule instead of being made up in a burst of writes.
@@ -113,7 +113,7 @@ void Inspector::OnFrame() {
     if (WriteNow(error)) {
         lastError_.clear();
     } else if (error != lastError_) {
-        Log::Warning("Inspector: {}", error);
+        Log::Warning("LiveSceneDump: {}", error);
         lastError_ = error;
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the inspector shows of one component: its registered editor fields (SceneWriter::DumpFields,
+// What the scene dump shows of one component: its registered editor fields (SceneWriter::DumpFields,
 // references as object paths), then its debugging state (IDebugState).
 #include <nlohmann/json_fwd.hpp>
 

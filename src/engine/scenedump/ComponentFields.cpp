@@ -1,4 +1,4 @@
-#include "engine/inspect/ComponentFields.hpp"
+#include "engine/scenedump/ComponentFields.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/inspect/ScreenRect.hpp"
+#include "engine/scenedump/ScreenRect.hpp"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/inspect/Inspector.hpp"
+#include "engine/scenedump/LiveSceneDump.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,10 +26,10 @@ using nlohmann::json;
 
 // A headless match-like scene: a camera over a board with a piece, a canvas with a panel holding a
 // unit button and its label, an inactive object and one that survives scene loads.
-class InspectorTest : public test::UiFixture {
+class LiveSceneDumpTest : public test::UiFixture {
 protected:
-    InspectorTest() {
-        dir = fs::temp_directory_path() / ("yut-inspect-" + std::to_string(::getpid()) + "-" +
+    LiveSceneDumpTest() {
+        dir = fs::temp_directory_path() / ("yut-scenedump-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         file = (dir / "scene.json").string();
@@ -57,7 +57,7 @@ protected:
         Object& network = runtime.CreateObject("Network");
         runtime.DontDestroyOnLoad(network);
     }
-    ~InspectorTest() override { fs::remove_all(dir); }
+    ~LiveSceneDumpTest() override { fs::remove_all(dir); }
 
     json Read() const {
         std::ifstream in(file);
@@ -76,12 +76,12 @@ protected:
     Image* unit = nullptr;
 };
 
-TEST_F(InspectorTest, WritesTheSceneFourTimesASecondOfFrameTimeReplacingTheFileWhole) {
-    Inspector inspector(runtime, file);
+TEST_F(LiveSceneDumpTest, WritesTheSceneFourTimesASecondOfFrameTimeReplacingTheFileWhole) {
+    LiveSceneDump sceneDump(runtime, file);
     Step();
-    EXPECT_EQ(inspector.writes(), 1);  // the first frame is written at once
+    EXPECT_EQ(sceneDump.writes(), 1);  // the first frame is written at once
     Step(58);                          // up to 59/60 s: also at 0.25, 0.5 and 0.75
-    EXPECT_EQ(inspector.writes(), 4);
+    EXPECT_EQ(sceneDump.writes(), 4);
     const json scene = Read();
     EXPECT_EQ(scene["frame"], runtime.frameCount() - 14);  // written at 0.75 s, 45 frames in
     EXPECT_NEAR(scene["time"].get<double>(), 0.75, 1.0 / 60);
@@ -91,11 +91,11 @@ TEST_F(InspectorTest, WritesTheSceneFourTimesASecondOfFrameTimeReplacingTheFileW
     // A frame of several seconds is one write, not a burst that catches up.
     runtime.Step(3.0);
     runtime.Step(0.01);
-    EXPECT_EQ(inspector.writes(), 5);
+    EXPECT_EQ(sceneDump.writes(), 5);
 }
 
-TEST_F(InspectorTest, ListsEveryObjectWithItsPathFlagsScreenRectAndComponents) {
-    Inspector inspector(runtime, file);
+TEST_F(LiveSceneDumpTest, ListsEveryObjectWithItsPathFlagsScreenRectAndComponents) {
+    LiveSceneDump sceneDump(runtime, file);
     Step();
     const json scene = Read();
     std::vector<std::string> paths;
@@ -138,27 +138,27 @@ TEST_F(InspectorTest, ListsEveryObjectWithItsPathFlagsScreenRectAndComponents) {
     EXPECT_TRUE(sprite["fields"]["sprite"].is_null()) << "made in code, not an asset";
 }
 
-TEST_F(InspectorTest, AWindowMapsScreenPixelsPastTheBarsAndBackFromDrawablePixels) {
-    Inspector inspector(runtime, file);
+TEST_F(LiveSceneDumpTest, AWindowMapsScreenPixelsPastTheBarsAndBackFromDrawablePixels) {
+    LiveSceneDump sceneDump(runtime, file);
     // A window of 1000 × 360 coordinates on a display of two drawable pixels each: the 1280 × 720
     // game area sits 180 coordinates in.
-    inspector.SetWindowMapping({180, 0}, {0.5f, 0.5f}, {1000, 360});
+    sceneDump.SetWindowMapping({180, 0}, {0.5f, 0.5f}, {1000, 360});
     Step();
     const json scene = Read();
     EXPECT_EQ(scene["screen"], (json{{"w", 1000}, {"h", 360}}));
     EXPECT_EQ((*Find(scene, "Canvas/Panel/Unit0"))["rect"], (json{180 + 55, 270, 60, 30}));
 }
 
-TEST_F(InspectorTest, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
+TEST_F(LiveSceneDumpTest, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
     LogCapture log;
     const std::string missing = (dir / "no such folder" / "scene.json").string();
-    Inspector inspector(runtime, missing);
+    LiveSceneDump sceneDump(runtime, missing);
     std::string error;
-    EXPECT_FALSE(inspector.WriteNow(error));
+    EXPECT_FALSE(sceneDump.WriteNow(error));
     EXPECT_NE(error.find(missing + ".tmp"), std::string::npos) << error;
     Step(40);
-    EXPECT_EQ(inspector.writes(), 0);
-    EXPECT_EQ(log.Count("Inspector: cannot write"), 1u);
+    EXPECT_EQ(sceneDump.writes(), 0);
+    EXPECT_EQ(log.Count("LiveSceneDump: cannot write"), 1u);
 }
 
 }  // namespace
