@@ -19,7 +19,7 @@ import gen_ui_art as art
 
 RESULTS = ["nak"] + art.RESULTS
 COLOURS = dict(art.RESULT_COLOURS, nak=("#8d99ae", "#4a5163"))
-NAK = {"ko": "낙", "en": "NAK", "ar": "لا", "ja": "ナク"}
+NAK = {"ko": "낙", "en": "NAK", "ar": "ناك", "ja": "ナク"}
 STEPS = {"back_do": "-1", "do": "+1", "gae": "+2", "geol": "+3", "yut": "+4", "mo": "+5"}
 
 
