@@ -17,21 +17,9 @@
 #include "base/assets/AssetPath.hpp"
 #include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/core/Runtime.hpp"
+#include "support/AllocationCounter.hpp"
 
-// Heap allocations are counted by replacing the global operator new of this program. GCC sees the
-// replacement and the sized delete side by side and takes free() for a mismatch; it is not one.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::size_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+// Heap allocations are counted with the tests' counter (support/AllocationCounter).
 
 namespace {
 
@@ -87,7 +75,7 @@ void RunFrames(benchmark::State& state, Board& board, bool pose) {
     for (int warm = 0; warm < 120; ++warm) {
         for (SkeletonAnimation* anim : board.pieces) anim->Advance(kFrame);
     }
-    const std::size_t before = allocations.load();
+    const support::AllocationCounter counter;
     for (auto _ : state) {
         for (SkeletonAnimation* anim : board.pieces) {
             if (pose) {
@@ -99,8 +87,7 @@ void RunFrames(benchmark::State& state, Board& board, bool pose) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(counter.Count()) / static_cast<double>(state.iterations());
 }
 
 std::shared_ptr<const SkeletonData> Parsed(const std::string& text) {

@@ -24,20 +24,9 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiDrawList.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "support/AllocationCounter.hpp"
 
-// Heap allocations are counted by replacing the global operator new of this program.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::size_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+// Heap allocations are counted with the tests' counter (support/AllocationCounter).
 
 namespace {
 
@@ -98,7 +87,7 @@ void Measure(benchmark::State& state, Screen& screen, bool pointer) {
     EventSystem& events = *EventSystem::current();
     ui.CollectDrawItems(screen.list);
     events.Process();
-    const std::size_t before = allocations.load();
+    const support::AllocationCounter counter;
     std::int64_t frames = 0;
     for (auto _ : state) {
         if (pointer) {
@@ -109,8 +98,7 @@ void Measure(benchmark::State& state, Screen& screen, bool pointer) {
         benchmark::DoNotOptimize(screen.list.items().data());
         ++frames;
     }
-    state.counters["allocs/frame"] =
-        frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
+    state.counters["allocs/frame"] = frames ? static_cast<double>(counter.Count()) / static_cast<double>(frames) : 0;
     state.counters["items"] = static_cast<double>(screen.list.items().size());
 }
 
