@@ -4,9 +4,13 @@
 Writes assets/sprites/ui/ (the folder is this tool's own: files in it that the tool does not make
 are removed) and the result tiles of the throw popup in assets/sprites/DiceText/ (only the files
 named dice_result_box_*; the folder's other pictures belong to the throw):
-  ui/panels/<team>_background.svg       a player panel's background, team cow or rat
-  ui/panels/<team>_inside_glow.svg      the pulsing inner glow of the player whose turn it is
-  ui/panels/<team>_outside_glow.svg     the steady outer glow around the panel
+  ui/panels/<team>_background.png       a player panel's background with the team's emblem, cow or rat
+  ui/panels/<team>_inside_glow.png      the pulsing inner glow of the player whose turn it is
+  ui/panels/<team>_outside_glow.png     the steady outer glow around the panel
+  ui/screen/balloon_<up|down>.png       a chat balloon, its tail pointing to a panel above or below
+  ui/screen/name_plate.png              the countdown's plate naming the first player
+  ui/screen/result_<win|lose>.png       the result screen's background
+  ui/screen/row_<team>.png, row_glow.png   a result row's team background and the user's highlight
   ui/collections/default.svg, patriot.svg, range<r>_<code>.svg   collection badges
   ui/frames/default.svg, <code>.svg     profile frames
   ui/nametags/default.svg, <code>.svg   name-tag plates
@@ -16,8 +20,9 @@ named dice_result_box_*; the folder's other pictures belong to the throw):
 The codes of badges, plates and frames are the ones the data tables list (CODES below). The engine's
 SVG loader draws no SVG text, so lettering is written as glyph outlines taken from the packaged
 fonts (Noto Sans CJK for Korean and Japanese, DejaVu Sans for Latin and Arabic); Arabic words are
-joined into their presentation forms and put in visual order here. Output depends only on this file
-and those fonts.
+joined into their presentation forms and put in visual order here. The pictures that scene files name
+directly are PNG, drawn by tools/png_art.py, because the headless engine reads PNG but no SVG;
+their check compares pixels. Output depends only on this file, png_art.py and those fonts.
 
 Usage: tools/gen_ui_art.py            (writes the files)
        tools/gen_ui_art.py --check    (fails if the committed files are out of date)
@@ -38,6 +43,11 @@ except ImportError:  # Debian's python3-fonttools, when another Python runs this
     from fontTools.pens.transformPen import TransformPen
     from fontTools.ttLib import TTFont
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from png_art import Picture, capsule, circle, ellipse, png_pixels, polygon, rounded_rect  # noqa: E402
+from png_art import star as star_shape  # noqa: E402
+from png_art import stroke as band  # noqa: E402
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 UI = ROOT / "assets" / "sprites" / "ui"
 DICE = ROOT / "assets" / "sprites" / "DiceText"
@@ -55,11 +65,6 @@ CODES = {
     "nametags": [1, 2, 4, 8],
     "frames": [1, 2, 3],
     "tiers": 5,
-}
-TEAMS = {
-    # base, dark, light, glow
-    "cow": ("#c8553d", "#7f2f22", "#f2c4a8", "#ffd27a"),
-    "rat": ("#4a6fa5", "#26406b", "#b9cde8", "#8fe3ff"),
 }
 RANGE_COLOURS = {1: ("#d9a441", "#8c6420"), 2: ("#5b8fd9", "#2d5896"), 3: ("#b55bd9", "#6f2d8f")}
 PLATE_COLOURS = ["#6b7a8f", "#4f7cac", "#c0504d", "#9bbb59", "#8064a2", "#f79646"]
@@ -191,39 +196,149 @@ def lettering(text, language, cx, cy, max_width, max_height, fill):
 
 # ---- pictures -------------------------------------------------------------------------------
 
+# The panels' palette: a deep team colour with gold trim and cream lettering, New Year's colours.
+GOLD, GOLD_DARK, CREAM, INK = "#e8b64c", "#9a6a1c", "#fff3d6", "#2b1410"
+PANEL_TEAMS = {
+    # top of the body, bottom of the body, emblem disc, glow
+    "cow": ("#a3262c", "#6a1016", "#4e0b10", "#ffc857"),
+    "rat": ("#34407f", "#1c2350", "#141a3c", "#a8e4ff"),
+}
+PANEL_W, PANEL_H = 270, 124
+# Where the panel's frame sits (the emblem shows inside it), as the game scene lays it out.
+FRAME_CX, FRAME_CY = 58, 62
+
+
+def lucky_coin(pic, cx, cy, r):
+    pic.fill(circle(cx, cy, r), GOLD)
+    pic.fill(band(circle(cx, cy, r - 1), 2), GOLD_DARK)
+    pic.fill(band(circle(cx, cy, r * 0.68), 1.2), GOLD_DARK, 0.7)
+    pic.fill(rounded_rect(cx - r * 0.3, cy - r * 0.3, r * 0.6, r * 0.6, 1), PANEL_TEAMS["cow"][2])
+
+
+def cow_face(pic, cx, cy):
+    pic.fill(capsule([(cx - 20, cy - 14), (cx - 30, cy - 28), (cx - 26, cy - 34)], 4.5), GOLD)
+    pic.fill(capsule([(cx + 20, cy - 14), (cx + 30, cy - 28), (cx + 26, cy - 34)], 4.5), GOLD)
+    pic.fill(ellipse(cx - 27, cy - 6, 10, 5.5), CREAM)
+    pic.fill(ellipse(cx + 27, cy - 6, 10, 5.5), CREAM)
+    pic.fill(ellipse(cx, cy + 2, 23, 25), CREAM)
+    pic.fill(ellipse(cx + 9, cy - 11, 8, 6), "#3a2a26", 0.85)
+    pic.fill(ellipse(cx, cy + 17, 17, 10.5), "#f2b3a0")
+    pic.fill(circle(cx - 6, cy + 17, 2.6), INK)
+    pic.fill(circle(cx + 6, cy + 17, 2.6), INK)
+    pic.fill(circle(cx - 9, cy - 1, 3.4), INK)
+    pic.fill(circle(cx + 9, cy - 1, 3.4), INK)
+
+
+def rat_face(pic, cx, cy):
+    fur, inner = "#e6dccd", "#e79aa6"
+    pic.fill(circle(cx - 21, cy - 19, 13), fur)
+    pic.fill(circle(cx + 21, cy - 19, 13), fur)
+    pic.fill(circle(cx - 21, cy - 19, 7.5), inner)
+    pic.fill(circle(cx + 21, cy - 19, 7.5), inner)
+    pic.fill(ellipse(cx, cy + 4, 22, 21), fur)
+    pic.fill(ellipse(cx, cy + 17, 10, 8), "#f6efe4")
+    pic.fill(circle(cx, cy + 15, 3.6), "#c2506a")
+    pic.fill(circle(cx - 9, cy + 2, 3.3), INK)
+    pic.fill(circle(cx + 9, cy + 2, 3.3), INK)
+    for side in (-1, 1):
+        for dy in (-2, 3):
+            pic.fill(capsule([(cx + side * 8, cy + 18), (cx + side * 22, cy + 16 + dy * 1.6)], 0.7), INK, 0.6)
+
+
 def panel_background(team):
-    base, dark, light, _ = TEAMS[team]
-    w, h = 300, 120
-    body = f'  <rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="18" fill="{base}" {stroke(4, dark)}/>\n'
-    body += f'  <rect x="10" y="10" width="{w - 20}" height="{h / 2 - 10}" rx="12" fill="{light}" opacity="0.25"/>\n'
-    if team == "cow":  # cow spots
-        for cx, cy, rx, ry in [(238, 34, 22, 14), (270, 82, 14, 10), (206, 90, 12, 8)]:
-            body += f'  <ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{dark}" opacity="0.45"/>\n'
-    else:  # a rat's round ears and tail
-        for cx in (234, 272):
-            body += f'  <circle cx="{cx}" cy="30" r="14" fill="{dark}" opacity="0.45"/>\n'
-        body += f'  <path d="M 210 96 q 30 -24 60 0 t 24 -8" fill="none" stroke="{dark}" stroke-width="5" stroke-linecap="round" opacity="0.45"/>\n'
-    return svg(w, h, body)
+    top, bottom, disc, _ = PANEL_TEAMS[team]
+    pic = Picture(PANEL_W, PANEL_H)
+    body = rounded_rect(2, 2, PANEL_W - 4, PANEL_H - 4, 16)
+    pic.fill(body, top, gradient=(top, bottom, 4, PANEL_H - 4))
+    pic.fill(rounded_rect(8, 6, PANEL_W - 16, 42, 12), CREAM, 0.09)
+    # A faint lattice of the season's window paper behind the lettering.
+    for x in range(126, PANEL_W - 10, 22):
+        pic.fill(capsule([(x, 10), (x, PANEL_H - 12)], 0.6), GOLD, 0.12)
+    pic.fill(circle(FRAME_CX, FRAME_CY, 44), disc, 0.75)
+    (cow_face if team == "cow" else rat_face)(pic, FRAME_CX, FRAME_CY + 2)
+    lucky_coin(pic, PANEL_W - 28, PANEL_H - 34, 13)
+    pic.fill(band(rounded_rect(7, 7, PANEL_W - 14, PANEL_H - 14, 12), 1), CREAM, 0.3)
+    pic.fill(band(body, 3), GOLD)
+    return pic
 
 
 def inside_glow(team):
-    glow = TEAMS[team][3]
-    w, h = 300, 120
-    body = "".join(
-        f'  <rect x="{fmt(4 + i * 4)}" y="{fmt(4 + i * 4)}" width="{fmt(w - 8 - i * 8)}" height="{fmt(h - 8 - i * 8)}" '
-        f'rx="{fmt(16 - i * 2)}" fill="none" stroke="{glow}" stroke-width="4" opacity="{fmt(0.9 - i * 0.25)}"/>\n'
-        for i in range(4))
-    return svg(w, h, body)
+    glow = PANEL_TEAMS[team][3]
+    pic = Picture(PANEL_W, PANEL_H)
+    for i in range(4):
+        inset = 3 + i * 3
+        pic.fill(band(rounded_rect(inset, inset, PANEL_W - 2 * inset, PANEL_H - 2 * inset, 15 - i * 2), 3), glow,
+                 0.9 - i * 0.22)
+    return pic
 
 
 def outside_glow(team):
-    glow = TEAMS[team][3]
-    w, h = 332, 152
-    body = "".join(
-        f'  <rect x="{fmt(2 + i * 3)}" y="{fmt(2 + i * 3)}" width="{fmt(w - 4 - i * 6)}" height="{fmt(h - 4 - i * 6)}" '
-        f'rx="{fmt(30 - i * 3)}" fill="none" stroke="{glow}" stroke-width="3" opacity="{fmt(0.15 + i * 0.15)}"/>\n'
-        for i in range(5))
-    return svg(w, h, body)
+    glow = PANEL_TEAMS[team][3]
+    pad = 12
+    pic = Picture(PANEL_W + 2 * pad, PANEL_H + 2 * pad)
+    pic.fill(band(rounded_rect(pad, pad, PANEL_W, PANEL_H, 16), 6), glow, 0.85, soft=6)
+    return pic
+
+
+def balloon(tail_up):
+    w, h = 240, 70
+    pic = Picture(w, h)
+    y0 = 12 if tail_up else 2
+    body = rounded_rect(2, y0, w - 4, h - 14, 16)
+    tail = polygon([(34, 2), (30, 16), (54, 16)] if tail_up else [(34, h - 2), (30, h - 16), (54, h - 16)])
+    pic.fill(tail, GOLD)
+    pic.fill(body, GOLD)
+    pic.fill(rounded_rect(4.5, y0 + 2.5, w - 9, h - 19, 14), CREAM)
+    pic.fill(polygon([(35, 7), (33.5, 17), (50, 17)] if tail_up else [(35, h - 7), (33.5, h - 17), (50, h - 17)]),
+             CREAM)
+    return pic
+
+
+def name_plate():
+    w, h = 240, 46
+    pic = Picture(w, h)
+    body = rounded_rect(2, 2, w - 4, h - 4, 21)
+    pic.fill(body, "#8e1b1b", gradient=("#a3262c", "#6a1016", 2, h - 2))
+    pic.fill(band(rounded_rect(5, 5, w - 10, h - 10, 18), 0.8), CREAM, 0.45)
+    pic.fill(band(body, 2.5), GOLD)
+    for x in (20, w - 20):
+        pic.fill(star_shape(x, h / 2, 7), GOLD)
+    return pic
+
+
+def result_background(win):
+    # Drawn at half the size it shows at: its edges are soft, and half the pixels keep --check quick.
+    w, h = 380, 300
+    pic = Picture(w, h)
+    top, bottom = ("#9c1f25", "#5a0d12") if win else ("#4a3a44", "#241a22")
+    body = rounded_rect(2, 2, w - 4, h - 4, 14)
+    pic.fill(body, top, gradient=(top, bottom, 0, h))
+    pic.fill(rounded_rect(8, 6, w - 16, 36, 10), GOLD if win else "#9a8f96", 0.22)
+    for i in range(6):  # the fan of light behind the header
+        a = math.radians(200 + i * 28)
+        pic.fill(polygon([(w / 2, 26), (w / 2 + 240 * math.cos(a), 26 + 240 * math.sin(a) + 200),
+                          (w / 2 + 240 * math.cos(a + 0.18), 26 + 240 * math.sin(a + 0.18) + 200)]),
+                 GOLD if win else "#c9bfc6", 0.05)
+    pic.fill(band(rounded_rect(6, 6, w - 12, h - 12, 10), 0.8), CREAM, 0.4)
+    pic.fill(band(body, 2.2), GOLD if win else "#b8a9b2")
+    return pic
+
+
+def result_row(team):
+    w, h = 350, 38
+    top, bottom, _, _ = PANEL_TEAMS[team]
+    pic = Picture(w, h)
+    body = rounded_rect(1, 1, w - 2, h - 2, 8)
+    pic.fill(body, top, 0.92, gradient=(top, bottom, 0, h))
+    pic.fill(band(body, 1.2), GOLD, 0.8)
+    return pic
+
+
+def row_glow():
+    w, h = 350, 38
+    pic = Picture(w, h)
+    pic.fill(band(rounded_rect(2, 2, w - 4, h - 4, 8), 2.5), "#ffe08a", 0.95, soft=1.5)
+    return pic
 
 
 def badge(colours, marks, shape="shield"):
@@ -288,10 +403,17 @@ def dice_tile(result, language):
 
 def files():
     out = {}
-    for team in TEAMS:
-        out[UI / "panels" / f"{team}_background.svg"] = panel_background(team)
-        out[UI / "panels" / f"{team}_inside_glow.svg"] = inside_glow(team)
-        out[UI / "panels" / f"{team}_outside_glow.svg"] = outside_glow(team)
+    for team in PANEL_TEAMS:
+        out[UI / "panels" / f"{team}_background.png"] = panel_background(team)
+        out[UI / "panels" / f"{team}_inside_glow.png"] = inside_glow(team)
+        out[UI / "panels" / f"{team}_outside_glow.png"] = outside_glow(team)
+        out[UI / "screen" / f"row_{team}.png"] = result_row(team)
+    out[UI / "screen" / "row_glow.png"] = row_glow()
+    out[UI / "screen" / "balloon_up.png"] = balloon(True)
+    out[UI / "screen" / "balloon_down.png"] = balloon(False)
+    out[UI / "screen" / "name_plate.png"] = name_plate()
+    out[UI / "screen" / "result_win.png"] = result_background(True)
+    out[UI / "screen" / "result_lose.png"] = result_background(False)
     out[UI / "collections" / "default.svg"] = badge(("#9a9aa6", "#5c5c66"), 0, "round")
     out[UI / "collections" / "patriot.svg"] = patriot_badge()
     for r in (1, 2, 3):
@@ -311,6 +433,15 @@ def files():
     return out
 
 
+def current(path, content):
+    """Whether the committed file is what the tool makes: the same text, or a PNG of the same pixels."""
+    if not path.exists():
+        return False
+    if isinstance(content, Picture):
+        return png_pixels(path.read_bytes()) == (content.width, content.height, content.raw())
+    return path.read_text() == content
+
+
 def main():
     check = "--check" in sys.argv[1:]
     if any(a not in ("--check",) for a in sys.argv[1:]) or "--help" in sys.argv[1:]:
@@ -318,7 +449,7 @@ def main():
         return 0 if "--help" in sys.argv[1:] else 2
     wanted = files()
     owned = {p for p in UI.rglob("*") if p.is_file()} | set(DICE.glob("dice_result_box_*")) if UI.exists() or DICE.exists() else set()
-    stale = sorted(str(p.relative_to(ROOT)) for p, text in wanted.items() if not p.exists() or p.read_text() != text)
+    stale = sorted(str(p.relative_to(ROOT)) for p, content in wanted.items() if not current(p, content))
     extra = sorted(str(p.relative_to(ROOT)) for p in owned - set(wanted))
     if check:
         if stale or extra:
@@ -330,10 +461,13 @@ def main():
             return 1
         print(f"{len(wanted)} pictures up to date")
         return 0
-    for path, text in wanted.items():
+    for path, content in wanted.items():
         path.parent.mkdir(parents=True, exist_ok=True)
-        if not path.exists() or path.read_text() != text:
-            path.write_text(text)
+        if not current(path, content):
+            if isinstance(content, Picture):
+                path.write_bytes(content.png())
+            else:
+                path.write_text(content)
     for name in extra:
         (ROOT / name).unlink()
     print(f"wrote {len(stale)} of {len(wanted)} pictures, removed {len(extra)}")

@@ -3,9 +3,13 @@
 #include "game/ScreenComponents.hpp"
 
 #include "engine/locale/LocalizationParams.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
+#include "engine/scene/SceneTemplate.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
@@ -16,6 +20,8 @@
 #include "ui/EventGameUI.hpp"
 #include "ui/FrameUI.hpp"
 #include "ui/InputChat.hpp"
+#include "ui/KeyboardTrackingArea.hpp"
+#include "ui/LocalizeText.hpp"
 #include "ui/NametagUI.hpp"
 #include "ui/ProfileInfo.hpp"
 #include "ui/ResultCell.hpp"
@@ -31,14 +37,48 @@ YUT_COMPONENT(yut::CharacterUI, characterImage, tierImage);
 YUT_COMPONENT(yut::CollectionUI, image);
 YUT_COMPONENT(yut::FrameUI, image);
 YUT_COMPONENT(yut::NametagUI, image, nicknameText);
-YUT_COMPONENT(yut::TimeBar, bar);
+YUT_COMPONENT(yut::TimeBar, bar, canvasGroup);
 YUT_COMPONENT(yut::DiceResult, slots);
 YUT_COMPONENT(yut::ChatBalloon, image, balloon);
 YUT_COMPONENT(yut::ResultUI, loseBackground, winResult, loseResult, resultCells, confirmButton);
-YUT_COMPONENT(yut::ResultCell, cowBackground, ratBackground, collectionUI, frameUI, nametagUI, rpText, catchScoreText,
-              rpScoreText, rewardText, character1, character2);
 YUT_COMPONENT(yut::InputChat, inputField, modifiedText, sendButton);
+YUT_COMPONENT(yut::KeyboardTrackingArea);
+YUT_COMPONENT_EXTENDS(yut::LocalizeText, engine::Text);
+
+namespace {
+
+// The row's highlight is a UI template (assets/templates/...). A copy made through a plain
+// Template gets a plain root, so the copy is built into a UI object of its own beside it, under
+// the row, where the rectangle lays out against the row's.
+struct UiTemplateCopy {
+    std::shared_ptr<const engine::SceneTemplate> what;
+    void operator()(engine::Object& made) const {
+        engine::Object* row = made.parent();
+        if (!what || row == nullptr) return;
+        engine::Object& copy = made.runtime().CreateObject(what->document().objects().front().name, row,
+                                                           engine::TransformKind::Rect);
+        what->BuildInto(copy);
+    }
+};
+
+}  // namespace
+
+template <>
+void engine::DescribeFields<yut::ResultCell>(engine::FieldList<yut::ResultCell>& fields) {
+    fields.Property(
+        "cellGlow",
+        [](const yut::ResultCell& cell) {
+            const auto* copy = cell.cellGlow.target<UiTemplateCopy>();
+            return copy != nullptr ? copy->what : std::shared_ptr<const engine::SceneTemplate>();
+        },
+        [](yut::ResultCell& cell, std::shared_ptr<const engine::SceneTemplate> what) {
+            cell.cellGlow = what ? engine::Template(UiTemplateCopy{std::move(what)}) : engine::Template();
+        });
+    YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, yut::ResultCell, cowBackground, ratBackground, collectionUI, frameUI,
+                       nametagUI, rpText, catchScoreText, rpScoreText, rewardText, character1, character2)
+}
 
 YUT_COMPONENT_LIBRARY(yut::RegisterScreenComponents, yut::EventGameUI, yut::ProfileInfo, yut::CharacterUI,
                       yut::CollectionUI, yut::FrameUI, yut::NametagUI, yut::TimeBar, yut::DiceResult, yut::ChatBalloon,
-                      yut::ResultUI, yut::ResultCell, yut::InputChat);
+                      yut::ResultUI, yut::ResultCell, yut::InputChat, yut::KeyboardTrackingArea,
+                      yut::LocalizeText);

@@ -1,8 +1,8 @@
 #pragma once
 // Turns an image file's bytes into pixels. The headless core knows pictures only through this
 // interface: the runtime's decoder is a service (`Service<ImageDecoder>()`); by default it reads
-// the portable pixmap formats (PPM "P6", PAM "P7" with alpha) that tests write, and a program
-// with the SDL backend installs the decoder that reads PNG and SVG:
+// PNG and the portable pixmap formats (PPM "P6", PAM "P7" with alpha) that tests write, and a
+// program with the SDL backend installs the decoder that reads SVG as well:
 //
 //   engine::SdlImageDecoder::Install(runtime.services());
 //   std::string why;

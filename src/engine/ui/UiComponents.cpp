@@ -55,8 +55,8 @@ void engine::DescribeFields<engine::InputField>(engine::FieldList<engine::InputF
     fields.Property(
         "text", [](const engine::InputField& f) { return f.text(); },
         [](engine::InputField& f, std::string v) { f.SetText(std::move(v)); });
-    YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, engine::InputField, textComponent, characterLimit, readOnly, caretColor,
-                       selectionColor)
+    YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, engine::InputField, textComponent, placeholder, characterLimit, readOnly,
+                       caretColor, selectionColor)
 }
 
 YUT_COMPONENT_LIBRARY(engine::RegisterUiComponents, engine::Canvas, engine::CanvasScaler, engine::CanvasGroup,

@@ -133,13 +133,23 @@ TEST_F(ResourcesTest, PathsThatLeaveTheAssetsFolderAreRefused) {
     }
 }
 
-TEST_F(ResourcesTest, APngNeedsTheImageBackendAndSaysSo) {
-    assets.Write("sprites/board.png", Picture(2, 2).EncodeToPNG());
+TEST_F(ResourcesTest, APngDecodesWithoutABackendAndAnSvgSaysItNeedsOne) {
+    const Bitmap picture = Picture(3, 2);
+    assets.Write("sprites/board.png", picture.EncodeToPNG());
+    auto sprite = Resources::Load<Sprite>("board");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_EQ(sprite->texture()->width(), 3);
+    EXPECT_EQ(sprite->texture()->pixels().pixels(), picture.pixels());
+
+    assets.Write("sprites/panel.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2\" height=\"2\"/>");
     std::string error;
-    EXPECT_EQ(Resources::TryLoad<Sprite>("board", error), nullptr);
+    EXPECT_EQ(Resources::TryLoad<Sprite>("panel", error), nullptr);
     EXPECT_EQ(error,
-              "Resources: cannot load sprite \"board\" from sprites/board.png: no decoder for .png images is "
-              "installed (the SDL backend brings one for PNG and SVG)");
+              "Resources: cannot load sprite \"panel\" from sprites/panel.svg: no decoder for .svg images is "
+              "installed (the SDL backend brings one for SVG)");
+    assets.Write("sprites/fake.png", "P6 1 1 255\n\x01\x02\x03");
+    EXPECT_EQ(Resources::TryLoad<Sprite>("fake", error), nullptr);
+    EXPECT_NE(error.find("sprites/fake.png: the data is not a PNG image"), std::string::npos) << error;
 }
 
 TEST_F(ResourcesTest, ATableReadsIntoAStructWithItsAssetsAndNamesTheFieldsThatAreWrong) {
