@@ -11,6 +11,8 @@ named dice_result_box_*; the folder's other pictures belong to the throw):
   ui/screen/name_plate.png              the countdown's plate naming the first player
   ui/screen/result_<win|lose>.png       the result screen's background
   ui/screen/row_<team>.png, row_glow.png   a result row's team background and the user's highlight
+  ui/screen/emblem_<team>.png           the team's animal, in a result row's frame
+  ui/screen/button.png, input.png       the screens' buttons and the chat line's field
   ui/collections/default.svg, patriot.svg, range<r>_<code>.svg   collection badges
   ui/frames/default.svg, <code>.svg     profile frames
   ui/nametags/default.svg, <code>.svg   name-tag plates
@@ -334,6 +336,33 @@ def result_row(team):
     return pic
 
 
+def emblem(team):
+    pic = Picture(96, 96)
+    pic.fill(circle(48, 48, 46), PANEL_TEAMS[team][2])
+    (cow_face if team == "cow" else rat_face)(pic, 48, 50)
+    return pic
+
+
+def button():
+    # Half size, like the result background: shown at 240x60 on the result screen, 84x38 by the chat.
+    w, h = 120, 30
+    pic = Picture(w, h)
+    body = rounded_rect(1, 1, w - 2, h - 2, 9)
+    pic.fill(body, GOLD, gradient=("#f6d27a", "#d99a2b", 0, h))
+    pic.fill(rounded_rect(4, 3, w - 8, 9, 4.5), "#ffffff", 0.25)
+    pic.fill(band(body, 1.2), GOLD_DARK)
+    return pic
+
+
+def input_box():
+    w, h = 170, 19
+    pic = Picture(w, h)
+    body = rounded_rect(1, 1, w - 2, h - 2, 6)
+    pic.fill(body, CREAM, 0.96)
+    pic.fill(band(body, 1), GOLD_DARK, 0.8)
+    return pic
+
+
 def row_glow():
     w, h = 350, 38
     pic = Picture(w, h)
@@ -408,7 +437,10 @@ def files():
         out[UI / "panels" / f"{team}_inside_glow.png"] = inside_glow(team)
         out[UI / "panels" / f"{team}_outside_glow.png"] = outside_glow(team)
         out[UI / "screen" / f"row_{team}.png"] = result_row(team)
+        out[UI / "screen" / f"emblem_{team}.png"] = emblem(team)
     out[UI / "screen" / "row_glow.png"] = row_glow()
+    out[UI / "screen" / "button.png"] = button()
+    out[UI / "screen" / "input.png"] = input_box()
     out[UI / "screen" / "balloon_up.png"] = balloon(True)
     out[UI / "screen" / "balloon_down.png"] = balloon(False)
     out[UI / "screen" / "name_plate.png"] = name_plate()
