@@ -9,6 +9,7 @@ named dice_result_box_*; the folder's other pictures belong to the throw):
   ui/panels/<team>_outside_glow.png     the steady outer glow around the panel
   ui/screen/balloon_<up|down>.png       a chat balloon, its tail pointing to a panel above or below
   ui/screen/name_plate.png              the countdown's plate naming the first player
+  ui/screen/countdown_backdrop.png      the soft shade behind the countdown
   ui/screen/result_<win|lose>.png       the result screen's background
   ui/screen/row_<team>.png, row_glow.png   a result row's team background and the user's highlight
   ui/screen/emblem_<team>.png           the team's animal, in a result row's frame
@@ -308,6 +309,14 @@ def name_plate():
     return pic
 
 
+def countdown_backdrop():
+    # Half size: a soft dark cushion that keeps the countdown readable over the board and the sticks.
+    w, h = 260, 150
+    pic = Picture(w, h)
+    pic.fill(rounded_rect(14, 14, w - 28, h - 28, 40), "#1a0806", 0.72, soft=10)
+    return pic
+
+
 def result_background(win):
     # Drawn at half the size it shows at: its edges are soft, and half the pixels keep --check quick.
     w, h = 380, 300
@@ -444,6 +453,7 @@ def files():
     out[UI / "screen" / "balloon_up.png"] = balloon(True)
     out[UI / "screen" / "balloon_down.png"] = balloon(False)
     out[UI / "screen" / "name_plate.png"] = name_plate()
+    out[UI / "screen" / "countdown_backdrop.png"] = countdown_backdrop()
     out[UI / "screen" / "result_win.png"] = result_background(True)
     out[UI / "screen" / "result_lose.png"] = result_background(False)
     out[UI / "collections" / "default.svg"] = badge(("#9a9aa6", "#5c5c66"), 0, "round")
