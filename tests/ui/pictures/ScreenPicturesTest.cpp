@@ -258,6 +258,11 @@ TEST_P(ScreenPicturesTest, TheResultScreenListsWinnersFirstWithTheUsersRowHighli
     Run(0.1);
     EXPECT_TRUE(Find("Canvas/ResultScreen")->activeSelf());
     EXPECT_TRUE(Find("Canvas/ResultScreen/LoseResult")->activeSelf()) << "the user's team lost";
+    // Winners 3 and 2 points, then the user's 2 before 1: the user's row is the third, and only it
+    // holds a copy of the highlight template.
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(Find("Canvas/ResultScreen/Rows/Row" + std::to_string(row) + "/CellGlow") != nullptr, row == 2) << row;
+    }
     engine::test::ExpectMatchesReference(Crop(250, 50, 780, 620), Name("result"));
 }
 
