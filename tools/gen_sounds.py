@@ -218,8 +218,8 @@ def click(rng, freq, amp, length=0.09):
     out = partial(freq, 0.05, n, amp, attack=0.0005, phase=rng.uniform(0, TAU))
     mix(out, partial(freq * rng.uniform(2.4, 2.8), 0.025, n, amp * 0.5, attack=0.0003, phase=rng.uniform(0, TAU)))
     mix(out, partial(freq * rng.uniform(4.3, 5.1), 0.012, n, amp * 0.22, attack=0.0002, phase=rng.uniform(0, TAU)))
-    transient = envelope(one_pole_highpass(noise(rng, seconds(0.006)), 2500.0), 0.0003, 0.004)
-    mix(out, transient, 0, amp * 0.9)
+    transient = one_pole_lowpass(one_pole_highpass(noise(rng, seconds(0.006)), 2000.0), 5000.0)
+    mix(out, envelope(transient, 0.0003, 0.004), 0, amp * 0.8)
     mix(out, partial(150.0 * rng.uniform(0.9, 1.1), 0.04, n, amp * 0.35, attack=0.001))
     return out
 
@@ -312,18 +312,18 @@ def piece_carry():
     rng = rng_for("carry")
     out = []
     for i, note in enumerate((67, 74, 79)):
-        mix(out, pluck(midi(note), seconds(0.6), rng, t60=0.6, bright=3200.0), seconds(0.07 * i), 0.8)
-    mix(out, bell(midi(86), seconds(0.6), 0.18, 0.5, 0.6), seconds(0.15))
-    return trim(out)
+        mix(out, pluck(midi(note), seconds(0.6), rng, t60=0.6, bright=2200.0), seconds(0.07 * i), 0.8)
+    mix(out, bell(midi(86), seconds(0.6), 0.15, 0.5, 0.4), seconds(0.15))
+    return trim(one_pole_lowpass(out, 5000.0))
 
 
 def piece_kill():
     """A push and a thump: a whoosh of air, a low body blow and a bonk that falls."""
     rng = rng_for("kill")
-    whoosh = bandpass(noise(rng, seconds(0.16)), 900.0, 1.2)
+    whoosh = bandpass(noise(rng, seconds(0.16)), 650.0, 1.5)
     whoosh = [v * math.sin(math.pi * i / len(whoosh)) ** 2 for i, v in enumerate(whoosh)]
     out = []
-    mix(out, whoosh, 0, 1.2)
+    mix(out, whoosh, 0, 0.9)
     at = seconds(0.12)
     mix(out, partial(160.0, 0.45, seconds(0.5), 1.0, attack=0.002, sweep_to=55.0, sweep_time=0.3), at)
     mix(out, envelope(one_pole_lowpass(noise(rng, seconds(0.05)), 1500.0), 0.001, 0.04), at, 0.6)
@@ -351,10 +351,10 @@ def croak(length, pitch, drop):
 
 def piece_frog():
     rng = rng_for("frog")
-    puff = bandpass(noise(rng, seconds(0.3)), 2500.0, 0.9)
+    puff = one_pole_lowpass(bandpass(noise(rng, seconds(0.3)), 1600.0, 1.4), 3000.0)
     puff = [v * math.sin(math.pi * i / len(puff)) for i, v in enumerate(puff)]
     out = []
-    mix(out, puff, 0, 0.5)
+    mix(out, puff, 0, 0.45)
     for i, note in enumerate((91, 88, 84)):  # the spell, falling
         mix(out, partial(midi(note), 0.3, seconds(0.35), 0.18, attack=0.001), seconds(0.03 + 0.05 * i))
     mix(out, croak(0.13, 150.0, 0.15), seconds(0.3), 2.2)
@@ -477,7 +477,7 @@ def music():
         held = length * EIGHTH
         ring = min(held + seconds(0.5), seconds(1.8))
         vibrato = (0.22, 5.2, 0.011) if length >= 3 else None
-        tone = pluck(midi(note), ring, rng, t60=1.6, bright=2400.0, vibrato=vibrato)
+        tone = pluck(midi(note), ring, rng, t60=1.6, bright=1800.0, vibrato=vibrato)
         mix(melody, fade_out(tone, 0.08), start, 0.9 if eighth % 3 == 0 else 0.75)
     bass = silence(LOOP + tail)
     for bar, (root, fifth) in enumerate(BASS):
@@ -493,7 +493,7 @@ def music():
     dry = circular(melody, LOOP)
     mix(dry, circular(bass, LOOP), 0, 0.55)
     mix(dry, circular(drums, LOOP), 0, 0.32)
-    dry = one_pole_lowpass(dry, 6000.0)  # warm, never shrill
+    dry = one_pole_lowpass(one_pole_lowpass(dry, 4500.0), 4500.0)  # warm, never shrill
     wet = reverb(dry + [0.0] * seconds(2.5))
     return circular(wet, LOOP)
 
