@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/assets/AssetPath.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -101,6 +102,26 @@ TEST_F(SdlAudioOutputTest, WithoutAnAudioDeviceEverythingIsDroppedSilently) {
     audio->Submit({AudioCall::Play, "Main Camera", "tone", false, 2});
     EXPECT_EQ(audio->playingChannels(), 0);
     EXPECT_FALSE(audio->IsLooping(2));
+}
+
+// The game's own sounds, found where the output looks for them (assets/sounds) and decoded by the
+// mixer itself: each one loads and starts on a channel of its own.
+TEST(SdlAudioOutputShippedSoundsTest, EveryShippedSoundDecodesAndPlays) {
+    auto audio = SdlAudioOutput::Open();
+    ASSERT_TRUE(audio->active());
+    LogCapture capture;
+    int sounds = 0;
+    for (const auto& entry : fs::directory_iterator(base::AssetPath("sounds"))) {
+        const auto extension = entry.path().extension();
+        if (extension != ".wav" && extension != ".ogg") continue;
+        const int before = audio->playingChannels();
+        audio->Submit({AudioCall::OneShot, "Sound", entry.path().stem().string(), false, 1});
+        EXPECT_EQ(audio->playingChannels(), before + 1) << entry.path();
+        ++sounds;
+    }
+    EXPECT_GE(sounds, 10);
+    EXPECT_EQ(capture.Count("could not be loaded"), 0u);
+    EXPECT_EQ(capture.Count("has no file"), 0u);
 }
 
 }  // namespace
