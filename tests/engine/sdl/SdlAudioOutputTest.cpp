@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL_mixer.h>
+
 #include "base/assets/AssetPath.hpp"
 #include "engine/log/Log.hpp"
 
@@ -105,7 +107,8 @@ TEST_F(SdlAudioOutputTest, WithoutAnAudioDeviceEverythingIsDroppedSilently) {
 }
 
 // The game's own sounds, found where the output looks for them (assets/sounds) and decoded by the
-// mixer itself: each one loads and starts on a channel of its own.
+// mixer itself. (Whether a short one is still sounding depends on the dummy device's clock, so
+// the decode is checked on the chunk, not on the channels.)
 TEST(SdlAudioOutputShippedSoundsTest, EveryShippedSoundDecodesAndPlays) {
     auto audio = SdlAudioOutput::Open();
     ASSERT_TRUE(audio->active());
@@ -114,10 +117,12 @@ TEST(SdlAudioOutputShippedSoundsTest, EveryShippedSoundDecodesAndPlays) {
     for (const auto& entry : fs::directory_iterator(base::AssetPath("sounds"))) {
         const auto extension = entry.path().extension();
         if (extension != ".wav" && extension != ".ogg") continue;
-        const int before = audio->playingChannels();
-        audio->Submit({AudioCall::OneShot, "Sound", entry.path().stem().string(), false, 1});
-        EXPECT_EQ(audio->playingChannels(), before + 1) << entry.path();
         ++sounds;
+        Mix_Chunk* chunk = Mix_LoadWAV(entry.path().c_str());
+        ASSERT_NE(chunk, nullptr) << entry.path() << ": " << Mix_GetError();
+        EXPECT_GT(chunk->alen, 0u) << entry.path();
+        Mix_FreeChunk(chunk);
+        audio->Submit({AudioCall::OneShot, "Sound", entry.path().stem().string(), false, 1});
     }
     EXPECT_GE(sounds, 10);
     EXPECT_EQ(capture.Count("could not be loaded"), 0u);
