@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL_mixer.h>
+
+#include "base/assets/AssetPath.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -101,6 +104,29 @@ TEST_F(SdlAudioOutputTest, WithoutAnAudioDeviceEverythingIsDroppedSilently) {
     audio->Submit({AudioCall::Play, "Main Camera", "tone", false, 2});
     EXPECT_EQ(audio->playingChannels(), 0);
     EXPECT_FALSE(audio->IsLooping(2));
+}
+
+// The game's own sounds, found where the output looks for them (assets/sounds) and decoded by the
+// mixer itself. (Whether a short one is still sounding depends on the dummy device's clock, so
+// the decode is checked on the chunk, not on the channels.)
+TEST(SdlAudioOutputShippedSoundsTest, EveryShippedSoundDecodesAndPlays) {
+    auto audio = SdlAudioOutput::Open();
+    ASSERT_TRUE(audio->active());
+    LogCapture capture;
+    int sounds = 0;
+    for (const auto& entry : fs::directory_iterator(base::AssetPath("sounds"))) {
+        const auto extension = entry.path().extension();
+        if (extension != ".wav" && extension != ".ogg") continue;
+        ++sounds;
+        Mix_Chunk* chunk = Mix_LoadWAV(entry.path().c_str());
+        ASSERT_NE(chunk, nullptr) << entry.path() << ": " << Mix_GetError();
+        EXPECT_GT(chunk->alen, 0u) << entry.path();
+        Mix_FreeChunk(chunk);
+        audio->Submit({AudioCall::OneShot, "Sound", entry.path().stem().string(), false, 1});
+    }
+    EXPECT_GE(sounds, 10);
+    EXPECT_EQ(capture.Count("could not be loaded"), 0u);
+    EXPECT_EQ(capture.Count("has no file"), 0u);
 }
 
 }  // namespace
