@@ -22,6 +22,8 @@ import json
 import pathlib
 import sys
 
+import job_pieces as jobs
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SKELETONS = ROOT / "assets" / "skeletons"
 SPRITES = ROOT / "assets" / "sprites" / "pieces"
@@ -417,6 +419,10 @@ def dump(value, indent=0):
 def outputs():
     files = {SKELETONS / "piece.json": dump(piece()) + "\n", SKELETONS / "frog.json": dump(frog()) + "\n"}
     for name, text in pictures().items():
+        files[SPRITES / name] = text
+    for job in jobs.JOBS:
+        files[SKELETONS / f"{job}.json"] = dump(jobs.skeleton(job, piece())) + "\n"
+    for name, text in jobs.pictures().items():
         files[SPRITES / name] = text
     return files
 
