@@ -221,7 +221,7 @@ def frog_thumb():
     s = 128
     body = (f'  <rect x="3" y="3" width="{s - 6}" height="{s - 6}" rx="22" fill="#dff5c8" {art.stroke(5, "#3a7330")}/>\n'
             f'  <ellipse cx="64" cy="104" rx="44" ry="9" fill="#3a7330" fill-opacity="0.25"/>\n')
-    scale = 1.1
+    scale = 0.85
     body += pose("frog.json", "default", (scale, 0, 0, -scale, 64, 108), part_pictures())
     return art.svg(s, s, body)
 
@@ -230,7 +230,7 @@ def frog_original():
     w, h = 320, 360
     body = (f'  <circle cx="160" cy="190" r="140" fill="#9be07a" fill-opacity="0.4"/>\n'
             f'  <circle cx="160" cy="190" r="104" fill="#ffffff" fill-opacity="0.45"/>\n')
-    scale = 2.6
+    scale = 2.0
     body += pose("frog.json", "default", (scale, 0, 0, -scale, 160, 300), part_pictures())
     return art.svg(w, h, body)
 

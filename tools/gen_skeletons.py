@@ -353,7 +353,8 @@ def piece():
 
 def frog():
     bones = [
-        bone("root"),
+        # A third larger than it is drawn, so a cursed unit still reads on the board.
+        bone("root", scaleX=1.3, scaleY=1.3),
         bone("shadow", "root"),
         bone("body", "root", y=34),
         bone("eye_l", "body", -22, 26),

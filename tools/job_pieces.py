@@ -226,8 +226,7 @@ def herald_tabard(look):
               f'  <circle cx="39" cy="45" r="7" fill="{OUTLINE}"/>\n' if look["team"] == "rat" else "")
     body = (f'  <path d="M12 66 Q4 30 22 12 Q38 2 54 12 Q72 30 64 66 Z" fill="{dark}" {stroke(4)}/>\n'
             f'  <path d="M22 14 L56 14 L58 62 L39 70 L20 62 Z" fill="{main}" {stroke(3)}/>\n'
-            f'  <path d="M22 14 L56 14 L58 62 L39 70 L20 62 Z" fill="none" stroke="{accent}" stroke-width="2.5" '
-            f'stroke-dasharray="0" transform="translate(0 0)"/>\n'
+            f'  <path d="M26 18 L52 18 L54 59 L39 65 L24 59 Z" fill="none" stroke="{accent}" stroke-width="2.5"/>\n'
             + emblem)
     return svg(w, h, body)
 
@@ -237,8 +236,7 @@ def herald_trumpet(look):
     accent = look["accent"]
     team_flag = look["main"]
     body = (f'  <path d="M40 36 L112 22 L112 78 L40 64 Z" fill="{team_flag}" {stroke(4)}/>\n'
-            f'  <path d="M40 36 L112 22 L112 78 L40 64 Z" fill="none" stroke="{accent}" stroke-width="2.5" '
-            f'transform="translate(0 0)"/>\n'
+            f'  <path d="M46 40 L106 28 L106 72 L46 60 Z" fill="none" stroke="{accent}" stroke-width="2.5"/>\n'
             f'  <polygon points="{star_points(76, 50, 13)}" fill="{accent}" {stroke(2.5)}/>\n'
             f'  <path d="M6 6 Q16 22 20 28 L146 28 L146 20 L20 20 Q16 14 6 6 Z" fill="#ffd54a" {stroke(4)}/>\n'
             f'  <path d="M4 4 Q0 24 8 44 Q14 32 18 24 Z" fill="#ffd54a" {stroke(4)}/>\n'
