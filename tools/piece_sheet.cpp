@@ -42,12 +42,16 @@ struct Options {
     float time = 0.3f;
     float scale = 1.0f;
     std::vector<std::string> pictures;
+    bool help = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") return false;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return false;
+        }
         if (a == "--pictures") {
             while (i + 1 < argc) o.pictures.push_back(argv[++i]);
             return !o.out.empty() && !o.pictures.empty();
@@ -116,8 +120,8 @@ int DrawPictures(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
-        return argc > 1 && std::string(argv[1]).rfind("-h", 0) != 0 && std::string(argv[1]) != "--help" ? 2 : 0;
+        std::fputs(kUsage, options.help ? stdout : stderr);
+        return options.help ? 0 : 2;
     }
     if (!options.pictures.empty()) return DrawPictures(options);
     std::ifstream in(base::AssetPath("tables/job_data.json"));
