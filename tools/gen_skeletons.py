@@ -2,14 +2,18 @@
 """Generates the pieces' skeletons and the vector parts they are drawn from.
 
 Writes, from the layout and key tables below:
-  assets/skeletons/piece.json   the piece of every job: a round little character with a body, a
+  assets/skeletons/piece.json   the plain piece: a round little character with a body, a
                                 head, two arms, two legs and team ears (cow horns for the blue
                                 skins, rat ears for the red ones); skins "blue1", "red1", "blue2",
                                 "red2" by seat over a plain "default" look; animations "idle",
                                 "move", "push" and "dead"
   assets/skeletons/frog.json    the frog a cursed unit turns into; skins "blue" and "red" (a
                                 scarf over the plain frog of "default"); "idle"
-  assets/sprites/pieces/*.svg   the parts (one picture per attachment image)
+  assets/skeletons/<job>.json   the piece of each dealt job (witch, mystic, summoner, herald): the
+                                plain piece with the job's hat, outfit and prop, the seat's sash
+                                and badge (tools/job_pieces.py); the same skins and animations
+  assets/sprites/pieces/*.svg   the parts (one picture per attachment image; a job's own parts in
+                                pieces/<job>/)
 
 The skeleton format is described in docs/skeleton-format.md. Sizes and positions are in pixels
 (100 pixels to a world unit); y points up and the characters face left (−x), the way a piece
@@ -21,6 +25,8 @@ Usage: tools/gen_skeletons.py            (writes the files)
 import json
 import pathlib
 import sys
+
+import job_pieces as jobs
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SKELETONS = ROOT / "assets" / "skeletons"
@@ -351,7 +357,8 @@ def piece():
 
 def frog():
     bones = [
-        bone("root"),
+        # A third larger than it is drawn, so a cursed unit still reads on the board.
+        bone("root", scaleX=1.3, scaleY=1.3),
         bone("shadow", "root"),
         bone("body", "root", y=34),
         bone("eye_l", "body", -22, 26),
@@ -417,6 +424,10 @@ def dump(value, indent=0):
 def outputs():
     files = {SKELETONS / "piece.json": dump(piece()) + "\n", SKELETONS / "frog.json": dump(frog()) + "\n"}
     for name, text in pictures().items():
+        files[SPRITES / name] = text
+    for job in jobs.JOBS:
+        files[SKELETONS / f"{job}.json"] = dump(jobs.skeleton(job, piece())) + "\n"
+    for name, text in jobs.pictures().items():
         files[SPRITES / name] = text
     return files
 

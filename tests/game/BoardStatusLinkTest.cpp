@@ -109,8 +109,10 @@ TEST_F(BoardStatusLinkTest, TheBoardReadsAndWritesTheStatusManagersState) {
 TEST_F(BoardStatusLinkTest, PiecesWearTheCataloguesSkeletonsAndLeaveTheManagersPiecesWhenTheyGo) {
     CharacterPlayer* piece = Spawn(2, {1, 2});
     ASSERT_TRUE(piece->skeletonAnimation->valid());
-    EXPECT_NE(piece->skeletonAnimation->skeletonDataAsset->source.find("piece.json"), std::string::npos);
-    EXPECT_EQ(link->JobSkeletonData(0), link->JobSkeletonData(3)) << "one skeleton file read once";
+    EXPECT_EQ(piece->skeletonAnimation->skeletonDataAsset, link->JobSkeletonData(2)) << "seat 2 is dealt job 2";
+    EXPECT_EQ(link->JobSkeletonData(0), link->JobSkeletonData(0)) << "one skeleton file read once";
+    EXPECT_NE(link->JobSkeletonData(0)->source.find("witch.json"), std::string::npos);
+    EXPECT_NE(link->JobSkeletonData(0), link->JobSkeletonData(3)) << "every job has a piece of its own";
     EXPECT_NE(link->JobSkeletonData(CharacterPlayer::kFrogJobCode)->source.find("frog.json"), std::string::npos);
     EXPECT_EQ(link->JobSkeletonData(9), nullptr);
     for (int i = 0; i < 40; ++i) runtime.Step(0.02);

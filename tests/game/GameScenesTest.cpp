@@ -98,6 +98,11 @@ TEST(ShippedScenesTest, EveryShippedSceneAndTemplateLoadsWithoutAProblem) {
                 "copy", nullptr, what->isUI() ? engine::TransformKind::Rect : engine::TransformKind::Plain);
             problems = what->BuildInto(root);
         });
+        // Without the SDL backend the templates' SVG pictures cannot be decoded; that is the only
+        // complaint allowed (tests/engine/sdl/ShippedJobArtTest decodes them).
+        std::erase_if(problems, [](const auto& p) {
+            return p.ToString().find("no decoder for .svg images is installed") != std::string::npos;
+        });
         EXPECT_TRUE(problems.empty()) << Describe(problems);
     }
 }

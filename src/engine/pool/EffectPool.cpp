@@ -5,6 +5,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/tween/TweenAnimation.hpp"
 
 namespace engine {
 
@@ -89,6 +90,8 @@ Object* EffectPool::Spawn(std::string_view name, glm::vec3 position, glm::quat r
         instance.fresh = true;
         instance.remaining = effect->lifetime;
         object.SetActive(true);
+        // A reused instance plays its authored tweens again from their start, as a new one would.
+        for (TweenAnimation* tweens : object.GetComponentsInChildren<TweenAnimation>()) tweens->Restart();
         return &object;
     }
     return Make(*effect, position, rotation, parent);

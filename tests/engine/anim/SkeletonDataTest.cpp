@@ -43,6 +43,10 @@ TEST(SkeletonDataTest, ShippedSkeletonsLoadWithTheSkinsAndAnimationsThePiecesUse
     const Case cases[] = {
         {"skeletons/piece.json", {"default", "blue1", "red1", "blue2", "red2"}, {"idle", "move", "push", "dead"}},
         {"skeletons/frog.json", {"default", "blue", "red"}, {"idle"}},
+        {"skeletons/witch.json", {"default", "blue1", "red1", "blue2", "red2"}, {"idle", "move", "push", "dead"}},
+        {"skeletons/mystic.json", {"default", "blue1", "red1", "blue2", "red2"}, {"idle", "move", "push", "dead"}},
+        {"skeletons/summoner.json", {"default", "blue1", "red1", "blue2", "red2"}, {"idle", "move", "push", "dead"}},
+        {"skeletons/herald.json", {"default", "blue1", "red1", "blue2", "red2"}, {"idle", "move", "push", "dead"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

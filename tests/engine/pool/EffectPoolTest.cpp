@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/pool/PooledEffects.hpp"
+#include "engine/tween/TweenAnimation.hpp"
 
 namespace engine {
 namespace {
@@ -62,6 +63,24 @@ TEST_F(EffectPoolTest, SpawnReusesTheIdleInstanceOnceItsLifetimeIsOver) {
     pool.Despawn(*again);
     EXPECT_FALSE(again->activeSelf());
     EXPECT_EQ(again->parent(), nullptr);
+}
+
+TEST_F(EffectPoolTest, AReusedInstancePlaysItsAuthoredTweensAgainFromTheStart) {
+    pool.Register("Ring", [](Object& o) {
+        TweenAnimation::Track grow;
+        grow.hasFrom = true;
+        grow.from = glm::vec4(0.1f);
+        grow.to = glm::vec4(1.0f);
+        grow.duration = 0.5;
+        o.AddComponent<TweenAnimation>()->tweens.push_back(grow);
+    }, 0.75);
+    Object* ring = pool.Spawn("Ring", {0, 0, 0});
+    Frames(8);  // grown, then back in the pool
+    ASSERT_FALSE(ring->activeSelf());
+    EXPECT_FLOAT_EQ(ring->transform().localScale().x, 1.0f);
+    ASSERT_EQ(pool.Spawn("Ring", {1, 0, 0}), ring);
+    Frames(1);
+    EXPECT_LT(ring->transform().localScale().x, 0.5f) << "grows again from its start";
 }
 
 TEST_F(EffectPoolTest, DestroyedInstancesAreReplacedAndUnknownNamesAreNamedInTheError) {
