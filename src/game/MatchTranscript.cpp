@@ -2,6 +2,7 @@
 
 #include "game/HostHandlingManager.hpp"
 #include "network/DataNotificationManager.hpp"
+#include "network/SocketManager.hpp"
 
 namespace yut {
 
@@ -49,10 +50,12 @@ void MatchTranscript::Start() {
 void MatchTranscript::Update() {
     if (!closePending_) return;
     closePending_ = false;
-    if (auto* bridge = HostHandlingManager::Instance()) {
-        bridge->OnGameEnd();
-        bridge->OnClose();
-    }
+    auto* bridge = HostHandlingManager::Instance();
+    if (bridge == nullptr) return;
+    // The event screen leaves the room itself when the results arrive; the transcript leaves it
+    // only in a scene without one.
+    if (auto* socket = Kestrane::Network::SocketManager::Instance(); socket != nullptr && socket->IsConnected()) bridge->OnGameEnd();
+    bridge->OnClose();
 }
 
 void MatchTranscript::Write(const std::string& line) const {

@@ -2,8 +2,8 @@
 // The headless stand-in for the match screens: an observer of every match message that writes one
 // line per message, as the local client receives it, through `output`. It lives in the game scene
 // and registers on its first frame, like every other observer. With `closeOnGameEnd` it also plays
-// the result screen's part: after the results it leaves the game and closes the module (OnGameEnd,
-// then OnClose, on the next frame).
+// the result screen's part: after the results it closes the module on the next frame (OnClose),
+// leaving the room first (OnGameEnd) when nothing else has.
 //
 //   auto* transcript = object.AddComponent<yut::MatchTranscript>();
 //   transcript->output = [](const std::string& line) { std::cout << line << '\n'; };
