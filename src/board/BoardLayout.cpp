@@ -152,7 +152,10 @@ BoardController* BoardLayout::Build(engine::Object& slot, const base::BoardFile&
         if (authored) {
             for (const std::string& number : stations) {
                 if (!places.FindChild(number))
-                    engine::Log::Error("Board: station {} has no place in the scene; it is made without one", number);
+                    engine::Log::Error(
+                        "Board: station {} has no place object in the scene; one is made, which the scene's "
+                        "references cannot name",
+                        number);
             }
         }
 
