@@ -15,9 +15,15 @@ Writes:
   assets/sprites/board/exit_marker.svg  the exit marker beside the start: a gold arrow leaving the
                                         board through a little gate
 
+  assets/sprites/board/board.sprite.json  the backdrop's pixels per unit (it is rasterised coarser
+                                        than it is drawn, see below)
+
 Sizes: 100 pixels to a world unit, as the pieces' skeletons. A place object is laid out at scale
 1.586 around a 1.8-unit tap target, so the place pictures are drawn for that target (180 pixels);
-the backdrop covers the board's 36-unit square (stations at 0..1 of it) with a margin of 5 units.
+the corner and centre stations are drawn half as large again, so the turns of the board read at
+a glance. The backdrop covers the board's 36-unit square (stations at 0..1 of it) with a margin
+of 5 units; it is drawn in the same 100-pixel units but rasterised at BACKDROP_PPU pixels a unit
+(the board spans some 600 pixels on screen, so a 4600-pixel texture would only cost memory).
 Coordinates inside the backdrop have y down (SVG); the layout's y points up.
 
 Usage: tools/gen_board_art.py            (writes the files)
@@ -36,6 +42,8 @@ PIXELS_PER_UNIT = 100
 BOARD_SIDE = 36.0  # world units spanned by the layout's 0..1
 MARGIN = 5.0
 PLACE = 180        # pixels: a place's tap target
+CORNER = 1.5       # a corner or centre station's picture against an ordinary one
+BACKDROP_PPU = 30  # pixels a unit of the rasterised backdrop
 
 CLOTH = "#9e1b24"
 CLOTH_DARK = "#6f0f17"
@@ -52,8 +60,9 @@ def fmt(v):
     return "0" if text in ("-0", "") else text
 
 
-def svg(width, height, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{fmt(width)}" height="{fmt(height)}" '
+def svg(width, height, body, raster=1.0):
+    """A picture drawn in `width` x `height` units, rasterised at `raster` pixels a unit."""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{fmt(width * raster)}" height="{fmt(height * raster)}" '
             f'viewBox="0 0 {fmt(width)} {fmt(height)}">\n{body}</svg>\n')
 
 
@@ -131,17 +140,17 @@ def backdrop(board):
             seen.add(key)
             (x1, y1), (x2, y2) = pos[a], pos[b]
             lines.append(f'    <line x1="{fmt(x1)}" y1="{fmt(y1)}" x2="{fmt(x2)}" y2="{fmt(y2)}"/>\n')
-    parts.append(f'  <g stroke="{CLOTH_DARK}" stroke-width="44" stroke-linecap="round" opacity="0.6">\n'
+    parts.append(f'  <g stroke="{CLOTH_DARK}" stroke-width="60" stroke-linecap="round" opacity="0.6">\n'
                  + "".join(lines) + '  </g>\n')
-    parts.append(f'  <g stroke="{LINE}" stroke-width="14" stroke-linecap="round">\n'
+    parts.append(f'  <g stroke="{LINE}" stroke-width="24" stroke-linecap="round">\n'
                  + "".join(lines) + '  </g>\n')
     # A soft shadow under each station, where the place pictures will stand.
     shadows = []
     for sid, (x, y) in sorted(pos.items()):
-        r = 190 if sid in special else 150
-        shadows.append(f'    <circle cx="{fmt(x)}" cy="{fmt(y + 14)}" r="{r}"/>\n')
+        r = (PLACE * CORNER if sid in special else PLACE) * 0.5 * 1.586 + 16
+        shadows.append(f'    <circle cx="{fmt(x)}" cy="{fmt(y + 14)}" r="{fmt(r)}"/>\n')
     parts.append('  <g fill="#000000" opacity="0.22">\n' + "".join(shadows) + '  </g>\n')
-    return svg(side, side, "".join(parts))
+    return svg(side, side, "".join(parts), BACKDROP_PPU / PIXELS_PER_UNIT)
 
 
 # ---------------------------------------------------------------- places and markers
@@ -154,24 +163,24 @@ def place_picture():
 
 
 def station_picture():
-    size = PLACE * 1.25
+    size = PLACE * CORNER
     c = size / 2
     petals = []
     for k in range(4):
         a = math.radians(45 + 90 * k)
-        x, y = c + 34 * math.cos(a), c - 34 * math.sin(a)
-        petals.append(f'    <ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="26" ry="14" '
+        x, y = c + 0.32 * c * math.cos(a), c - 0.32 * c * math.sin(a)
+        petals.append(f'    <ellipse cx="{fmt(x)}" cy="{fmt(y)}" rx="{fmt(0.25 * c)}" ry="{fmt(0.13 * c)}" '
                       f'transform="rotate({fmt(-(45 + 90 * k))} {fmt(x)} {fmt(y)})"/>\n')
     return svg(size, size,
                f'  <circle cx="{fmt(c)}" cy="{fmt(c)}" r="{fmt(c - 8)}" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="8"/>\n'
                f'  <circle cx="{fmt(c)}" cy="{fmt(c)}" r="{fmt(c - 28)}" fill="{CLOTH}"/>\n'
                f'  <circle cx="{fmt(c)}" cy="{fmt(c)}" r="{fmt(c - 44)}" fill="none" stroke="{GOLD}" stroke-width="6"/>\n'
                f'  <g fill="{GOLD}">\n' + "".join(petals) + '  </g>\n'
-               f'  <circle cx="{fmt(c)}" cy="{fmt(c)}" r="14" fill="{CREAM}"/>\n')
+               f'  <circle cx="{fmt(c)}" cy="{fmt(c)}" r="{fmt(0.13 * c)}" fill="{CREAM}"/>\n')
 
 
 def highlight_picture():
-    size = PLACE * 1.3
+    size = PLACE * CORNER * 1.1
     c = size / 2
     rays = []
     for k in range(12):
@@ -200,6 +209,8 @@ def outputs():
     board = board_file()
     return {
         OUT / "board.svg": backdrop(board),
+        OUT / "board.sprite.json": json.dumps({"comment": "Generated by tools/gen_board_art.py.",
+                                               "pixelsPerUnit": BACKDROP_PPU}, indent=2) + "\n",
         OUT / "place.svg": place_picture(),
         OUT / "station.svg": station_picture(),
         OUT / "highlight.svg": highlight_picture(),

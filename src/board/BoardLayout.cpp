@@ -23,10 +23,11 @@ namespace yut {
 
 namespace {
 
-// Draw order on the board: the mat, the stations, their highlights; pieces draw above (order 3).
-constexpr int kMatOrder = 0;
-constexpr int kStationOrder = 1;
-constexpr int kHighlightOrder = 2;
+// Draw order on the board, above the table and its cloth (orders 0 and 1): the mat, the
+// stations, their highlights; pieces draw above them all.
+constexpr int kMatOrder = 2;
+constexpr int kStationOrder = 3;
+constexpr int kHighlightOrder = 4;
 
 // The board's pictures (tools/gen_board_art.py), loaded once per layout; a picture that cannot be
 // loaded (no decoder for it, headless) leaves its objects without a renderer.
@@ -71,32 +72,49 @@ std::set<int> Corners(const base::BoardFile& file) {
     return corners;
 }
 
+// A picture on the object, unless the layout already gave it one.
 void Draw(engine::Object& object, const engine::SpritePtr& sprite, int order) {
-    if (!sprite) return;
+    if (!sprite || object.GetComponent<engine::SpriteRenderer>()) return;
     auto* renderer = object.AddComponent<engine::SpriteRenderer>();
     renderer->sprite = sprite;
     renderer->sortingOrder = order;
 }
 
-Place* MakePlace(engine::Object& parent, const base::BoardFile::Station& station, bool isExit, bool corner,
-                 const Pictures& pictures) {
-    engine::Object& object = parent.runtime().CreateObject(std::to_string(station.id), &parent);
+template <class T>
+T* Ensure(engine::Object& object) {
+    T* component = object.GetComponent<T>();
+    return component ? component : object.AddComponent<T>();
+}
+
+engine::Object& EnsureChild(engine::Object& parent, const std::string& name) {
+    if (engine::Object* child = parent.FindChild(name)) return *child;
+    return parent.runtime().CreateObject(name, &parent);
+}
+
+// The place of a station: the scene's object of that name under `parent` when it has one, else a
+// new one. Either way it is set where the layout puts it and given what a place needs.
+Place* LayPlace(engine::Object& parent, const base::BoardFile::Station& station, bool isExit, bool corner,
+                const Pictures& pictures) {
+    const std::string name = std::to_string(station.id);
+    engine::Object* found = parent.FindChild(name);
+    engine::Object& object = found ? *found : parent.runtime().CreateObject(name, &parent);
     object.transform().SetLocalPosition(BoardLayout::LayoutToLocal(station.x, station.y));
     object.transform().SetLocalScale(glm::vec3(BoardLayout::kPlaceScale));
     // The first child is the highlight, shown while the place is lit; the exit marker is shown
     // whole, so its picture is its own.
-    engine::Object& effect = parent.runtime().CreateObject(isExit ? "ExitMarker" : "Highlight", &object);
-    effect.SetActive(false);
-    if (isExit) {
-        Draw(object, pictures.exitMarker, kStationOrder);
-        Draw(effect, pictures.highlight, kHighlightOrder);
-    } else {
-        Draw(object, corner ? pictures.station : pictures.place, kStationOrder);
-        Draw(effect, pictures.highlight, kHighlightOrder);
+    engine::Object& effect = object.childCount() > 0
+                                 ? *object.GetChild(0)
+                                 : parent.runtime().CreateObject(isExit ? "ExitMarker" : "Highlight", &object);
+    if (!found) effect.SetActive(false);
+    Draw(object, isExit ? pictures.exitMarker : corner ? pictures.station : pictures.place, kStationOrder);
+    Draw(effect, pictures.highlight, kHighlightOrder);
+    if (!object.GetComponent<engine::BoxCollider>()) {
+        // A tap target only: the thrown sticks pass through it to the table.
+        auto* box = object.AddComponent<engine::BoxCollider>();
+        box->size = {BoardLayout::kPlaceSize, BoardLayout::kPlaceSize, 0.2f};
+        box->isTrigger = true;
     }
-    auto* box = object.AddComponent<engine::BoxCollider>();
-    box->size = {BoardLayout::kPlaceSize, BoardLayout::kPlaceSize, 0.2f};
-    auto* place = object.AddComponent<Place>();
+    auto* place = Ensure<Place>(object);
     place->isExist = isExit;
     place->AutoBinding();
     return place;
@@ -113,17 +131,39 @@ BoardController* BoardLayout::Build(engine::Object& slot, const base::BoardFile&
     BoardController* board = nullptr;
     runtime.RunBuilder([&] {
         const Pictures pictures;
-        engine::Object& mat = runtime.CreateObject("Mat", &slot);
+        engine::Object& mat = EnsureChild(slot, "Mat");
         mat.transform().SetLocalPosition({0.0f, 0.0f, 0.1f});  // just behind the stations
         Draw(mat, pictures.mat, kMatOrder);
+        // The mat spans the whole view in perspective: a fine grid keeps its lines under the places.
+        if (auto* picture = mat.GetComponent<engine::SpriteRenderer>()) picture->subdivisions = 16;
 
         const std::set<int> corners = Corners(file);
-        engine::Object& places = runtime.CreateObject("Places", &slot);
+        engine::Object& places = EnsureChild(slot, "Places");
+        // What the scene lays out itself must be the board the server plays by.
+        std::set<std::string> stations{std::to_string(file.exit.id)};
+        for (const auto& station : file.stations) stations.insert(std::to_string(station.id));
+        const bool authored = places.childCount() > 0;
+        for (const engine::Object* child : places.children()) {
+            if (!stations.contains(child->name)) {
+                engine::Log::Warning("Board: place \"{}\" is not a station of the board file; it is left as it is",
+                                     child->name);
+            }
+        }
+        if (authored) {
+            for (const std::string& number : stations) {
+                if (!places.FindChild(number))
+                    engine::Log::Error(
+                        "Board: station {} has no place object in the scene; one is made, which the scene's "
+                        "references cannot name",
+                        number);
+            }
+        }
+
         std::map<int, Place*> byNumber;
         for (const auto& station : file.stations) {
-            byNumber[station.id] = MakePlace(places, station, false, corners.contains(station.id), pictures);
+            byNumber[station.id] = LayPlace(places, station, false, corners.contains(station.id), pictures);
         }
-        MakePlace(places, file.exit, true, false, pictures);
+        LayPlace(places, file.exit, true, false, pictures);
 
         // The track: each station's next along the first route that passes it; a shortcut
         // station's side is the first station of its route after it.
@@ -143,10 +183,9 @@ BoardController* BoardLayout::Build(engine::Object& slot, const base::BoardFile&
             }
         }
 
-        board = slot.GetComponent<BoardController>();
-        if (!board) board = slot.AddComponent<BoardController>();
-        board->spawnParent = &runtime.CreateObject("Pieces", &slot);
-        board->spawnPosition = byNumber[file.start.value_or(START_POSITION)];
+        board = Ensure<BoardController>(slot);
+        if (!board->spawnParent) board->spawnParent = &EnsureChild(slot, "Pieces");
+        if (!board->spawnPosition) board->spawnPosition = byNumber[file.start.value_or(START_POSITION)];
     });
     return board;
 }
@@ -160,5 +199,7 @@ BoardController* BoardLayout::BuildShipped(engine::Object& slot) {
     }
     return Build(slot, file);
 }
+
+void BoardLayout::Awake() { BuildShipped(gameObject()); }
 
 }  // namespace yut

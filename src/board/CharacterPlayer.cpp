@@ -5,6 +5,7 @@
 #include "board/CharacterPlayer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/BoardStatus.hpp"
 #include "board/Place.hpp"
@@ -55,6 +56,8 @@ const char* FrogSkin(int32_t seat) {
 
 void CharacterPlayer::Awake() {
     skeletonRenderer = gameObject().GetComponent<engine::SkeletonRenderer>();
+    if (const engine::Transform* parent = transform().parent()) boardUnit_ = std::abs(parent->lossyScale().y);
+    if (boardUnit_ <= 0.0f) boardUnit_ = 1.0f;
     groupedPlayers.clear();
     Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(),
             QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT, this)

@@ -118,6 +118,10 @@ public:
     engine::SkeletonRenderer* SkeletonRenderer();
     // The name of the animation track 0 plays, empty when none.
     std::string_view CurrentAnimation() const;
+    // One unit of the board the piece was made on, in world units: the scale of the object the
+    // piece was made under. Pieces part and hop by distances in board units, so a board laid
+    // out at any size on the table plays alike.
+    float BoardUnit() const { return boardUnit_; }
 
     // ---- movement
     void OnMove(const NewYear2020MoveData& data);
@@ -161,6 +165,7 @@ private:
     engine::Material* PieceMaterial();
     std::optional<int32_t> MyGameIndex() const;
 
+    float boardUnit_ = 1.0f;
     // The finishing hops: where the piece lands, the top of the hop, the place that pops.
     glm::vec3 hopEnd_{0.0f};
     glm::vec3 hopTop_{0.0f};

@@ -29,6 +29,7 @@ constexpr float kArc = 0.4714045f;
 constexpr int kPathSubdivisions = 10;
 constexpr float kPopScale = 1.15f;
 constexpr double kPopDuration = 0.1;
+// In the units of the board the piece stands on (BoardUnit).
 constexpr float kSideBySide = 3.0f;
 constexpr float kHopHeight = 3.0f;
 constexpr double kHopDuration = 0.3;
@@ -110,10 +111,11 @@ void CharacterPlayer::Move(int32_t to) {
     const glm::vec3 arc{(a.x + b.x) / 2 + std::abs(b.y - a.y) * kArc, (a.y + b.y) / 2 + std::abs(b.x - a.x) * kArc,
                         b.z};
 
-    // Face the way of travel; the cancel marker turns back so that it never shows mirrored.
+    // Face the way of travel, at the template's own size; the cancel marker turns back so that it
+    // never shows mirrored.
     const bool right = a.x < b.x;
     glm::vec3 scale = transform().localScale();
-    scale.x = right ? -1.0f : 1.0f;
+    scale.x = right ? -std::abs(scale.x) : std::abs(scale.x);
     transform().SetLocalScale(scale);
     if (cancelable) {
         glm::vec3 marker = cancelable->transform().localScale();
@@ -153,9 +155,10 @@ void CharacterPlayer::FindSamePlacePlayer() {
     }
     if (!other || !moveQueue.empty()) return;
     // Along each piece's own x axis (its rotation, not its scale): they part sideways.
-    transform().SetPosition(transform().position() + transform().rotation() * glm::vec3(kSideBySide, 0, 0));
+    transform().SetPosition(transform().position() +
+                            transform().rotation() * glm::vec3(kSideBySide * BoardUnit(), 0, 0));
     other->transform().SetPosition(other->transform().position() +
-                                   other->transform().rotation() * glm::vec3(-kSideBySide, 0, 0));
+                                   other->transform().rotation() * glm::vec3(-kSideBySide * other->BoardUnit(), 0, 0));
 }
 
 // ---- teleport ------------------------------------------------------------------------------------
@@ -180,7 +183,7 @@ void CharacterPlayer::Exist() {
     engine::EffectPool::Current().Spawn("finished", transform().position());
     SetAnimation("move", false);
     hopEnd_ = transform().position();
-    hopTop_ = hopEnd_ + glm::vec3(0, kHopHeight, 0);
+    hopTop_ = hopEnd_ + glm::vec3(0, kHopHeight * BoardUnit(), 0);
     Place* start = FindPlace(START_POSITION, kMoveUnit);
     hopPlace_ = start ? &start->gameObject() : nullptr;
     if (engine::SkeletonRenderer* renderer = SkeletonRenderer(); renderer && renderer->material) {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Billboard.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
 
 namespace yut {
@@ -22,10 +23,12 @@ void PieceTemplate::Build(engine::Object& piece) {
     piece.name = "Character";
 
     auto* skeleton = piece.AddComponent<engine::SkeletonAnimation>();
-    piece.AddComponent<engine::SkeletonRenderer>()->sortingOrder = 3;  // over the board
+    piece.AddComponent<engine::SkeletonRenderer>()->sortingOrder = 6;  // over the board and its highlights
+    piece.AddComponent<engine::Billboard>();                           // stands facing the camera
     auto* box = piece.AddComponent<engine::BoxCollider>();
     box->size = {1.3f, 1.9f, 0.6f};
     box->center = {0.0f, 0.95f, 0.0f};
+    box->isTrigger = true;  // a tap target; the thrown sticks pass through
     box->SetEnabled(false);
 
     engine::Object& selectUI = runtime.CreateObject("SelectUI", &piece);

@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 
+#include "board/BoardController.hpp"
+#include "board/CharacterPlayer.hpp"
+#include "board/Place.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneTemplate.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
@@ -33,6 +37,10 @@ constexpr int kCatchUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT);
 constexpr int kMoveInfo = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO);
 constexpr int kTeleportUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT);
 constexpr int kGameEnd = CodeValue(Q::RESPONSE_CODE_EVENT_GAME_END);
+constexpr int kUpdateUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT);
+
+// The user's unit button of a unit teleported onto the board shrinks away over this long.
+constexpr double kButtonShrink = 0.3;
 
 // The start announcement names the first player; every other phase names whose turn it is.
 constexpr int kStartAnnouncement = 100;
@@ -63,6 +71,7 @@ void NewYearGameStatusManager::Register() {
     Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kTeleportUnit, this).AddTo(*this);
     Observe(DataNotificationManager<UnitList>::GetInstance(), kCatchUnit, this).AddTo(*this);
     Observe(DataNotificationManager<EventEndList>::GetInstance(), kGameEnd, this).AddTo(*this);
+    Observe(DataNotificationManager<NewYear2020UnitData>::GetInstance(), kUpdateUnit, this).AddTo(*this);
 }
 
 // Place names are unique place numbers; a second place of the same name or an empty slot is a
@@ -201,23 +210,96 @@ void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<NewY
     MoveApply(*data);
 }
 
-// The user's own move ends the selection. Pieces are made on a unit's first move once the board
-// is part of the build.
+// The first move of a unit brings its piece: made at the board's spawn place, it walks the path of
+// this same message itself (it was not registered when this message's delivery began).
 void NewYearGameStatusManager::MoveApply(const NewYear2020MoveData& move) {
     const auto* me = MyMemberData();
+    const NewYear2020UnitData& unit = move.unit;
+    const std::string key = UnitKey(unit.playerIndex, unit.index);
     if (me == nullptr) {
-        Skip(kMoveUnit, "the user is not known yet (unit {})", UnitKey(move.unit.playerIndex, move.unit.index));
+        Skip(kMoveUnit, "the user is not known yet (unit {})", key);
         return;
     }
-    if (move.unit.playerIndex == me->gameIndex) selectedUnit.SetValue(std::nullopt);
+    if (unit.playerIndex == me->gameIndex) selectedUnit.SetValue(std::nullopt);
+    if (players.contains(key)) return;
+    CharacterPlayer* piece = CreatePiece(kMoveUnit, key);
+    if (piece == nullptr) return;
+    piece->Spawn(move);
+    if (unit.playerIndex == me->gameIndex) {
+        if (engine::Object* button = UnitButton(unit.index)) button->SetActive(false);
+    }
 }
 
+// A teleport names [player, unit, place]; a unit without a piece is put on the place directly,
+// and the user's button for it shrinks away.
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
     if (code != kTeleportUnit || data == nullptr) return;
     if (data->size() < 3) {
         Skip(kTeleportUnit, "a teleport names the player, the unit and the place; this one has {} values",
              data->size());
+        return;
     }
+    // 64-bit values carry 32-bit numbers.
+    const int player = static_cast<int32_t>((*data)[0].value);
+    const int unitIndex = static_cast<int32_t>((*data)[1].value);
+    const int position = static_cast<int32_t>((*data)[2].value);
+    const std::string key = UnitKey(player, unitIndex);
+    if (players.contains(key)) return;
+    const auto* me = MyMemberData();
+    if (me == nullptr) {
+        Skip(kTeleportUnit, "the user is not known yet (unit {})", key);
+        return;
+    }
+    if (!placeMap.contains(std::to_string(position))) {
+        Skip(kTeleportUnit, "place {} of unit {} names no place of the board", position, key);
+        return;
+    }
+    CharacterPlayer* piece = CreatePiece(kTeleportUnit, key);
+    if (piece == nullptr) return;
+    piece->Spawn(player, unitIndex, position);
+    if (player != me->gameIndex) return;
+    if (engine::Object* button = UnitButton(unitIndex)) {
+        engine::Ref<engine::Object> shrinking(button);
+        engine::Tweens::Scale(button->transform(), glm::vec3(0.0f), kButtonShrink)
+            .SetEase(engine::Ease::OutExpo)
+            .OnComplete([shrinking] {
+                if (shrinking) shrinking->SetActive(false);
+            });
+    }
+}
+
+// A unit update replaces that unit's record in the published line-ups; the pieces and the unit
+// panel, registered later, read the new record when the same message reaches them.
+void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) {
+    if (code != kUpdateUnit || data == nullptr) return;
+    const auto& lineUps = newYear2020GameStartDatas.Value();
+    if (lineUps == nullptr) {
+        Skip(kUpdateUnit, "the line-ups are not known yet (unit {})", UnitKey(*data));
+        return;
+    }
+    if (data->playerIndex < 0 || static_cast<std::size_t>(data->playerIndex) >= lineUps->size() || data->index < 0 ||
+        static_cast<std::size_t>(data->index) >= (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units.size()) {
+        Skip(kUpdateUnit, "the line-ups hold no unit {}", UnitKey(*data));
+        return;
+    }
+    (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units[static_cast<std::size_t>(data->index)] = *data;
+}
+
+// Catches wait here until the catching unit has a piece; each frame hands every entry whose
+// catcher has one to that piece, oldest first, and keeps the others in order.
+void NewYearGameStatusManager::Update() {
+    if (catchList.empty()) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < catchList.size(); ++i) {
+        auto& entry = catchList[i];
+        const NewYear2020UnitData& catcher = entry->front();
+        if (CharacterPlayer* piece = PieceOf(UnitKey(catcher.playerIndex, catcher.index))) {
+            piece->catchQueue.push_back(std::move(entry));
+        } else {
+            catchList[kept++] = std::move(entry);
+        }
+    }
+    catchList.resize(kept);
 }
 
 engine::Object* NewYearGameStatusManager::UnitButton(int unitIndex) const {
@@ -239,7 +321,32 @@ void NewYearGameStatusManager::InitPanel(const UserRoomMemberData& member, const
     panel->InitProfile(member, lineUp);
 }
 
+CharacterPlayer* NewYearGameStatusManager::CreatePiece(int code, const std::string& key) {
+    BoardController* board = boardController.get();
+    if (playerTemplate == nullptr || board == nullptr || board->spawnPosition == nullptr) {
+        Skip(code, "the piece of unit {} cannot be made: the scene gives no {}", key,
+             playerTemplate == nullptr ? "piece template"
+             : board == nullptr        ? "board"
+                                       : "spawn place");
+        return nullptr;
+    }
+    engine::Object& copy = engine::Instantiate(*playerTemplate, board->spawnPosition->transform().position(),
+                                               glm::quat(1, 0, 0, 0), board->spawnParent);
+    auto* piece = copy.GetComponent<CharacterPlayer>();
+    if (piece == nullptr) {
+        Skip(code, "the piece template {} carries no CharacterPlayer (unit {})", playerTemplate->file(), key);
+        engine::Destroy(copy);
+        return nullptr;
+    }
+    players[key] = piece;
+    return piece;
+}
+
+CharacterPlayer* NewYearGameStatusManager::PieceOf(const std::string& key) const {
+    const auto* piece = players.Find(key);
+    return piece == nullptr ? nullptr : piece->get();
+}
+
 }  // namespace yut
 
-// The board joins the list once its type is part of the build.
-YUT_COMPONENT(yut::NewYearGameStatusManager, profilePanels, playerTemplate, unitUIs, places);
+YUT_COMPONENT(yut::NewYearGameStatusManager, profilePanels, boardController, playerTemplate, unitUIs, places);

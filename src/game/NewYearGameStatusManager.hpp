@@ -10,12 +10,15 @@
 //   status->currentTurn.Subscribe([this](int) { SetEnable(status->IsMyTurn()); }).AddTo(*this);
 //
 // It registers with the observer hubs on its first frame, for eight codes in a fixed order
-// (30145, 30141, 30102, 10001, 30138, 30147, 30143, 30148). The game scene starts it before any
-// piece exists, so for every one of these codes it has applied a message before a piece or panel
-// that registered later sees the same message: a piece asking IsMyTurn() in its 30102 handler gets
-// the new turn. When destroyed it first stops being Instance(), then its registrations end.
+// (30145, 30141, 30102, 10001, 30138, 30147, 30143, 30148), then for the unit update (30146). The
+// game scene starts it before any piece exists, so for every one of these codes it has applied a
+// message before a piece or panel that registered later sees the same message: a piece asking
+// IsMyTurn() in its 30102 handler gets the new turn. When destroyed it first stops being
+// Instance(), then its registrations end.
 //
-// Panels and pieces are built by the board and the screens; this file knows them by name only.
+// Pieces are made here, from the piece template, on a unit's first move or teleport; every frame
+// the catches waiting in catchList go to their catching piece. Panels are built by the screens;
+// this file knows them by name only.
 // Editor fields (set by the scene) are the plain public members marked "editor".
 #include <array>
 #include <memory>
@@ -53,7 +56,8 @@ class NewYearGameStatusManager
       public Kestrane::Network::IDataObserver<std::vector<NewYear2020GameStartData>>,
       public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>>,
       public Kestrane::Network::IDataObserver<std::vector<NewYear2020UnitData>>,
-      public Kestrane::Network::IDataObserver<std::vector<EventEndData>> {
+      public Kestrane::Network::IDataObserver<std::vector<EventEndData>>,
+      public Kestrane::Network::IDataObserver<NewYear2020UnitData> {
 public:
     using MoveInfoList = std::vector<NewYear2020MoveInfoData>;
     using UnitList = std::vector<NewYear2020UnitData>;
@@ -131,13 +135,21 @@ public:
     void OnMessageReceieved(int code, std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<UnitList> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<EventEndList> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) override;
 
 protected:
     void Start() override;
+    // Hands waiting catches to their catching pieces.
+    void Update() override;
 
 private:
     void Register();
     void InitPanel(const UserRoomMemberData& member, const NewYear2020GameStartData& lineUp);
+    // A new piece from the template at the board's spawn place, under the board's piece parent,
+    // entered in `players`; nullptr (and an error naming the code and unit) when the scene lacks
+    // the template or the board.
+    CharacterPlayer* CreatePiece(int code, const std::string& key);
+    CharacterPlayer* PieceOf(const std::string& key) const;
     engine::Object* UnitButton(int unitIndex) const;
     void FillPlaceMap();
     void ApplyMoveInfo(const std::shared_ptr<MoveInfoList>& moves);

@@ -84,6 +84,29 @@ TEST_F(BoardLayoutTest, AutoBindingTakesTheNumberFromTheNameAndTheHighlightFromT
     }
 }
 
+// A scene that lays out place objects of its own: they are the board's places, set where the file
+// puts them, keeping what the scene gave them; what does not match the file is logged.
+TEST(BoardLayoutAuthoredTest, ThePlacesOfTheSceneAreLaidOutAndTheOnesThatDoNotMatchTheFileAreLogged) {
+    engine::LogCapture log;
+    engine::Runtime runtime;
+    engine::Object& slot = runtime.CreateObject("Board");
+    engine::Object& places = runtime.CreateObject("Places", &slot);
+    engine::Object& start = runtime.CreateObject("40", &places);
+    engine::Object& glow = runtime.CreateObject("Glow", &start);
+    runtime.CreateObject("99", &places);
+    yut::BoardController* board = BoardLayout::BuildShipped(slot);
+    ASSERT_TRUE(board);
+
+    EXPECT_EQ(board->spawnPosition, start.GetComponent<yut::Place>());
+    EXPECT_EQ(start.GetComponent<yut::Place>()->effect, &glow) << "the scene's first child is the highlight";
+    EXPECT_EQ(start.transform().localPosition(), BoardLayout::LayoutToLocal(1, 0));
+    EXPECT_EQ(start.childCount(), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "place \"99\" is not a station"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "station 7 has no place object in the scene"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "station 40 "));
+    EXPECT_NE(places.FindChild("7"), nullptr) << "made all the same";
+}
+
 TEST(BoardLayoutPicturesTest, StationsCornersHighlightsTheExitAndTheMatWearTheBoardsPictures) {
     std::stringstream board;
     board << std::ifstream(base::AssetPath("board.json")).rdbuf();

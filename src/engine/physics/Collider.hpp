@@ -6,6 +6,10 @@
 //
 // Only colliders on the Rigidbody's own object make up its body; the shape follows the object's
 // scale. The editor fields are plain members; changes are picked up at the next physics step.
+//
+// A trigger is a tap target, not an obstacle: ray casts hit it as any collider, but bodies pass
+// through it and it raises no contacts. It is meant for static colliders (an object without a
+// Rigidbody whose colliders are all triggers); a Rigidbody's own colliders always collide.
 #include <array>
 #include <memory>
 
@@ -26,6 +30,8 @@ class Collider : public Component, public IWorldBounds {
 public:
     // The shape's centre in the object's local space.
     glm::vec3 center{0.0f};
+    // Hit by ray casts only (see above).
+    bool isTrigger = false;
 
     // The Rigidbody this collider moves with, or nullptr for a static collider.
     Rigidbody* attachedRigidbody() const;

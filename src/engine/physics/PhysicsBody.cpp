@@ -13,6 +13,13 @@ namespace {
 
 constexpr float kMinMass = 1e-7f;
 
+// A static object whose colliders are all triggers sits in a broadphase group that no body
+// collides with; ray casts look in every group (PhysicsWorld).
+bool AllTriggers(const std::vector<Collider*>& colliders) {
+    return !colliders.empty() &&
+           std::all_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->isTrigger; });
+}
+
 btTransform PoseOf(const Transform& t) {
     const glm::vec3 p = t.position();
     const glm::quat q = glm::normalize(t.rotation());
@@ -84,6 +91,7 @@ void PhysicsBody::Build(btDiscreteDynamicsWorld& world) {
     const btTransform pose = BodyPose(t);
     builtRigid_ = rigidbody != nullptr;
     builtKinematic_ = rigidbody && rigidbody->isKinematic;
+    builtTrigger_ = !builtRigid_ && AllTriggers(colliders);
     if (builtRigid_) {
         btRigidBody::btRigidBodyConstructionInfo info(builtKinematic_ ? 0 : kMinMass, nullptr, shape);
         info.m_startWorldTransform = pose;
@@ -105,8 +113,12 @@ void PhysicsBody::Build(btDiscreteDynamicsWorld& world) {
         fixed->setCollisionShape(shape);
         fixed->setWorldTransform(pose);
         fixed->setUserPointer(this);
-        world.addCollisionObject(fixed.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        if (builtTrigger_) {
+            world.addCollisionObject(fixed.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::SensorTrigger);
+        } else {
+            world.addCollisionObject(fixed.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
         collisionObject = std::move(fixed);
     }
     seenVersion = t.worldVersion();
@@ -151,6 +163,7 @@ bool PhysicsBody::NeedsRebuild() const {
     if (builtRigid_ != (rigidbody != nullptr)) return true;
     if (rigidbody && rigidbody->isKinematic != builtKinematic_) return true;
     if (colliders != builtColliders_) return true;
+    if (!rigidbody && AllTriggers(colliders) != builtTrigger_) return true;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         if (colliders[i]->Key() != builtKeys_[i]) return true;
     }

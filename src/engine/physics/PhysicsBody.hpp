@@ -81,6 +81,7 @@ private:
     btTransform centerOffset_ = btTransform::getIdentity();  // body pose = object pose · offset
     bool builtKinematic_ = false;
     bool builtRigid_ = false;
+    bool builtTrigger_ = false;
     Tuning tuning_;
     bool awake_ = true;  // the body was moving at the last WritePose
 };

@@ -9,7 +9,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 
 YUT_COMPONENT(engine::Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, maxAngularVelocity);
-YUT_COMPONENT(engine::Collider, center);
+YUT_COMPONENT(engine::Collider, center, isTrigger);
 YUT_COMPONENT_EXTENDS(engine::BoxCollider, engine::Collider, size);
 YUT_COMPONENT_EXTENDS(engine::SphereCollider, engine::Collider, radius);
 YUT_COMPONENT_EXTENDS(engine::CapsuleCollider, engine::Collider, radius, height, direction);

@@ -37,6 +37,8 @@ struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
         // The GJK cast lands on curved surfaces (balls, capsules) to a hair; the default one is
         // off by millimetres.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        // Triggers (Collider::isTrigger) live in a group of their own that only rays look into.
+        m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::SensorTrigger;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {

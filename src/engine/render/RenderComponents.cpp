@@ -2,6 +2,7 @@
 // the folder's list. A mesh renderer's mesh is an asset ("meshes/table", see MeshFiles.hpp).
 #include "engine/render/RenderComponents.hpp"
 
+#include "engine/render/Billboard.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -15,9 +16,10 @@ YUT_COMPONENT(engine::Camera, orthographic, fieldOfView, orthographicSize, nearC
               clearFlags, backgroundColor, cullingMask);
 YUT_COMPONENT(engine::Light, color, intensity);
 YUT_COMPONENT(engine::Renderer, sortingLayerName, sortingOrder);
-YUT_COMPONENT_EXTENDS(engine::SpriteRenderer, engine::Renderer, sprite, color, flipX, flipY);
+YUT_COMPONENT_EXTENDS(engine::SpriteRenderer, engine::Renderer, sprite, color, flipX, flipY, subdivisions);
 YUT_COMPONENT_EXTENDS(engine::MeshRenderer, engine::Renderer, mesh);
 YUT_COMPONENT_EXTENDS(engine::SkeletonRenderer, engine::Renderer);
+YUT_COMPONENT(engine::Billboard, camera);
 
 YUT_COMPONENT_LIBRARY(engine::RegisterRenderComponents, engine::Camera, engine::Light, engine::SpriteRenderer,
-                      engine::MeshRenderer, engine::SkeletonRenderer);
+                      engine::MeshRenderer, engine::SkeletonRenderer, engine::Billboard);

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 
+#include <vector>
+
 #include "engine/core/Object.hpp"
 #include "engine/render/RenderContext.hpp"
 
@@ -28,8 +30,39 @@ std::array<glm::vec3, 4> SpriteRenderer::Corners() const {
 
 void SpriteRenderer::Render(RenderContext& context) {
     if (!sprite) return;
-    context.DrawWorldQuad(Corners(), sprite->uv(), color, sprite->texture(), material.get(), gameObject().name,
-                          sprite->name());
+    const auto corners = Corners();
+    const auto uv = sprite->uv();
+    if (subdivisions <= 1) {
+        context.DrawWorldQuad(corners, uv, color, sprite->texture(), material.get(), gameObject().name, sprite->name());
+        return;
+    }
+    // A grid over the quad, corners bottom-left, bottom-right, top-right, top-left as Corners().
+    const int n = subdivisions;
+    std::vector<WorldVertex> grid;
+    grid.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
+    for (int row = 0; row <= n; ++row) {
+        const float v = static_cast<float>(row) / static_cast<float>(n);
+        for (int column = 0; column <= n; ++column) {
+            const float u = static_cast<float>(column) / static_cast<float>(n);
+            const auto mix = [u, v](const auto& bl, const auto& br, const auto& tr, const auto& tl) {
+                return (bl * (1 - u) + br * u) * (1 - v) + (tl * (1 - u) + tr * u) * v;
+            };
+            grid.push_back(
+                {mix(corners[0], corners[1], corners[2], corners[3]), color, mix(uv[0], uv[1], uv[2], uv[3])});
+        }
+    }
+    std::vector<int> indices;
+    indices.reserve(static_cast<std::size_t>(n * n * 6));
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            const int bl = row * (n + 1) + column;
+            const int br = bl + 1;
+            const int tl = bl + n + 1;
+            const int tr = tl + 1;
+            indices.insert(indices.end(), {bl, br, tr, bl, tr, tl});
+        }
+    }
+    context.DrawWorld(grid, indices, sprite->texture(), material.get(), gameObject().name, sprite->name());
 }
 
 void SpriteRenderer::AppendWorldCorners(std::vector<glm::vec3>& out) {

@@ -21,6 +21,10 @@ public:
     glm::vec4 color{1.0f};
     bool flipX = false;
     bool flipY = false;
+    // Cuts the quad into this many rows and columns. Pictures are mapped linearly across each
+    // triangle on screen, so a large sprite seen in perspective (a board lying on a table) needs a
+    // fine grid to keep its content where it belongs; 1 draws the plain two triangles.
+    int subdivisions = 1;
 
     glm::vec4 GetColor() const override { return color; }
     void SetColor(const glm::vec4& c) override { color = c; }

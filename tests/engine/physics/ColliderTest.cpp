@@ -36,6 +36,33 @@ TEST(ColliderTest, DisabledColliderTakesNoPartInContactsUntilEnabledAgain) {
     EXPECT_GT(stick.transform().position().y, 0.0f);
 }
 
+// A tap target lying on the ground: a stick falls through it onto the ground without a word, while
+// a ray from above still finds it first; made solid again, the next stick lands on it.
+TEST(ColliderTest, TriggerIsHitByRaysButBodiesPassThroughItWithoutContacts) {
+    Runtime runtime;
+    MakeGround(runtime);
+    Object& mark = runtime.CreateObject("Mark");
+    mark.transform().SetPosition({0, 0.05f, 0});
+    auto* box = mark.AddComponent<BoxCollider>();
+    box->size = {2, 0.1f, 2};
+    box->isTrigger = true;
+    Object& stick = MakeStick(runtime, "Stick", {0, 0.6f, 0});
+    StepSeconds(runtime, 1.0);
+    const auto* log = stick.GetComponent<ContactLog>();
+    EXPECT_EQ(log->CountWith("Mark"), 0);
+    EXPECT_EQ(log->CountWith("Ground"), 1);
+    EXPECT_LT(stick.transform().position().y, 0.05f) << "it lies on the ground, inside the mark";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0.5f, 10, 0.5f}, {0, -1, 0}), hit));
+    EXPECT_EQ(hit.collider, box);
+
+    box->isTrigger = false;
+    Object& second = MakeStick(runtime, "Second", {0.6f, 0.6f, 0.6f});
+    StepSeconds(runtime, 1.0);
+    EXPECT_EQ(second.GetComponent<ContactLog>()->CountWith("Mark"), 1);
+    EXPECT_GT(second.transform().position().y, 0.1f) << "it lies on the mark";
+}
+
 TEST(ColliderTest, StaticColliderMovedByCodeMeetsWhatItIsMovedInto) {
     Runtime runtime;
     Physics::SetGravity({0, 0, 0});

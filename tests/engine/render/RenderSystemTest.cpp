@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/render/Billboard.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RecordingRenderBackend.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -149,6 +150,44 @@ TEST_F(RenderSystemTest, FlippedSpritesMirrorTheirPictureAroundThePivot) {
     EXPECT_FLOAT_EQ(frame.VerticesOf(command)[0].position.x, 100.0f);
     EXPECT_FLOAT_EQ(frame.VerticesOf(command)[0].uv.x, 0.0f);
     EXPECT_FLOAT_EQ(frame.VerticesOf(command)[1].position.x, 90.0f);
+}
+
+// A subdivided sprite covers the same pixels with a grid whose inner vertices sit where their own
+// point of the picture belongs.
+TEST_F(RenderSystemTest, ASubdividedSpriteDrawsAGridOverTheSameQuad) {
+    auto* mat = AddSprite("mat", {2, 1, 0});
+    mat->subdivisions = 4;
+    runtime.Step(0.02);
+    const auto drawn = recording->DrawnBy("mat");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].bounds, (PixelRect{115, 35, 10, 10}));
+    EXPECT_EQ(drawn[0].triangles, 2 * 4 * 4);
+    const auto& frame = render.lastFrame();
+    const auto vertices = frame.VerticesOf(frame.commands()[1]);
+    ASSERT_EQ(vertices.size(), 25u);
+    EXPECT_FLOAT_EQ(vertices[12].position.x, 120.0f) << "the middle of the grid on the middle of the quad";
+    EXPECT_FLOAT_EQ(vertices[12].uv.x, 0.5f);
+    EXPECT_FLOAT_EQ(vertices[12].uv.y, 0.5f);
+}
+
+// Wherever its parent turns it, a billboard takes the camera's rotation before the frame is drawn,
+// keeping its position and its (mirrored) scale.
+TEST_F(RenderSystemTest, ABillboardFacesTheMainCameraWhateverItsParentTurnsItTo) {
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform().SetLocalEulerAngles({60, 0, 0});
+    Object& board = runtime.CreateObject("Board");
+    board.transform().SetLocalEulerAngles({90, 0, 0});
+    Object& piece = runtime.CreateObject("Piece", &board);
+    piece.transform().SetLocalPosition({1, 2, 0});
+    piece.transform().SetLocalScale({-2, 2, 2});
+    piece.AddComponent<Billboard>();
+    const glm::vec3 at = piece.transform().position();
+    runtime.Step(0.02);
+    const glm::quat facing = piece.transform().rotation();
+    const glm::quat view = cameraObject->transform().rotation();
+    EXPECT_NEAR(std::abs(glm::dot(facing, view)), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(piece.transform().position() - at), 0.0f, 1e-5f);
+    EXPECT_EQ(piece.transform().localScale(), glm::vec3(-2, 2, 2));
 }
 
 }  // namespace
