@@ -48,7 +48,7 @@ void HostHandlingManager::OnSessionEvent(const std::string& text) {
 
 void HostHandlingManager::Apply(const SessionText& session) {
     if (auto* music = MainCameraAudio()) {
-        music->mute = !session.music;
+        music->SetMute(!session.music);
     } else {
         engine::Log::Warning("OnSessionEvent: no audio source on the main camera; the music switch is not applied");
     }

@@ -178,6 +178,23 @@ TEST_F(HostHandlingManagerTest, ATextArrivingWhileAnotherIsStoredConnectsAtOnce)
     ASSERT_TRUE(pump->Until([&] { return Socket()->IsConnected(); }));
 }
 
+TEST_F(HostHandlingManagerTest, TheMusicSwitchReachesMusicThatIsAlreadyPlaying) {
+    module->Boot();
+    pump->Step();
+    auto* music = CameraAudio();
+    ASSERT_NE(music, nullptr);
+    music->mute = false;
+    music->Play();
+    audio->Clear();
+
+    Bridge()->OnSessionEvent(SessionTextFor("false"));
+    const auto played = audio->Played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].call, engine::AudioCall::Mute);
+    EXPECT_TRUE(played[0].muted);
+    EXPECT_TRUE(music->isPlaying()) << "muted, not stopped";
+}
+
 TEST_F(HostHandlingManagerTest, ASecondBridgeDestroysItselfAndTheFirstStays) {
     module->Boot();
     auto* first = Bridge();

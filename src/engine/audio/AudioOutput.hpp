@@ -15,7 +15,8 @@
 
 namespace engine {
 
-enum class AudioCall { OneShot, Play, Stop };
+// Mute changes the volume of a source's playing loop.
+enum class AudioCall { OneShot, Play, Stop, Mute };
 
 struct AudioPlayed {
     AudioCall call;

@@ -19,6 +19,12 @@ void AudioSource::Stop() {
     AudioOutput::Current()->Submit({AudioCall::Stop, gameObject().name, clip ? clip->name() : "", mute, id_});
 }
 
+void AudioSource::SetMute(bool muted) {
+    if (mute == muted) return;
+    mute = muted;
+    if (playing_) AudioOutput::Current()->Submit({AudioCall::Mute, gameObject().name, clip ? clip->name() : "", mute, id_});
+}
+
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot) {
     if (!oneShot) return;
     if (!isActiveAndEnabled()) {

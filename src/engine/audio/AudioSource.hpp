@@ -4,7 +4,7 @@
 //
 //   auto* source = camera.AddComponent<engine::AudioSource>();
 //   source->clip = engine::AudioClip::Named("bgm_newyear");
-//   source->mute = true;
+//   source->SetMute(true);
 //   source->Play();
 #include <cstdint>
 
@@ -18,6 +18,8 @@ public:
     AudioClipPtr clip;
     bool mute = false;
 
+    // Sets `mute`, also for the loop that is already playing.
+    void SetMute(bool muted);
     void Play();
     void Stop();
     bool isPlaying() const { return playing_; }

@@ -94,6 +94,10 @@ void SdlAudioOutput::Submit(const AudioPlayed& played) {
             loops_[played.sourceId] = channel;
             return;
         }
+        case AudioCall::Mute: {
+            if (auto it = loops_.find(played.sourceId); it != loops_.end()) Mix_Volume(it->second, volume);
+            return;
+        }
         case AudioCall::Stop: {
             if (auto it = loops_.find(played.sourceId); it != loops_.end()) {
                 Mix_HaltChannel(it->second);

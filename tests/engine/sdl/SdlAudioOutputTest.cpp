@@ -86,6 +86,12 @@ TEST_F(SdlAudioOutputTest, AMutedSourcePlaysAtVolumeZeroAndAMissingClipStaysSile
     audio->Submit({AudioCall::Play, "Main Camera", "tone", true, 3});
     EXPECT_TRUE(audio->IsLooping(3));
     EXPECT_EQ(audio->ChannelVolume(3), 0);
+    // The music switch turned on while the loop plays brings it up without restarting it.
+    audio->Submit({AudioCall::Mute, "Main Camera", "tone", false, 3});
+    EXPECT_EQ(audio->ChannelVolume(3), MIX_MAX_VOLUME);
+    audio->Submit({AudioCall::Mute, "Main Camera", "tone", true, 3});
+    EXPECT_EQ(audio->ChannelVolume(3), 0);
+    EXPECT_TRUE(audio->IsLooping(3));
 
     LogCapture capture;
     audio->Submit({AudioCall::OneShot, "Sound", "no_such_clip", false, 4});
