@@ -180,7 +180,8 @@ TEST_F(HostHandlingManagerTest, ATextArrivingWhileAnotherIsStoredConnectsAtOnce)
 
 TEST_F(HostHandlingManagerTest, TheMusicSwitchReachesMusicThatIsAlreadyPlaying) {
     module->Boot();
-    pump->Step();
+    Bridge()->sessionTokens = "stored, not yet used";
+    pump->Step();  // the stored text is refused and stays, so the next one is applied at once
     auto* music = CameraAudio();
     ASSERT_NE(music, nullptr);
     music->mute = false;
