@@ -266,7 +266,6 @@ void Connection::OnWatchdog() {
 
 void Connection::DoClose(const std::string& reason) {
     if (closed_.exchange(true)) return;
-    ServerLog::Debug("connection {} ({}) closed: {}", id_, peer_, reason);
     asio::error_code ignored;
     watchdog_.cancel();
     {
@@ -277,7 +276,9 @@ void Connection::DoClose(const std::string& reason) {
         socket_.close(ignored);
         pending_.clear();
     }
+    // Logged once the place is free again, so a reader of the log may connect in its place.
     MarkClosed();
+    ServerLog::Debug("connection {} ({}) closed: {}", id_, peer_, reason);
     if (auto handler = handler_.lock()) handler->OnClosed(shared_from_this());
 }
 
