@@ -16,13 +16,11 @@
 #include "game/ModuleFixture.hpp"
 #include "game/NewYearGameStatusManager.hpp"
 #include "network/SessionManager.hpp"
-#include "network/wire/ByteConverter.hpp"
 #include "support/WireBody.hpp"
 
 namespace yut {
 namespace {
 
-using Kestrane::Network::ByteConverter;
 using Kestrane::Network::Int64ResponseData;
 using Status = NewYearGameStatusManager;
 
@@ -94,25 +92,6 @@ protected:
 
     Status* status() const { return Status::Instance(); }
 
-    template <class R>
-    void Send(int code, const R& record) {
-        server.SendFrame(code, 0, ByteConverter::ToByteArray(record));
-    }
-    template <class R>
-    void Send(int code, const std::vector<R>& list) {
-        server.SendFrame(code, static_cast<int32_t>(list.size()), ByteConverter::ListToByteArray(list));
-    }
-    // Waits until the client has every byte sent so far, then runs one frame.
-    void Deliver() {
-        const auto sent = server.SentByteCount();
-        ASSERT_TRUE(pump->Until([&] { return Socket()->ReceivedByteCount() >= sent; }));
-        pump->Step(0.0);
-    }
-    template <class R>
-    void Deliver(int code, const R& payload) {
-        Send(code, payload);
-        Deliver();
-    }
     void Frames(int count, double dt = 0.02) {
         for (int i = 0; i < count; ++i) pump->Step(dt);
     }

@@ -26,6 +26,7 @@
 #include "game/ModuleHost.hpp"
 #include "game/SoundManager.hpp"
 #include "network/SocketManager.hpp"
+#include "network/wire/ByteConverter.hpp"
 #include "support/FakeGameServer.hpp"
 #include "support/FramePump.hpp"
 
@@ -50,6 +51,29 @@ protected:
     void UseTestServices() {
         engine::Settings::SetPath(settingsPath);
         engine::AudioOutput::Install(audio);
+    }
+
+    // A record, or a list of records, as the server frames it.
+    template <class R>
+    void Send(int code, const R& record) {
+        server.SendFrame(code, 0, Kestrane::Network::ByteConverter::ToByteArray(record));
+    }
+    template <class R>
+    void Send(int code, const std::vector<R>& list) {
+        server.SendFrame(code, static_cast<int32_t>(list.size()),
+                         Kestrane::Network::ByteConverter::ListToByteArray(list));
+    }
+    // Waits until the client has taken in every byte sent so far, then runs one frame (of no
+    // length): what they carried has reached its observers.
+    void Deliver() {
+        const auto sent = server.SentByteCount();
+        ASSERT_TRUE(pump->Until([&] { return Socket()->ReceivedByteCount() >= sent; }));
+        pump->Step(0.0);
+    }
+    template <class R>
+    void Deliver(int code, const R& payload) {
+        Send(code, payload);
+        Deliver();
     }
 
     // Lines separated by line feeds, with the fake server's port as the sixth line.

@@ -24,7 +24,6 @@
 #include "game/ModuleFixture.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
-#include "network/wire/ByteConverter.hpp"
 #include "support/FramePump.hpp"
 #include "support/TestServer.hpp"
 #include "support/WireBody.hpp"
@@ -33,7 +32,6 @@
 namespace yut {
 namespace {
 
-using Kestrane::Network::ByteConverter;
 using Kestrane::Network::DataNotificationManager;
 using Kestrane::Network::IDataObserver;
 using Kestrane::Network::Int64ResponseData;
@@ -116,26 +114,6 @@ protected:
 
     Status* status() const { return Status::Instance(); }
 
-    template <class R>
-    void Send(int code, const R& record) {
-        server.SendFrame(code, 0, ByteConverter::ToByteArray(record));
-    }
-    template <class R>
-    void Send(int code, const std::vector<R>& list) {
-        server.SendFrame(code, static_cast<int32_t>(list.size()), ByteConverter::ListToByteArray(list));
-    }
-    // Waits until the client has taken in every byte sent so far, then runs one frame: what they
-    // carried has reached its observers.
-    void Deliver() {
-        const auto sent = server.SentByteCount();
-        ASSERT_TRUE(pump->Until([&] { return Socket()->ReceivedByteCount() >= sent; }));
-        pump->Step(0.0);
-    }
-    template <class R>
-    void Deliver(int code, const R& payload) {
-        Send(code, payload);
-        Deliver();
-    }
 
     void EnterRoomAt(int seat) {
         Deliver(kRoomEnter, RoomWithUserAt(seat));

@@ -156,13 +156,6 @@ protected:
         return o.AddComponent<engine::Image>();
     }
 
-    // Waits until the client has taken in every byte sent so far, then runs one frame (of no
-    // length): what they carried has reached its observers.
-    void Deliver() {
-        const auto sent = server.SentByteCount();
-        ASSERT_TRUE(pump->Until([&] { return Socket()->ReceivedByteCount() >= sent; }));
-        pump->Step(0.0);
-    }
     void EnterRoom(const UserRoomDetailData& room) {
         server.SendFrame(kRoomEnter, 0, Kestrane::Network::ByteConverter::ToByteArray(room));
         Deliver();
