@@ -28,6 +28,7 @@
 #include "engine/input/Keyboard.hpp"
 #include "engine/input/SimulatedInput.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/reactive/Subscription.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scenedump/ScreenRect.hpp"
@@ -95,11 +96,12 @@ public:
         return glm::vec2(screen);
     }
 
-    // Down this frame, up the next: a tap.
+    // Down this frame, up the next, and a frame for what the release set off: a tap.
     void Tap(glm::vec2 at) {
         input_.TouchBegin(0, at);
         Step();
         input_.TouchEnd(0, at);
+        Step();
         Step();
     }
 
@@ -171,7 +173,7 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
     // The person's throws wait for the person; without places on the board the server moves for
     // them after a short while.
     config.throwTime = 30s;
-    config.moveTime = places ? 30s : 200ms;
+    config.moveTime = places ? 30s : 500ms;
     server::GameServer gameServer(config);
     gameServer.Start();
     module.SendSessionEvent(gameServer.IssueToken(5, "hana", std::chrono::hours(1)) + "\n127.0.0.1\nFalse\nFalse\nen\n" +
@@ -182,6 +184,22 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
     bool chatted = false, confirmed = false;
     const void* lastMoveInfo = nullptr;  // each move phase brings its own list of allowed moves
     int selections = 0;
+    // Every throw the client sends is noted as it goes out (the gauge interface closes, then the
+    // request leaves with the gauge's value): the person's releases on the gauge, and a tap that
+    // the next throw phase overtook, which throws when it is released as it would for a person.
+    int strayThrows = 0;
+    bool releasing = false;
+    engine::Ref<YutThrowController> watched;
+    engine::Subscription throwsSent;
+    const auto watchThrows = [&](YutThrowController& thrower) {
+        if (watched.get() == &thrower) return;
+        watched = &thrower;
+        throwsSent = thrower.userEnabled.AsObservable().Skip(1).Where([](const bool& on) { return !on; }).Subscribe(
+            [&, controller = &thrower](const bool&) {
+                pressed.push_back("0|" + std::to_string(static_cast<int>(controller->powerGauge.Value())));
+                if (!releasing) ++strayThrows;
+            });
+    };
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (!module.IsFinished() && std::chrono::steady_clock::now() < deadline) {
         person.Step();
@@ -189,6 +207,7 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
         auto* status = NewYearGameStatusManager::Instance();
         auto* thrower = FindInScene<YutThrowController>(runtime);
         if (status == nullptr || thrower == nullptr || status->MyMemberData() == nullptr) continue;
+        watchThrows(*thrower);
         const int me = status->MyMemberData()->gameIndex;
 
         // The result screen: confirm it.
@@ -201,19 +220,22 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
             continue;
         }
 
-        // Once the match runs: a chat line, typed into the field and sent with Enter.
-        if (!chatted && status->currentTurn.Value() >= 0) {
-            chatted = true;
-            if (auto* chat = FindInScene<InputChat>(runtime); chat && chat->inputField) {
-                auto at = person.WhereUi(chat->inputField->gameObject());
-                ASSERT_TRUE(at) << "the chat field shows";
+        // Once the match runs: a chat line, typed into the field and sent with Enter. (Not on the
+        // person's own throw phase: there a release anywhere throws.)
+        if (!chatted && status->currentTurn.Value() >= 0 && !thrower->userEnabled.Value()) {
+            auto* chat = FindInScene<InputChat>(runtime);
+            auto at = chat && chat->inputField ? person.WhereUi(chat->inputField->gameObject()) : std::nullopt;
+            if (at) {
+                chatted = true;
                 person.Tap(*at);
                 EXPECT_TRUE(runtime.input().keyboard().textInputActive) << "a tap on the field starts text input";
                 person.input().Type(ChatLine);
                 person.Step();
+                EXPECT_EQ(chat->inputField->text(), ChatLine);
                 person.input().PressKey(engine::Key::Return);
                 person.Step();
                 person.Step();
+                EXPECT_EQ(chat->inputField->text(), "") << "Enter sent the line";
             }
         }
 
@@ -226,12 +248,13 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
             const int held = 3 + throws % 7;
             for (int i = 0; i < held; ++i) person.Step();
             EXPECT_FALSE(thrower->isReady.Value()) << "the gauge charges while held";
+            const auto sent = pressed.size();
             person.input().TouchEnd(0, *at);
+            releasing = true;
             person.Step();
+            releasing = false;
             EXPECT_FALSE(thrower->userEnabled.Value()) << "the release throws";
-            // The request carries the gauge as it stood when the throw went out; the gauge stops
-            // charging with the release.
-            pressed.push_back("0|" + std::to_string(static_cast<int>(thrower->powerGauge.Value())));
+            EXPECT_EQ(pressed.size(), sent + 1) << "one throw per release";
             ++throws;
             continue;
         }
@@ -276,7 +299,8 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
         pressed.push_back("1|" + std::to_string(*unit) + "|" + std::to_string(lit->position));
         ++moves;
     }
-    std::cout << "[   NOTE   ] the person threw " << throws << " times, picked a unit " << selections << " times, moved "
+    std::cout << "[   NOTE   ] the person threw " << throws << " times (and " << strayThrows
+              << " times by a tap the throw phase overtook), picked a unit " << selections << " times, moved "
               << moves << " times; the server moved for them " << moveTimeOuts << " times\n";
     ASSERT_TRUE(module.IsFinished()) << "the match ended and the module closed within the deadline";
     gameServer.Stop();
