@@ -14,6 +14,7 @@
 #include "ModuleLoop.hpp"
 #include "Presentation.hpp"
 #include "Recording.hpp"
+#include "ResultScreen.hpp"
 #include "SessionInput.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
@@ -67,18 +68,21 @@ int RunClient(const ClientOptions& options, Recording& recording) {
         return ExitUsage;
     }
 
-    // Headless, the transcript stands in for the match screens: it prints the match on standard
-    // output and, after the results, leaves the game and closes the module as the result screen does.
+    // The transcript prints the match on standard output. Headless (or saving a screenshot) it
+    // also stands in for the result screen: after the results it leaves the game and closes the
+    // module. A person in the window confirms the result screen instead.
     engine::Ref<LinkReport> report;
-    ModuleHost module{ModuleHost::Options{[&recording, &report](engine::Scene& scene) {
+    bool personPlays = false;
+    ModuleHost module{ModuleHost::Options{[&recording, &report, &personPlays](engine::Scene& scene) {
         recording.Attach(scene);
         const auto print = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
         auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
         transcript->output = print;
-        transcript->closeOnGameEnd = true;
+        transcript->closeOnGameEnd = !personPlays || !HasResultScreen(scene);
         report = AddLinkReport(scene, print);
     }}};
     Presentation screen(module.runtime(), options.display, "yut client");
+    personPlays = screen.windowed() && options.display.screenshot.empty();
     module.Boot();
     module.SendSessionEvent(text);
     LoopOptions loop;

@@ -22,6 +22,7 @@
 #include "ModuleLoop.hpp"
 #include "Presentation.hpp"
 #include "Recording.hpp"
+#include "ResultScreen.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
@@ -102,8 +103,9 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
         auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
         transcript->output = print;
         // A person in the window closes the game from the result screen; unattended runs
-        // (headless, or saving a screenshot) end with the match.
-        transcript->closeOnGameEnd = !personPlays;
+        // (headless, or saving a screenshot), and a scene laid out without a result screen, end
+        // with the match.
+        transcript->closeOnGameEnd = !personPlays || !HasResultScreen(scene);
         transcriptRef = transcript;
         report = AddLinkReport(scene, print);
     }}};

@@ -3,12 +3,14 @@
  *
  * It hands the module a session text (as a host that has logged its user in would), steps frames
  * at 60 per second with the real clock, prints the match as the module reports it, and ends when
- * the module asks to finish the activity (exit status 0). Headless: the module does not draw yet.
+ * the module asks to finish the activity (exit status 0). Every tenth frame the module draws into
+ * an offscreen SDL surface (a software renderer), as a host without a window of its own would;
+ * at the end the host checks that the last drawn picture is not one flat colour.
  *
  *   c-host --session-file session.txt [--assets DIR] [--max-seconds N]
  *
- * Exit status: 0 when the module finished the activity, 1 when it did not within --max-seconds or
- * failed, 2 on a bad command line or an unreadable session file.
+ * Exit status: 0 when the module finished the activity and drew a picture, 1 when it did not
+ * within --max-seconds or failed, 2 on a bad command line or an unreadable session file.
  */
 #define _POSIX_C_SOURCE 200809L
 
@@ -18,6 +20,7 @@
 #include <string.h>
 #include <time.h>
 
+#include <SDL.h>
 #include <yut/yut.h>
 
 #ifndef YUT_HOST_ASSETS_DIR
@@ -69,6 +72,18 @@ static char* read_text(const char* path) {
     if (in != stdin) fclose(in);
     if (text != NULL) text[size] = '\0';
     return text;
+}
+
+/* Whether the surface holds more than one colour. */
+static int has_several_colours(const SDL_Surface* surface) {
+    const Uint32 first = *(const Uint32*)surface->pixels;
+    for (int y = 0; y < surface->h; ++y) {
+        const Uint32* row = (const Uint32*)((const Uint8*)surface->pixels + (size_t)y * (size_t)surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if (row[x] != first) return 1;
+        }
+    }
+    return 0;
 }
 
 static int usage(const char* message) {
@@ -130,6 +145,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    /* The offscreen picture: a surface and SDL's software renderer on it. */
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface != NULL ? SDL_CreateSoftwareRenderer(surface) : NULL;
+    if (renderer == NULL) {
+        fprintf(stderr, "c-host: no offscreen renderer: %s\n", SDL_GetError());
+        yut_destroy(module);
+        if (surface != NULL) SDL_FreeSurface(surface);
+        return 1;
+    }
+    long frames = 0, drawn = 0;
+
     const double period = 1.0 / 60.0;
     const double started = now_seconds();
     double previous = started, next = started;
@@ -138,6 +164,13 @@ int main(int argc, char** argv) {
         if (yut_step(module, now - previous) != YUT_OK) {
             fprintf(stderr, "c-host: %s\n", yut_last_error());
             break;
+        }
+        if (++frames % 10 == 0) {
+            if (yut_draw(module, renderer) != YUT_OK) {
+                fprintf(stderr, "c-host: %s\n", yut_last_error());
+                break;
+            }
+            ++drawn;
         }
         previous = now;
         next += period;
@@ -151,6 +184,12 @@ int main(int argc, char** argv) {
         yut_call(module, "OnGameEnd", NULL);
         yut_step(module, 0);
     }
+    /* The module holds textures of the renderer: it goes first. */
     yut_destroy(module);
-    return finish_requested ? 0 : 1;
+    const int pictured = drawn > 0 && has_several_colours(surface);
+    printf("c-host: drew %ld frames offscreen; the last one %s\n", drawn,
+           pictured ? "shows a picture" : "is one flat colour");
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return finish_requested && pictured ? 0 : 1;
 }

@@ -23,10 +23,11 @@
  * "ja"), game server port. The token is a secret: the module never logs it or puts it in an
  * error text.
  *
- * Drawing: this version runs headless. The match is reported through `on_transcript`, and
- * yut_draw answers YUT_ERROR_UNSUPPORTED; a later version draws into the host's SDL renderer.
- * Until then the transcript also plays the result screen's part: after the results it leaves
- * the game and asks the host to finish, as confirming the result screen does.
+ * Drawing: the host may show the match by calling yut_draw with its SDL renderer after each
+ * yut_step (see yut_draw); a host that never draws still gets the match through `on_transcript`.
+ * This version takes no input from the host, so the local seat is played by the server's
+ * time-outs, and after the results the module leaves the game and asks the host to finish on its
+ * own, as confirming the result screen does.
  *
  * Threads: every function of one module runs on the thread that created it (the host's main
  * thread); callbacks are called on that thread, from inside yut_step or yut_call, and must not
@@ -64,7 +65,7 @@ typedef enum yut_result {
     YUT_ERROR_UNKNOWN_OPERATION = 2, /* yut_call with a name that is not a host operation */
     YUT_ERROR_ASSETS = 3,            /* the asset folder is missing or is not the module's */
     YUT_ERROR_BUSY = 4,              /* another module is alive in this process */
-    YUT_ERROR_UNSUPPORTED = 5,       /* not available in this version (drawing) */
+    YUT_ERROR_UNSUPPORTED = 5,       /* not available in this version (kept for hosts; no call returns it now) */
     YUT_ERROR_INTERNAL = 6           /* an unexpected failure inside the module; see yut_last_error */
 } yut_result;
 
@@ -138,8 +139,26 @@ YUT_API yut_result yut_step(yut_module* module, double dt_seconds);
 YUT_API int yut_finish_requested(const yut_module* module);
 
 /*
- * Draws the current frame into the host's SDL renderer. Not available in this version: always
- * YUT_ERROR_UNSUPPORTED (the module runs headless; see on_transcript).
+ * Draws the current frame (the board, sticks, pieces and screens as of the last yut_step) into
+ * the host's SDL renderer (SDL2's SDL_Renderer): a window's renderer, or a software renderer on
+ * an offscreen surface (SDL_CreateSoftwareRenderer) whose pixels the host reads back. The frame
+ * covers the renderer's whole output; its size is what the cameras and the screens are laid out
+ * for, from the next yut_step on. The module neither clears around the frame nor presents it:
+ * the host calls SDL_RenderPresent when it is ready. The host's viewport, clip rectangle, draw
+ * blend mode and draw colour are as they were after the call.
+ *
+ * A module draws into the renderer of its first yut_draw only (another one is
+ * YUT_ERROR_INVALID_ARGUMENT), holds textures of it, and must be destroyed before that renderer.
+ * The first call also loads the fonts (a few tenths of a second). NULL is
+ * YUT_ERROR_INVALID_ARGUMENT, as is a renderer without an output size.
+ *
+ *     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
+ *     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+ *     yut_step(module, 1.0 / 60);
+ *     yut_draw(module, renderer);                          // surface->pixels hold the frame
+ *     ...
+ *     yut_destroy(module);
+ *     SDL_DestroyRenderer(renderer);
  */
 YUT_API yut_result yut_draw(yut_module* module, struct SDL_Renderer* renderer);
 

@@ -175,10 +175,14 @@ int yut_finish_requested(const yut_module* module) {
     return module != nullptr && module->module.FinishRequested() ? 1 : 0;
 }
 
-yut_result yut_draw(yut_module* module, struct SDL_Renderer* /*renderer*/) {
+yut_result yut_draw(yut_module* module, struct SDL_Renderer* renderer) {
     if (module == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_draw needs a module, not NULL");
-    return Fail(YUT_ERROR_UNSUPPORTED,
-                "drawing is not available in this version: the module runs headless (see on_transcript)");
+    if (renderer == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_draw needs the host's SDL renderer, not NULL");
+    return Guard("yut_draw", [&]() -> yut_result {
+        std::string error;
+        const yut_result result = module->module.Draw(renderer, error);
+        return result == YUT_OK ? Succeed() : Fail(result, error);
+    });
 }
 
 void yut_destroy(yut_module* module) {

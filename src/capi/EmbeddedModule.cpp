@@ -1,6 +1,15 @@
 #include "EmbeddedModule.hpp"
 
+#include <SDL.h>
+
 #include "engine/core/Object.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/TextRasterizer.hpp"
+#include "engine/sdl/SdlImageDecoder.hpp"
+#include "engine/sdl/SdlRenderBackend.hpp"
+#include "engine/sdl/SdlTextRasterizer.hpp"
+#include "engine/ui/FontTextRenderer.hpp"
 #include "engine/core/Scene.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/MatchTranscript.hpp"
@@ -18,7 +27,17 @@ EmbeddedModule::EmbeddedModule(Callbacks callbacks)
                   callbacks_.onTranscript(line.c_str(), callbacks_.user);
               };
           }
-      }}) {}
+      }}) {
+    // Pictures decode the same whether or not the host draws: SVG art needs SDL_image. The render
+    // system is there from the start (it builds nothing until yut_draw asks), so that the screens
+    // follow it from their first frame.
+    auto& services = host_.runtime().services();
+    engine::SdlImageDecoder::Install(services);
+    services.Install<engine::RenderSystem>(std::make_unique<engine::RenderSystem>(&host_.runtime()));
+}
+
+// The drawing backend holds textures of the host's renderer: they go first.
+EmbeddedModule::~EmbeddedModule() { drawing_.reset(); }
 
 void EmbeddedModule::Boot() { host_.Boot(); }
 
@@ -59,6 +78,81 @@ yut_result EmbeddedModule::Call(const std::string& operation, const char* argume
 void EmbeddedModule::Step(double dt) {
     host_.Step(dt);
     ReportFinish();
+}
+
+namespace {
+
+// The host's draw state, put back after the module has drawn.
+class RendererState {
+public:
+    explicit RendererState(SDL_Renderer* renderer) : renderer_(renderer) {
+        SDL_RenderGetViewport(renderer_, &viewport_);
+        SDL_RenderGetClipRect(renderer_, &clip_);
+        clipped_ = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+        SDL_GetRenderDrawBlendMode(renderer_, &blend_);
+        SDL_GetRenderDrawColor(renderer_, &r_, &g_, &b_, &a_);
+    }
+    ~RendererState() {
+        SDL_RenderSetViewport(renderer_, &viewport_);
+        SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, blend_);
+        SDL_SetRenderDrawColor(renderer_, r_, g_, b_, a_);
+    }
+    RendererState(const RendererState&) = delete;
+    RendererState& operator=(const RendererState&) = delete;
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Rect viewport_{};
+    SDL_Rect clip_{};
+    bool clipped_ = false;
+    SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
+    Uint8 r_ = 0, g_ = 0, b_ = 0, a_ = 0;
+};
+
+// Texts drawn with the packaged fonts from the first drawn frame on (a headless module only
+// measures them).
+void InstallTextServices(engine::Runtime& runtime) {
+    std::string error;
+    auto text = engine::SdlTextRasterizer::Create(error);
+    if (!text) {
+        engine::Log::Error("Texts are not drawn: {}", error);
+        return;
+    }
+    auto rasterizer = std::shared_ptr<engine::TextRasterizer>(std::move(text));
+    runtime.services().Install<engine::TextRasterizer>(rasterizer);
+    runtime.services().Install<engine::ITextRenderer>(std::make_shared<engine::FontTextRenderer>(rasterizer));
+}
+
+}  // namespace
+
+yut_result EmbeddedModule::Draw(SDL_Renderer* renderer, std::string& error) {
+    if (drawing_ && drawing_->renderer() != renderer) {
+        error = "yut_draw: the module draws into the renderer of its first yut_draw, not another one";
+        return YUT_ERROR_INVALID_ARGUMENT;
+    }
+    if (!drawing_) {
+        drawing_ = engine::SdlRenderBackend::CreateForRenderer(renderer, error);
+        if (!drawing_) {
+            error = "yut_draw: " + error;
+            return YUT_ERROR_INVALID_ARGUMENT;
+        }
+        InstallTextServices(host_.runtime());
+    }
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+        error = std::string("yut_draw: the renderer has no output to draw into: ") + SDL_GetError();
+        return YUT_ERROR_INVALID_ARGUMENT;
+    }
+    // Cameras and the canvas measure in the output's pixels; a new size is laid out from the next
+    // step on.
+    auto& render = host_.runtime().services().Get<engine::RenderSystem>();
+    if (render.screenWidth() != width || render.screenHeight() != height) render.SetScreenSize(width, height);
+    drawing_->SetGameArea({0, 0, width, height});
+    render.BuildFrame(frame_);
+    RendererState keep(renderer);
+    drawing_->Draw(frame_);
+    return YUT_OK;
 }
 
 void EmbeddedModule::ReportFinish() {

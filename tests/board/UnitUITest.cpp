@@ -4,6 +4,7 @@
 
 #include "BoardFixture.hpp"
 #include "engine/tween/TweenAnimation.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 
 namespace support {
@@ -14,8 +15,8 @@ using yut::UnitUI;
 // Off, offering (select marker and glow) or selected (cancel marker only).
 enum class Look { Off, Offering, Selected };
 
-// The user's three unit buttons as panel entries: a thumbnail, select and cancel markers and an
-// authored glow on a child of its own.
+// The user's three unit buttons as panel entries: a button with a thumbnail, select and cancel
+// markers and an authored glow on a child of its own.
 class UnitUITest : public BoardFixture {
 protected:
     UnitUITest() {
@@ -25,6 +26,7 @@ protected:
                 auto* ui = entry.AddComponent<UnitUI>();
                 ui->unitIndex = i;
                 ui->image = entry.AddComponent<engine::Image>();
+                entry.AddComponent<engine::Button>();
                 ui->selectUI = &runtime.CreateObject("Select", &entry);
                 ui->cancelable = &runtime.CreateObject("Cancel", &entry);
                 engine::Object& glow = runtime.CreateObject("Glow", &entry);
@@ -84,7 +86,7 @@ TEST_F(UnitUITest, TheUsersTurnMakesEveryEntryOfferItsUnitAndItsEndTurnsThemAllO
 TEST_F(UnitUITest, TappingAnEntrySelectsItsUnitAndTappingTheSelectedOneDeselects) {
     Deliver(kMoveInfo, MoveInfoOf({{kMySeat, 1, {1, 2}}}));
     Deliver(kState, StateOf(300, kMySeat));
-    entries[1]->OnClickSelectedUnit();
+    entries[1]->gameObject().GetComponent<engine::Button>()->onClick.Invoke();  // the entry's button is its tap
     EXPECT_EQ(status->selectedUnit().Value(), 1);
     EXPECT_EQ(status->currentPosition().Value(), 0);
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Offering, Look::Selected, Look::Offering}));

@@ -11,9 +11,12 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <SDL.h>
 
 #include "support/TestServer.hpp"
 
@@ -36,6 +39,33 @@ bool WaitUntil(Fact fact, Step step, std::chrono::seconds deadline) {
     }
     return true;
 }
+
+// A software renderer on a surface, as a host draws offscreen.
+struct Offscreen {
+    Offscreen(int width, int height)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+    ~Offscreen() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    // How many different colours the surface holds.
+    std::size_t Colours() const {
+        std::set<uint32_t> seen;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            seen.insert(row, row + surface->w);
+        }
+        return seen.size();
+    }
+
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
 
 struct Host {
     int finishes = 0;
@@ -140,8 +170,9 @@ TEST(CApiTest, HostOperationsAreCalledByNameAndBadCallsAreRefused) {
     for (double dt : {-0.01, std::nan(""), std::numeric_limits<double>::infinity()}) {
         EXPECT_EQ(yut_step(m.module, dt), YUT_ERROR_INVALID_ARGUMENT) << dt;
     }
-    EXPECT_EQ(yut_draw(m.module, nullptr), YUT_ERROR_UNSUPPORTED);
-    EXPECT_NE(LastError().find("headless"), std::string::npos);
+    EXPECT_EQ(yut_draw(m.module, nullptr), YUT_ERROR_INVALID_ARGUMENT);
+    EXPECT_NE(LastError().find("renderer, not NULL"), std::string::npos) << LastError();
+    EXPECT_EQ(yut_draw(nullptr, nullptr), YUT_ERROR_INVALID_ARGUMENT);
     EXPECT_STREQ(yut_result_name(YUT_ERROR_UNSUPPORTED), "YUT_ERROR_UNSUPPORTED");
 
     // Success clears the last error; the operations without an argument take NULL.
@@ -157,6 +188,41 @@ TEST(CApiTest, HostOperationsAreCalledByNameAndBadCallsAreRefused) {
     EXPECT_STREQ(yut_version(), "0.1.0");
 }
 
+TEST(CApiTest, DrawsTheFrameIntoTheHostsRendererAndLeavesItsDrawStateAsItWas) {
+    Host host;
+    auto options = host.Options();
+    Offscreen screen(320, 180);
+    Offscreen other(64, 64);
+    ASSERT_NE(screen.renderer, nullptr) << SDL_GetError();
+    {
+        Module m;
+        ASSERT_EQ(yut_create(Assets(), &options, &m.module), YUT_OK) << LastError();
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+
+        const SDL_Rect viewport{10, 20, 30, 40};
+        SDL_RenderSetViewport(screen.renderer, &viewport);
+        SDL_SetRenderDrawColor(screen.renderer, 1, 2, 3, 4);
+        SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_ADD);
+        ASSERT_EQ(yut_draw(m.module, screen.renderer), YUT_OK) << LastError();
+        SDL_Rect after{};
+        SDL_RenderGetViewport(screen.renderer, &after);
+        EXPECT_TRUE(after.x == 10 && after.y == 20 && after.w == 30 && after.h == 40) << "the viewport is put back";
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRenderDrawColor(screen.renderer, &r, &g, &b, &a);
+        EXPECT_TRUE(r == 1 && g == 2 && b == 3 && a == 4) << "the draw colour is put back";
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(screen.renderer, &blend);
+        EXPECT_EQ(blend, SDL_BLENDMODE_ADD);
+        EXPECT_GT(screen.Colours(), 8u) << "the board and its panels, not one flat colour";
+
+        // Laid out for the output from the next step on, and drawn again.
+        ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+        ASSERT_EQ(yut_draw(m.module, screen.renderer), YUT_OK) << LastError();
+        EXPECT_EQ(yut_draw(m.module, other.renderer), YUT_ERROR_INVALID_ARGUMENT);
+        EXPECT_NE(LastError().find("renderer of its first yut_draw"), std::string::npos) << LastError();
+    }  // the module goes before the renderers, as yut.h asks
+}
+
 TEST(CApiTest, AWholeMatchEndsWithTheModuleAskingTheHostToFinish) {
     auto config = support::TestServer::FastConfig();
     config.throwTime = 20ms;
@@ -169,19 +235,28 @@ TEST(CApiTest, AWholeMatchEndsWithTheModuleAskingTheHostToFinish) {
     const auto session = server.Token(9, "hana") + "\n127.0.0.1\nTrue\nTrue\nen\n" + std::to_string(server.Port());
     ASSERT_EQ(yut_call(m.module, "OnSessionEvent", session.c_str()), YUT_OK) << LastError();
 
-    // Frames of a fixed step while the server's threads play: the host's clock is its own.
+    // Frames of a fixed step while the server's threads play: the host's clock is its own. The
+    // host shows every tenth frame.
+    Offscreen screen(256, 144);
+    int frames = 0;
     ASSERT_TRUE(WaitUntil([&] { return host.finishes > 0; },
                           [&] {
                               EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK) << LastError();
+                              if (++frames % 10 == 0) {
+                                  EXPECT_EQ(yut_draw(m.module, screen.renderer), YUT_OK) << LastError();
+                              }
                               std::this_thread::yield();
                           },
                           60s));
+    EXPECT_GT(screen.Colours(), 8u);
     EXPECT_EQ(host.finishes, 1);
     EXPECT_EQ(yut_finish_requested(m.module), 1);
     ASSERT_FALSE(host.lines.empty());
     EXPECT_EQ(host.lines.front(), "Linked as hana (user 9)");
     EXPECT_NE(host.lines.back().find(" wins the match: you "), std::string::npos) << host.lines.back();
     EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK) << "the module stays usable until the host destroys it";
+    yut_destroy(m.module);  // before the renderer it drew into
+    m.module = nullptr;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # The C host against the installed package: install into a prefix inside the build tree, build
 # examples/c-host with find_package(yut) (and once more with pkg-config), start `yut server` on
 # loopback with a secret file, mint a token with `yut token`, and run the host until the match
-# ends and the module asks to finish.
+# ends and the module asks to finish; along the way the host has the module draw offscreen.
 #   c-host-test.sh BUILD_DIR SOURCE_DIR YUT WORKDIR "C_FLAGS"
 set -euo pipefail
 build=$1
@@ -32,7 +32,7 @@ assets=$(pkg-config --variable=assetsdir yut)
 [ "$(cd "$assets" && pwd)" = "$(cd "$prefix/share/yut/assets" && pwd)" ] || fail "pkg-config names the assets $assets"
 # shellcheck disable=SC2046
 cc -std=c99 $cflags -Wall -Wextra -Werror "$source/examples/c-host/main.c" -DYUT_HOST_ASSETS_DIR="\"$assets\"" \
-  $(pkg-config --cflags --libs yut) -Wl,-rpath,"$(pkg-config --variable=libdir yut)" -o "$work/c-host-pc" ||
+  $(pkg-config --cflags --libs yut sdl2) -Wl,-rpath,"$(pkg-config --variable=libdir yut)" -o "$work/c-host-pc" ||
   fail "building the C host with pkg-config failed"
 
 umask 077
@@ -54,6 +54,8 @@ play() {  # play BINARY USER-ID NAME
   grep -q "^Linked as $3 (user $2)$" "$work/$3.out" || fail "$3 was not linked"
   grep -q " wins the match: you " "$work/$3.out" || fail "$3's match did not end"
   grep -q "^c-host: the module asked to finish after" "$work/$3.out" || fail "$3's host was not told to finish"
+  grep -q "^c-host: drew [1-9][0-9]* frames offscreen; the last one shows a picture$" "$work/$3.out" ||
+    fail "$3's host drew no picture: $(grep '^c-host: drew' "$work/$3.out")"
   if grep -qF "$token" "$work/$3.out" "$work/$3.err"; then fail "the token was printed"; fi
 }
 play "$work/c-host/c-host" 7 mina

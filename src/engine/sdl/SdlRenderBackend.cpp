@@ -62,12 +62,29 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForWindow(SDL_Window* 
     return backend;
 }
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, bool software)
-    : renderer_(renderer), surface_(surface), software_(software) {}
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateForRenderer(SDL_Renderer* renderer, std::string& error) {
+    if (renderer == nullptr) {
+        error = "no renderer to draw into";
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        error = std::string("the renderer has no output to draw into: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    std::unique_ptr<SdlRenderBackend> backend(new SdlRenderBackend(renderer, nullptr, software, false));
+    backend->gameArea_ = {0, 0, w, h};
+    return backend;
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, bool software, bool ownsRenderer)
+    : renderer_(renderer), surface_(surface), software_(software), ownsRenderer_(ownsRenderer) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, uploaded] : textures_) SDL_DestroyTexture(uploaded.texture);
-    SDL_DestroyRenderer(renderer_);
+    if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -115,7 +132,7 @@ void SdlRenderBackend::Draw(const RenderFrame& frame) {
     if (++frames_ % kSweepEveryFrames == 0) DropDeadTextures();
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (surface_ == nullptr) {
+    if (surface_ == nullptr && ownsRenderer_) {
         // The bars around the game area.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

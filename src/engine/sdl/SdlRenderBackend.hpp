@@ -32,6 +32,10 @@ public:
     static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height, std::string& error);
     // Accelerated when the driver offers it, else software into the window; nullptr with `error`.
     static std::unique_ptr<SdlRenderBackend> CreateForWindow(SDL_Window* window, std::string& error);
+    // Draws into a renderer someone else owns (an embedding host's): the whole output is the game
+    // area, nothing around it is cleared, and the renderer is left alive. The backend must go
+    // before the renderer does.
+    static std::unique_ptr<SdlRenderBackend> CreateForRenderer(SDL_Renderer* renderer, std::string& error);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -54,6 +58,7 @@ public:
     bool SavePng(const std::string& path, std::string& error) const;
 
     bool software() const { return software_; }
+    SDL_Renderer* renderer() const { return renderer_; }
     const char* rendererName() const;
     std::size_t texturesUploaded() const { return textures_.size(); }
 
@@ -65,13 +70,14 @@ private:
         std::weak_ptr<const Texture> source;
     };
 
-    SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
+    SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, bool software, bool ownsRenderer = true);
     SDL_Texture* Upload(const TexturePtr& texture);
     void DropDeadTextures();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // offscreen only, owned
     bool software_;
+    bool ownsRenderer_;
     PixelRect gameArea_{};
     std::unordered_map<std::uint64_t, Uploaded> textures_;
     long frames_ = 0;

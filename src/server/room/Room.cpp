@@ -1,5 +1,7 @@
 #include "server/room/Room.hpp"
 
+#include <fmt/ranges.h>
+
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/room/ActionRequest.hpp"
@@ -285,6 +287,7 @@ void Room::DoAction(int seat, const std::vector<std::string>& lines, const Conne
         ignore(*result.rejection);
         return;
     }
+    ServerLog::Debug("room {} seat {}: the player's action {} was taken", id_, seat, fmt::join(lines, "|"));
     Apply(std::move(result), "player");
 }
 
