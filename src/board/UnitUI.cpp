@@ -7,6 +7,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tween/TweenAnimation.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/wire/Codes.hpp"
@@ -29,6 +30,9 @@ bool HasFrogCode(const NewYear2020UnitData& unit) {
 }  // namespace
 
 void UnitUI::Start() {
+    // The entry's own button is its tap; a button elsewhere is wired by whoever lays it out.
+    if (auto* button = gameObject().GetComponent<engine::Button>())
+        button->onClick.Add(this, &UnitUI::OnClickSelectedUnit);
     IBoardStatus* status = GameStatus();
     if (!status) {
         engine::Log::Error("UnitUI {}: no game status to follow; the entry stays off", unitIndex);
