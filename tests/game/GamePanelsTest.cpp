@@ -9,6 +9,8 @@
 #include "engine/animator/Animator.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/RectTransform.hpp"
+#include "engine/core/Services.hpp"
+#include "engine/image/ImageDecoder.hpp"
 #include "engine/input/SimulatedInput.hpp"
 #include "engine/scene/ScenePath.hpp"
 #include "engine/tween/TweenAnimation.hpp"
@@ -34,9 +36,21 @@ constexpr int kActivateSkill = 30144;
 constexpr int64_t kUser = 7;
 constexpr int kSeat = 1;  // the user's game index: team Rat
 
+// The headless engine reads no SVG, the job art's format: every picture becomes a small bitmap, so
+// the catalogue's sprites exist and the tests can tell which one an image shows.
+class AnyPictureDecoder : public engine::ImageDecoder {
+public:
+    std::optional<engine::Bitmap> Decode(std::span<const unsigned char>, std::string_view,
+                                         std::string&) const override {
+        return engine::Bitmap(2, 2);
+    }
+};
+
 class GamePanelsTest : public support::ModuleFixture {
 protected:
     void SetUp() override {
+        module->runtime().services().Install<engine::ImageDecoder>(
+            std::unique_ptr<engine::ImageDecoder>(std::make_unique<AnyPictureDecoder>()));
         BootAndLink();
         server.SendFrame(kLogin, 0, support::LoginBody(kUser));
         ASSERT_TRUE(pump->Until([] {
@@ -110,6 +124,7 @@ TEST_F(GamePanelsTest, TheEntriesShowTheUsersJobsAndSelectTheirUnitOnATapDuringT
         const auto* thumbnails = board().JobThumbnails(kSeat + index);
         ASSERT_NE(thumbnails, nullptr);
         ASSERT_EQ(thumbnails->size(), 4u);
+        ASSERT_NE((*thumbnails)[kSeat], nullptr);
         EXPECT_EQ(entry->image->sprite, (*thumbnails)[kSeat]) << "the job in the user's seat colour";
         EXPECT_FALSE(Part(index, "Select").activeSelf()) << "off outside the turn";
         EXPECT_FALSE(Part(index, "Glow").activeSelf());
@@ -159,6 +174,7 @@ TEST_F(GamePanelsTest, ASkillAnnouncementSlidesTheBannerInWithTheJobOnTheTeamsBu
     EXPECT_TRUE(banner->animator->GetCurrentAnimatorStateInfo(0).IsName("Show"));
     const JobBannerArt* art = board().JobBanner(2);
     ASSERT_NE(art, nullptr);
+    ASSERT_NE(art->originalCharacterImage, nullptr);
     EXPECT_EQ(banner->job->sprite, art->originalCharacterImage);
     ASSERT_NE(banner->p2EffectSprite, nullptr);
     EXPECT_NE(banner->p1EffectSprite, banner->p2EffectSprite);
