@@ -354,6 +354,8 @@ def result_row(team):
 def emblem(team):
     pic = Picture(96, 96)
     pic.fill(circle(48, 48, 46), PANEL_TEAMS[team][2])
+    # A gold ring keeps the disc apart from a red screen behind it.
+    pic.fill(band(circle(48, 48, 44.5), 2.5), GOLD)
     (cow_face if team == "cow" else rat_face)(pic, 48, 50)
     return pic
 
