@@ -14,6 +14,11 @@ named dice_result_box_*; the folder's other pictures belong to the throw):
   ui/screen/row_<team>.png, row_glow.png   a result row's team background and the user's highlight
   ui/screen/emblem_<team>.png           the team's animal, in a result row's frame
   ui/screen/button.png, input.png       the screens' buttons and the chat line's field
+  ui/units/tile.png, glow.png, select.png, cancel.png   a unit panel entry: its gold-framed tile,
+                                        the pulsing glow and tap marker while it can be chosen, and
+                                        the cancel mark over the chosen one
+  ui/skill/banner.png                   the skill banner's ribbon
+  ui/skill/effect_<team>.png            the burst behind the skill user's art, in the team's colour
   ui/collections/default.svg, patriot.svg, range<r>_<code>.svg   collection badges
   ui/frames/default.svg, <code>.svg     profile frames
   ui/nametags/default.svg, <code>.svg   name-tag plates
@@ -203,8 +208,9 @@ def lettering(text, language, cx, cy, max_width, max_height, fill):
 GOLD, GOLD_DARK, CREAM, INK = "#e8b64c", "#9a6a1c", "#fff3d6", "#2b1410"
 PANEL_TEAMS = {
     # top of the body, bottom of the body, emblem disc, glow
-    "cow": ("#a3262c", "#6a1016", "#4e0b10", "#ffc857"),
-    "rat": ("#34407f", "#1c2350", "#141a3c", "#a8e4ff"),
+    # The pieces' colours: team Cow blue, team Rat red (a brighter red than the table's).
+    "cow": ("#2f63b5", "#183a78", "#10264f", "#9fdcff"),
+    "rat": ("#c8362e", "#7e1414", "#520c10", "#ffc857"),
 }
 PANEL_W, PANEL_H = 270, 124
 # Where the panel's frame sits (the emblem shows inside it), as the game scene lays it out.
@@ -215,7 +221,7 @@ def lucky_coin(pic, cx, cy, r):
     pic.fill(circle(cx, cy, r), GOLD)
     pic.fill(band(circle(cx, cy, r - 1), 2), GOLD_DARK)
     pic.fill(band(circle(cx, cy, r * 0.68), 1.2), GOLD_DARK, 0.7)
-    pic.fill(rounded_rect(cx - r * 0.3, cy - r * 0.3, r * 0.6, r * 0.6, 1), PANEL_TEAMS["cow"][2])
+    pic.fill(rounded_rect(cx - r * 0.3, cy - r * 0.3, r * 0.6, r * 0.6, 1), "#4e0b10")
 
 
 def cow_face(pic, cx, cy):
@@ -348,6 +354,8 @@ def result_row(team):
 def emblem(team):
     pic = Picture(96, 96)
     pic.fill(circle(48, 48, 46), PANEL_TEAMS[team][2])
+    # A gold ring keeps the disc apart from a red screen behind it.
+    pic.fill(band(circle(48, 48, 44.5), 2.5), GOLD)
     (cow_face if team == "cow" else rat_face)(pic, 48, 50)
     return pic
 
@@ -376,6 +384,82 @@ def row_glow():
     w, h = 350, 38
     pic = Picture(w, h)
     pic.fill(band(rounded_rect(2, 2, w - 4, h - 4, 8), 2.5), "#ffe08a", 0.95, soft=1.5)
+    return pic
+
+
+def unit_tile():
+    s = 100
+    pic = Picture(s, s)
+    body = rounded_rect(2, 2, s - 4, s - 4, 16)
+    pic.fill(body, GOLD, gradient=("#f6d27a", "#c98a22", 0, s))
+    well = rounded_rect(8, 8, s - 16, s - 16, 11)
+    pic.fill(well, "#7e1414", gradient=("#a3262c", "#4e0b10", 8, s - 8))
+    pic.fill(rounded_rect(11, 10, s - 22, 16, 8), CREAM, 0.12)
+    pic.fill(band(well, 1.2), GOLD_DARK)
+    pic.fill(band(body, 1.5), GOLD_DARK)
+    for cx, cy in ((9, 9), (s - 9, 9), (9, s - 9), (s - 9, s - 9)):
+        pic.fill(star_shape(cx, cy, 4.5), CREAM)
+    return pic
+
+
+def unit_glow():
+    pad, s = 12, 100
+    pic = Picture(s + 2 * pad, s + 2 * pad)
+    pic.fill(band(rounded_rect(pad, pad, s, s, 16), 7), "#ffe08a", 0.9, soft=7)
+    return pic
+
+
+def unit_select():
+    # A gold tab above the tile with a cream arrow pointing at it.
+    w, h = 44, 30
+    pic = Picture(w, h)
+    body = rounded_rect(2, 2, w - 4, h - 4, 10)
+    pic.fill(body, GOLD, gradient=("#f6d27a", "#d99a2b", 0, h))
+    pic.fill(band(body, 1.5), GOLD_DARK)
+    pic.fill(polygon([(13, 10), (31, 10), (22, 22)]), "#7e1414")
+    return pic
+
+
+def unit_cancel():
+    # A dark veil over the chosen tile and a red disc with a white cross: tap again to take it back.
+    s = 100
+    pic = Picture(s, s)
+    pic.fill(rounded_rect(8, 8, s - 16, s - 16, 11), "#1a0806", 0.45)
+    pic.fill(circle(50, 50, 22), "#d8322a", gradient=("#ef5a4a", "#a8151a", 28, 72))
+    pic.fill(band(circle(50, 50, 22), 2.5), CREAM)
+    for a, b in (((40, 40), (60, 60)), ((60, 40), (40, 60))):
+        pic.fill(capsule([a, b], 3.6), "#ffffff")
+    return pic
+
+
+def skill_banner():
+    # Half size: shown at 720x150 across the top of the board.
+    w, h = 360, 75
+    pic = Picture(w, h)
+    ribbon = polygon([(0, 8), (w, 8), (w - 18, h / 2), (w, h - 8), (0, h - 8), (18, h / 2)])
+    pic.fill(ribbon, "#7e1414", gradient=("#b02a2a", "#5a0d12", 8, h - 8))
+    pic.fill(rounded_rect(22, 10, w - 44, 14, 7), CREAM, 0.1)
+    for y in (8, h - 8):
+        pic.fill(capsule([(6, y), (w - 6, y)], 2.6), GOLD)
+    for y in (13, h - 13):
+        pic.fill(capsule([(26, y), (w - 26, y)], 0.6), CREAM, 0.5)
+    for x in (30, w - 30):
+        pic.fill(star_shape(x, h / 2, 6), GOLD)
+    return pic
+
+
+def skill_effect(team):
+    s = 128
+    colour, glow = PANEL_TEAMS[team][0], PANEL_TEAMS[team][3]
+    pic = Picture(s, s)
+    pic.fill(circle(64, 64, 60), colour, 0.55, soft=14)
+    for i in range(12):
+        a = math.radians(i * 30)
+        b = math.radians(i * 30 + 7)
+        pic.fill(polygon([(64, 64), (64 + 62 * math.cos(a), 64 + 62 * math.sin(a)),
+                          (64 + 62 * math.cos(b), 64 + 62 * math.sin(b))]), glow, 0.55, soft=1.5)
+    pic.fill(circle(64, 64, 30), glow, 0.7, soft=10)
+    pic.fill(star_shape(64, 64, 16), CREAM, 0.9)
     return pic
 
 
@@ -448,6 +532,13 @@ def files():
         out[UI / "screen" / f"row_{team}.png"] = result_row(team)
         out[UI / "screen" / f"emblem_{team}.png"] = emblem(team)
     out[UI / "screen" / "row_glow.png"] = row_glow()
+    out[UI / "units" / "tile.png"] = unit_tile()
+    out[UI / "units" / "glow.png"] = unit_glow()
+    out[UI / "units" / "select.png"] = unit_select()
+    out[UI / "units" / "cancel.png"] = unit_cancel()
+    out[UI / "skill" / "banner.png"] = skill_banner()
+    for team in PANEL_TEAMS:
+        out[UI / "skill" / f"effect_{team}.png"] = skill_effect(team)
     out[UI / "screen" / "button.png"] = button()
     out[UI / "screen" / "input.png"] = input_box()
     out[UI / "screen" / "balloon_up.png"] = balloon(True)

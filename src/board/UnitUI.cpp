@@ -30,8 +30,9 @@ bool HasFrogCode(const NewYear2020UnitData& unit) {
 }  // namespace
 
 void UnitUI::Start() {
-    // The entry's tap: a button on the entry's own object selects or deselects its unit.
-    if (auto* button = gameObject().GetComponent<engine::Button>()) button->onClick.Add(this, &UnitUI::OnClickSelectedUnit);
+    // The entry's own button is its tap; a button elsewhere is wired by whoever lays it out.
+    if (auto* button = gameObject().GetComponent<engine::Button>())
+        button->onClick.Add(this, &UnitUI::OnClickSelectedUnit);
     IBoardStatus* status = GameStatus();
     if (!status) {
         engine::Log::Error("UnitUI {}: no game status to follow; the entry stays off", unitIndex);

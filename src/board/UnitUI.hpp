@@ -8,6 +8,8 @@
 //   entry->unitIndex = 1;                     // layout
 //   button->onClick.Add([entry] { entry->OnClickSelectedUnit(); });
 //
+// A Button on the entry's own object is wired to OnClickSelectedUnit when the entry starts.
+//
 // The thumbnail is the unit's job in the user's seat colour, the frog's once the unit is cursed,
 // and the job's again when the server sends the unit back as itself.
 #include <memory>

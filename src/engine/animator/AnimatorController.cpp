@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonVector.hpp"
+#include "engine/resources/Resources.hpp"
 
 namespace engine {
 
@@ -278,6 +279,25 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& in,
         }
     }
     return controller;
+}
+
+ResourceType AnimatorController::ResourceDescription() {
+    return {"animator controller", "animators", {".json"},
+            [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
+                const auto json = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
+                if (json.is_discarded()) {
+                    error = file.relative + ": not valid JSON";
+                    return nullptr;
+                }
+                std::vector<std::string> problems;
+                auto controller = FromJson(json, problems);
+                if (!problems.empty() || !controller) {
+                    error = file.relative + ": " + (problems.empty() ? "no states" : problems.front());
+                    for (std::size_t i = 1; i < problems.size(); ++i) error += "; " + problems[i];
+                    return nullptr;
+                }
+                return std::shared_ptr<const AnimatorController>(std::move(controller));
+            }};
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@
 //    "states": [{"name": "Idle"}, {"name": "Show", "clip": "Show", "speed": 1}],
 //    "transitions": [{"from": "Idle", "to": "Show", "trigger": "ActivateSkill"},
 //                    {"from": "Show", "to": "Idle", "exitTime": 1}]}
+//
+// A controller is also an asset of its own, a .json file of that form under animators/: a scene
+// names it by path ("controller": "animators/skill_banner").
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +24,8 @@
 #include "engine/animator/AnimationClip.hpp"
 
 namespace engine {
+
+struct ResourceType;
 
 struct AnimatorState {
     std::string name;
@@ -52,6 +57,8 @@ public:
     // Builds a controller from its scene-file form; problems are appended, each naming its field.
     // Nothing usable (no states) gives nullptr.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json, std::vector<std::string>& problems);
+    // The asset kind: a controller file fails to load on any problem, which the error names.
+    static ResourceType ResourceDescription();
 };
 
 }  // namespace engine

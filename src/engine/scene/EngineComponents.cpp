@@ -1,6 +1,7 @@
 // The engine core's own component types, named once so that every declaration links in. Types
 // written elsewhere in the core with plain editor fields are declared here.
 #include "engine/anim/SkeletonAnimation.hpp"
+#include "engine/animator/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/LocalizedText.hpp"
@@ -64,6 +65,7 @@ void engine::DescribeFields<engine::TweenAnimation::Track>(engine::FieldList<eng
     YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, Track, to, duration, delay, ease, loops, loopType, relative)
 }
 YUT_COMPONENT(engine::TweenAnimation, tweens, autoPlay);
+YUT_COMPONENT(engine::Animator, controller, speed);
 
 namespace engine {
 // The core's types outside the render and UI folders, which keep lists of their own.
@@ -72,7 +74,7 @@ void RegisterCoreComponents(ComponentRegistry& registry);
 
 YUT_COMPONENT_LIBRARY(engine::RegisterCoreComponents, engine::AudioSource, engine::LocalizedText,
                       engine::LocalizationParams, engine::SkeletonAnimation, engine::PooledEffects,
-                      engine::TweenAnimation);
+                      engine::TweenAnimation, engine::Animator);
 
 void engine::RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
