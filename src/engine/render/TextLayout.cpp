@@ -30,6 +30,16 @@ bool NoBreakBefore(char32_t c) {
     return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 
+// Letters of the right-to-left scripts, in their base and presentation forms.
+bool IsRightToLeft(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+bool IsStrongLeftToRight(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c < 0x0590) || IsCjk(c) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF);
+}
+
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x200B || c == 0xFEFF; }
 
 struct Glyph {
@@ -126,8 +136,43 @@ private:
         return units;
     }
 
+    // A paragraph of mostly right-to-left letters arrives in display order, so it begins at its
+    // right end: its lines are filled from the right, the top line taking the last units.
+    static bool ReadsRightToLeft(const std::vector<Glyph>& g) {
+        int rtl = 0;
+        int ltr = 0;
+        for (const Glyph& glyph : g) {
+            if (IsRightToLeft(glyph.cp)) ++rtl;
+            else if (IsStrongLeftToRight(glyph.cp)) ++ltr;
+        }
+        return rtl > ltr;
+    }
+
+    void BreakRightToLeft(const std::vector<Glyph>& g, const std::vector<Unit>& units) {
+        const float wrap = style_.wrapWidth;
+        Line line;
+        float lineWidth = 0;  // without the spaces at the line's right end
+        for (auto u = units.rbegin(); u != units.rend(); ++u) {
+            const float content = Width(g, u->begin, u->contentEnd);
+            const float whole = u->end > u->contentEnd ? Width(g, u->begin, u->end) : content;
+            const bool empty = line.glyphs.empty();
+            if (!empty && lineWidth + whole > wrap) {
+                lines_.push_back(std::move(line));
+                line = Line{};
+            }
+            lineWidth = line.glyphs.empty() ? content : lineWidth + whole;
+            line.glyphs.insert(line.glyphs.begin(), g.begin() + static_cast<std::ptrdiff_t>(u->begin),
+                               g.begin() + static_cast<std::ptrdiff_t>(u->end));
+        }
+        lines_.push_back(std::move(line));
+    }
+
     void BreakParagraph(const std::vector<Glyph>& g) {
         const float wrap = style_.wrapWidth;
+        if (wrap > 0 && ReadsRightToLeft(g)) {
+            BreakRightToLeft(g, Units(g));
+            return;
+        }
         Line line;
         float lineEnd = 0;  // width of the line so far, trailing spaces included
         const auto flush = [&] {

@@ -72,6 +72,21 @@ TEST(TextLayoutTest, WrapsAtSpacesAndBetweenKanaButNeverBeforeClosingPunctuation
     EXPECT_EQ(DecodeUtf8(lines.runs[1].text).size(), 2u);
 }
 
+TEST(TextLayoutTest, ARightToLeftParagraphInDisplayOrderWrapsFromItsRightEnd) {
+    TwoFonts fonts;
+    TextStyle style;
+    style.wrapWidth = 50;
+    // Three Arabic words in display order: the sentence begins with the rightmost one, so the top
+    // line holds the two words on the right and the second line the word on the left.
+    const std::string first = "\xEF\xBB\xA0\xEF\xBB\xA0", second = "\xEF\xBA\x8D\xEF\xBA\x8D",
+                      third = "\xEF\xBA\x8D\xEF\xBB\xA0";
+    EXPECT_THAT(Runs(LayOutText(third + " " + second + " " + first, style, fonts)),
+                ElementsAre(RunView{1, second + " " + first, 0, 16}, RunView{1, third, 0, 40}));
+    // A Latin sentence with one Arabic word still fills from the left.
+    EXPECT_THAT(Runs(LayOutText("go " + first + " now", style, fonts)),
+                ElementsAre(RunView{0, "go ", 0, 16}, RunView{1, first, 30, 16}, RunView{0, "now", 0, 40}));
+}
+
 TEST(TextLayoutTest, BreaksAWordWiderThanTheLineAndHonoursNewlines) {
     TwoFonts fonts;
     TextStyle style;
