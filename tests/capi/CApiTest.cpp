@@ -248,6 +248,8 @@ TEST(CApiTest, AWholeMatchEndsWithTheModuleAskingTheHostToFinish) {
                               std::this_thread::yield();
                           },
                           60s));
+    // A slow build may see the match end within ten frames: the last frame is drawn as well.
+    EXPECT_EQ(yut_draw(m.module, screen.renderer), YUT_OK) << LastError();
     EXPECT_GT(screen.Colours(), 8u);
     EXPECT_EQ(host.finishes, 1);
     EXPECT_EQ(yut_finish_requested(m.module), 1);
