@@ -111,7 +111,8 @@ void MatchFrames(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        auto& render = runtime.services().Install<engine::RenderSystem>(std::make_unique<engine::RenderSystem>(&runtime));
+        auto& render =
+            runtime.services().Install<engine::RenderSystem>(std::make_unique<engine::RenderSystem>(&runtime));
         render.SetScreenSize(kWidth, kHeight);
         render.AddBackend(offscreen);
         module.Boot();
@@ -137,17 +138,18 @@ void MatchFrames(benchmark::State& state) {
         const double median = Percentile(frames, 0.5);
         const double p99 = Percentile(frames, 0.99);
         // The same without the first second, whose frames build the boot and game scenes.
-        const std::vector<double> playing(frames.begin() + std::min<std::ptrdiff_t>(60, std::ssize(frames)), frames.end());
+        const std::vector<double> playing(frames.begin() + std::min<std::ptrdiff_t>(60, std::ssize(frames)),
+                                          frames.end());
         state.counters["frames"] = static_cast<double>(frames.size());
         state.counters["median_ms"] = median;
         state.counters["p99_ms"] = p99;
         state.counters["worst_ms"] = Percentile(frames, 1.0);
         state.counters["p99_playing_ms"] = Percentile(playing, 0.99);
         state.SetIterationTime(median / 1000.0);
-        std::printf("   match: %zu frames at 1280x720 in software; frame time median %.2f ms, p99 %.2f ms, worst "
-                    "%.2f ms; after the first second p99 %.2f ms, worst %.2f ms (goal p99 < 16.7 ms)\n",
-                    frames.size(), median, p99, Percentile(frames, 1.0), Percentile(playing, 0.99),
-                    Percentile(playing, 1.0));
+        std::printf(
+            "   match: %zu frames at 1280x720 in software; frame time median %.2f ms, p99 %.2f ms, worst "
+            "%.2f ms; after the first second p99 %.2f ms, worst %.2f ms (goal p99 < 16.7 ms)\n",
+            frames.size(), median, p99, Percentile(frames, 1.0), Percentile(playing, 0.99), Percentile(playing, 1.0));
     }
 }
 BENCHMARK(MatchFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
     engine::Runtime runtime;
     engine::SdlImageDecoder::Install(runtime.services());
     std::string error;
-    std::shared_ptr<engine::SdlRenderBackend> offscreen = engine::SdlRenderBackend::CreateOffscreen(width, height, error);
+    std::shared_ptr<engine::SdlRenderBackend> offscreen =
+        engine::SdlRenderBackend::CreateOffscreen(width, height, error);
     if (!offscreen) {
         std::fprintf(stderr, "piece_sheet: %s\n", error.c_str());
         return 1;
@@ -165,9 +166,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         const bool frog = data->FindSkin("blue1") == nullptr;
-        const std::vector<std::string> skins =
-            frog ? std::vector<std::string>{"blue", "red", "blue", "red"}
-                 : std::vector<std::string>{"blue1", "red1", "blue2", "red2"};
+        const std::vector<std::string> skins = frog ? std::vector<std::string>{"blue", "red", "blue", "red"}
+                                                    : std::vector<std::string>{"blue1", "red1", "blue2", "red2"};
         for (int column = 0; column < columns; ++column) {
             engine::Object& piece = runtime.CreateObject(job.value("name", "job") + "_" + skins[column]);
             const float x = (static_cast<float>(column) + 0.5f) * cell - static_cast<float>(width) / 200.0f;

@@ -31,8 +31,8 @@
  *
  * Threads: every function of one module runs on the thread that created it (the host's main
  * thread); callbacks are called on that thread, from inside yut_step or yut_call, and must not
- * call the module's functions themselves. One module lives in a process at a time. Errors are return codes; yut_last_error() describes the last
- * call made on the calling thread.
+ * call the module's functions themselves. One module lives in a process at a time. Errors are return codes;
+ * yut_last_error() describes the last call made on the calling thread.
  */
 #ifndef YUT_YUT_H
 #define YUT_YUT_H
@@ -61,7 +61,7 @@ struct SDL_Renderer;
 
 typedef enum yut_result {
     YUT_OK = 0,
-    YUT_ERROR_INVALID_ARGUMENT = 1, /* a NULL where a value is needed, bad options, a bad session text or frame time */
+    YUT_ERROR_INVALID_ARGUMENT = 1,  /* a NULL where a value is needed, bad options, a bad session text or frame time */
     YUT_ERROR_UNKNOWN_OPERATION = 2, /* yut_call with a name that is not a host operation */
     YUT_ERROR_ASSETS = 3,            /* the asset folder is missing or is not the module's */
     YUT_ERROR_BUSY = 4,              /* another module is alive in this process */
@@ -102,7 +102,8 @@ typedef struct yut_options {
     void* user;
 } yut_options;
 
-#define YUT_OPTIONS_INIT {sizeof(yut_options), NULL, NULL, YUT_LOG_INFO, NULL, NULL, NULL}
+#define YUT_OPTIONS_INIT \
+    { sizeof(yut_options), NULL, NULL, YUT_LOG_INFO, NULL, NULL, NULL }
 
 /* "0.1.0": the version of the library, which may differ from the header the host was built with. */
 YUT_API const char* yut_version(void);

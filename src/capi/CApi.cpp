@@ -177,7 +177,8 @@ int yut_finish_requested(const yut_module* module) {
 
 yut_result yut_draw(yut_module* module, struct SDL_Renderer* renderer) {
     if (module == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_draw needs a module, not NULL");
-    if (renderer == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_draw needs the host's SDL renderer, not NULL");
+    if (renderer == nullptr)
+        return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_draw needs the host's SDL renderer, not NULL");
     return Guard("yut_draw", [&]() -> yut_result {
         std::string error;
         const yut_result result = module->module.Draw(renderer, error);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/TextRasterizer.hpp"
@@ -10,7 +11,6 @@
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextRasterizer.hpp"
 #include "engine/ui/FontTextRenderer.hpp"
-#include "engine/core/Scene.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/SessionText.hpp"

@@ -54,7 +54,8 @@ void MatchTranscript::Update() {
     if (bridge == nullptr) return;
     // The event screen leaves the room itself when the results arrive; the transcript leaves it
     // only in a scene without one.
-    if (auto* socket = Kestrane::Network::SocketManager::Instance(); socket != nullptr && socket->IsConnected()) bridge->OnGameEnd();
+    if (auto* socket = Kestrane::Network::SocketManager::Instance(); socket != nullptr && socket->IsConnected())
+        bridge->OnGameEnd();
     bridge->OnClose();
 }
 

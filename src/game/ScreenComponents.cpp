@@ -2,9 +2,9 @@
 // screens out. What a screen keeps while it plays is not part of a layout and stays out.
 #include "game/ScreenComponents.hpp"
 
-#include "engine/locale/LocalizationParams.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/locale/LocalizationParams.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneTemplate.hpp"
@@ -55,8 +55,8 @@ struct UiTemplateCopy {
     void operator()(engine::Object& made) const {
         engine::Object* row = made.parent();
         if (!what || row == nullptr) return;
-        engine::Object& copy = made.runtime().CreateObject(what->document().objects().front().name, row,
-                                                           engine::TransformKind::Rect);
+        engine::Object& copy =
+            made.runtime().CreateObject(what->document().objects().front().name, row, engine::TransformKind::Rect);
         what->BuildInto(copy);
     }
 };
@@ -80,5 +80,4 @@ void engine::DescribeFields<yut::ResultCell>(engine::FieldList<yut::ResultCell>&
 
 YUT_COMPONENT_LIBRARY(yut::RegisterScreenComponents, yut::EventGameUI, yut::ProfileInfo, yut::CharacterUI,
                       yut::CollectionUI, yut::FrameUI, yut::NametagUI, yut::TimeBar, yut::DiceResult, yut::ChatBalloon,
-                      yut::ResultUI, yut::ResultCell, yut::InputChat, yut::KeyboardTrackingArea,
-                      yut::LocalizeText);
+                      yut::ResultUI, yut::ResultCell, yut::InputChat, yut::KeyboardTrackingArea, yut::LocalizeText);

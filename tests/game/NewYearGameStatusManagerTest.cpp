@@ -114,7 +114,6 @@ protected:
 
     Status* status() const { return Status::Instance(); }
 
-
     void EnterRoomAt(int seat) {
         Deliver(kRoomEnter, RoomWithUserAt(seat));
         ASSERT_NE(status()->MyMemberData(), nullptr);

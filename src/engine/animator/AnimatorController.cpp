@@ -282,7 +282,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& in,
 }
 
 ResourceType AnimatorController::ResourceDescription() {
-    return {"animator controller", "animators", {".json"},
+    return {"animator controller",
+            "animators",
+            {".json"},
             [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
                 const auto json = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
                 if (json.is_discarded()) {

@@ -22,7 +22,8 @@ void AudioSource::Stop() {
 void AudioSource::SetMute(bool muted) {
     if (mute == muted) return;
     mute = muted;
-    if (playing_) AudioOutput::Current()->Submit({AudioCall::Mute, gameObject().name, clip ? clip->name() : "", mute, id_});
+    if (playing_)
+        AudioOutput::Current()->Submit({AudioCall::Mute, gameObject().name, clip ? clip->name() : "", mute, id_});
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot) {

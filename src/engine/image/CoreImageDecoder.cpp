@@ -15,7 +15,8 @@ constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', 
 constexpr png_uint_32 kMaxSide = 16384;
 
 bool IsPng(std::span<const unsigned char> bytes) {
-    return bytes.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
+    return bytes.size() >= kPngSignature.size() &&
+           std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
 }
 
 }  // namespace
@@ -50,7 +51,8 @@ std::optional<Bitmap> CoreImageDecoder::Decode(std::span<const unsigned char> by
         error = "the data is not a PNG image";
         return std::nullopt;
     }
-    if (format.empty() || format == ".ppm" || format == ".pam") return PortablePixmapDecoder().Decode(bytes, format, error);
+    if (format.empty() || format == ".ppm" || format == ".pam")
+        return PortablePixmapDecoder().Decode(bytes, format, error);
     error = "no decoder for " + std::string(format) + " images is installed (the SDL backend brings one for SVG)";
     return std::nullopt;
 }

@@ -142,8 +142,10 @@ private:
         int rtl = 0;
         int ltr = 0;
         for (const Glyph& glyph : g) {
-            if (IsRightToLeft(glyph.cp)) ++rtl;
-            else if (IsStrongLeftToRight(glyph.cp)) ++ltr;
+            if (IsRightToLeft(glyph.cp))
+                ++rtl;
+            else if (IsStrongLeftToRight(glyph.cp))
+                ++ltr;
         }
         return rtl > ltr;
     }

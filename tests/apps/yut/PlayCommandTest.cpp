@@ -207,8 +207,8 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
     config.moveTime = places ? 5s : 500ms;
     server::GameServer gameServer(config);
     gameServer.Start();
-    module.SendSessionEvent(gameServer.IssueToken(5, "hana", std::chrono::hours(1)) + "\n127.0.0.1\nFalse\nFalse\nen\n" +
-                            std::to_string(gameServer.Port()));
+    module.SendSessionEvent(gameServer.IssueToken(5, "hana", std::chrono::hours(1)) +
+                            "\n127.0.0.1\nFalse\nFalse\nen\n" + std::to_string(gameServer.Port()));
 
     std::vector<std::string> deliberate;  // what the person meant: releases on the gauge, taps on places
     int hiddenPlaces = 0;                 // lit places whose tap something in front took
@@ -326,9 +326,9 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
     const auto sent = SentActions();
     std::cout << "[   NOTE   ] the person threw " << throws << " times (the client sent "
               << std::count_if(sent.begin(), sent.end(), [](const std::string& a) { return a.rfind("0|", 0) == 0; })
-              << " throws: taps the next throw phase overtook throw too), picked a unit " << selections << " times, moved "
-              << moves << " times (" << hiddenPlaces << " lit places were hidden); the server moved for them "
-              << moveTimeOuts << " times\n";
+              << " throws: taps the next throw phase overtook throw too), picked a unit " << selections
+              << " times, moved " << moves << " times (" << hiddenPlaces
+              << " lit places were hidden); the server moved for them " << moveTimeOuts << " times\n";
     ASSERT_TRUE(module.IsFinished()) << "the match ended and the module closed within the deadline";
     gameServer.Stop();
 
@@ -342,9 +342,11 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
         if (line.find("action ignored") != std::string::npos) std::cout << "[   NOTE   ] " << line << "\n";
     }
     EXPECT_TRUE(IsSubsequence(taken, sent)) << "the server took only actions the client sent, in order:\n"
-                                            << Lines(taken) << "\nsent:\n" << Lines(sent);
+                                            << Lines(taken) << "\nsent:\n"
+                                            << Lines(sent);
     EXPECT_TRUE(IsSubsequence(deliberate, taken)) << "the server took every action the person meant, in order:\n"
-                                                  << Lines(deliberate) << "\ntaken:\n" << Lines(taken);
+                                                  << Lines(deliberate) << "\ntaken:\n"
+                                                  << Lines(taken);
     if (hasResultScreen) {
         EXPECT_TRUE(confirmed) << "the game closed from the result screen";
     }
@@ -356,9 +358,9 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
                   << " moves\n";
     }
     if (FindInScene<InputChat>(module.runtime()) != nullptr) {
-        EXPECT_TRUE(std::any_of(transcript.begin(), transcript.end(),
-                                [](const std::string& l) { return l.find(ChatLine) != std::string::npos; }))
-            << "the typed chat line came back from the server";
+        EXPECT_TRUE(std::any_of(transcript.begin(), transcript.end(), [](const std::string& l) {
+            return l.find(ChatLine) != std::string::npos;
+        })) << "the typed chat line came back from the server";
     }
 }
 

@@ -66,14 +66,17 @@ TEST_F(EffectPoolTest, SpawnReusesTheIdleInstanceOnceItsLifetimeIsOver) {
 }
 
 TEST_F(EffectPoolTest, AReusedInstancePlaysItsAuthoredTweensAgainFromTheStart) {
-    pool.Register("Ring", [](Object& o) {
-        TweenAnimation::Track grow;
-        grow.hasFrom = true;
-        grow.from = glm::vec4(0.1f);
-        grow.to = glm::vec4(1.0f);
-        grow.duration = 0.5;
-        o.AddComponent<TweenAnimation>()->tweens.push_back(grow);
-    }, 0.75);
+    pool.Register(
+        "Ring",
+        [](Object& o) {
+            TweenAnimation::Track grow;
+            grow.hasFrom = true;
+            grow.from = glm::vec4(0.1f);
+            grow.to = glm::vec4(1.0f);
+            grow.duration = 0.5;
+            o.AddComponent<TweenAnimation>()->tweens.push_back(grow);
+        },
+        0.75);
     Object* ring = pool.Spawn("Ring", {0, 0, 0});
     Frames(8);  // grown, then back in the pool
     ASSERT_FALSE(ring->activeSelf());

@@ -15,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/assets/AssetPath.hpp"
-#include "engine/sdl/PictureCheck.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Settings.hpp"
@@ -25,6 +24,7 @@
 #include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/SceneDocument.hpp"
 #include "engine/scene/ScenePath.hpp"
+#include "engine/sdl/PictureCheck.hpp"
 #include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextRasterizer.hpp"
@@ -80,9 +80,9 @@ std::shared_ptr<const engine::SceneDocument> CanvasDocument() {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto scene = nlohmann::json::parse(text);
     nlohmann::json kept = nlohmann::json::array();
-    kept.push_back({{"name", "Board Camera"},
-                    {"components",
-                     {{{"component", "Camera"}, {"backgroundColor", {0.36, 0.07, 0.07, 1}}, {"cullingMask", 0}}}}});
+    kept.push_back(
+        {{"name", "Board Camera"},
+         {"components", {{{"component", "Camera"}, {"backgroundColor", {0.36, 0.07, 0.07, 1}}, {"cullingMask", 0}}}}});
     for (const auto& object : scene["objects"]) {
         if (object["name"] == "Canvas") kept.push_back(object);
         if (object["name"] == "GameStatus") {
@@ -177,7 +177,8 @@ protected:
         const engine::Bitmap frame = offscreen->ReadPixels();
         engine::Bitmap part(width, height);
         for (int row = 0; row < height; ++row) {
-            for (int column = 0; column < width; ++column) part.SetPixel(column, row, frame.GetPixel(x + column, y + row));
+            for (int column = 0; column < width; ++column)
+                part.SetPixel(column, row, frame.GetPixel(x + column, y + row));
         }
         return part;
     }
