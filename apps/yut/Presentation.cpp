@@ -11,14 +11,12 @@
 #include "engine/log/Log.hpp"
 #include "engine/render/RecordingRenderBackend.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/TextRasterizer.hpp"
 #include "engine/scenedump/LiveSceneDump.hpp"
 #include "engine/sdl/SdlAudioOutput.hpp"
 #include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
-#include "engine/sdl/SdlTextRasterizer.hpp"
+#include "engine/sdl/SdlTextServices.hpp"
 #include "engine/sdl/SdlWindow.hpp"
-#include "engine/ui/FontTextRenderer.hpp"
 
 namespace yut::app {
 
@@ -28,20 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-// Real text where pictures are made: the rasterizer, and the UI's texts through it (the recording
-// text renderer, sizes only, stays when the fonts are missing).
-void InstallPictureServices(engine::Runtime& runtime) {
-    std::string error;
-    auto text = engine::SdlTextRasterizer::Create(error);
-    if (!text) {
-        engine::Log::Error("Texts are not drawn: {}", error);
-        return;
-    }
-    auto rasterizer = std::shared_ptr<engine::TextRasterizer>(std::move(text));
-    runtime.services().Install<engine::TextRasterizer>(rasterizer);
-    runtime.services().Install<engine::ITextRenderer>(std::make_shared<engine::FontTextRenderer>(rasterizer));
 }
 
 }  // namespace
@@ -107,12 +91,12 @@ Presentation::Presentation(engine::Runtime& runtime, const DisplayOptions& optio
         render.SetScreenSize(area.width, area.height);
         window_->onGameAreaChanged = [&render](int w, int h) { render.SetScreenSize(w, h); };
         render.AddBackend(window_->backend());
-        InstallPictureServices(runtime);
+        engine::InstallSdlTextServices(runtime);
     } else {
         render.SetScreenSize(options.width, options.height);
         recording_ = std::make_shared<engine::RecordingRenderBackend>();
         render.AddBackend(recording_);
-        if (!options.screenshot.empty()) InstallPictureServices(runtime);
+        if (!options.screenshot.empty()) engine::InstallSdlTextServices(runtime);
     }
     servicesMs_ = MillisecondsSince(servicesStarted);
     if (!options.inspect.empty()) {

@@ -6,11 +6,9 @@
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/TextRasterizer.hpp"
 #include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
-#include "engine/sdl/SdlTextRasterizer.hpp"
-#include "engine/ui/FontTextRenderer.hpp"
+#include "engine/sdl/SdlTextServices.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/SessionText.hpp"
@@ -110,20 +108,6 @@ private:
     Uint8 r_ = 0, g_ = 0, b_ = 0, a_ = 0;
 };
 
-// Texts drawn with the packaged fonts from the first drawn frame on (a headless module only
-// measures them).
-void InstallTextServices(engine::Runtime& runtime) {
-    std::string error;
-    auto text = engine::SdlTextRasterizer::Create(error);
-    if (!text) {
-        engine::Log::Error("Texts are not drawn: {}", error);
-        return;
-    }
-    auto rasterizer = std::shared_ptr<engine::TextRasterizer>(std::move(text));
-    runtime.services().Install<engine::TextRasterizer>(rasterizer);
-    runtime.services().Install<engine::ITextRenderer>(std::make_shared<engine::FontTextRenderer>(rasterizer));
-}
-
 }  // namespace
 
 yut_result EmbeddedModule::Draw(SDL_Renderer* renderer, std::string& error) {
@@ -137,7 +121,7 @@ yut_result EmbeddedModule::Draw(SDL_Renderer* renderer, std::string& error) {
             error = "yut_draw: " + error;
             return YUT_ERROR_INVALID_ARGUMENT;
         }
-        InstallTextServices(host_.runtime());
+        engine::InstallSdlTextServices(host_.runtime());
     }
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
