@@ -477,6 +477,18 @@ def badge(colours, marks, shape="shield"):
     return svg(s, s, body)
 
 
+def default_badge():
+    """The badge of a player who has none: a plum blossom on a red medallion, quiet beside real badges."""
+    s = 64
+    body = f'  <circle cx="32" cy="32" r="26" fill="#8c1f1a" {stroke(3, "#d9a441")}/>\n'
+    for i in range(5):
+        angle = math.radians(-90 + i * 72)
+        cx, cy = 32 + 10 * math.cos(angle), 32 + 10 * math.sin(angle)
+        body += f'  <circle cx="{cx:.2f}" cy="{cy:.2f}" r="7.5" fill="#fff3d6" fill-opacity="0.9"/>\n'
+    body += '  <circle cx="32" cy="32" r="5" fill="#d9a441"/>\n'
+    return svg(s, s, body)
+
+
 def patriot_badge():
     s = 64
     body = f'  <circle cx="32" cy="32" r="27" fill="#ffffff" {stroke(3, "#7a1f2b")}/>\n'
@@ -547,7 +559,7 @@ def files():
     out[UI / "screen" / "countdown_backdrop.png"] = countdown_backdrop()
     out[UI / "screen" / "result_win.png"] = result_background(True)
     out[UI / "screen" / "result_lose.png"] = result_background(False)
-    out[UI / "collections" / "default.svg"] = badge(("#9a9aa6", "#5c5c66"), 0, "round")
+    out[UI / "collections" / "default.svg"] = default_badge()
     out[UI / "collections" / "patriot.svg"] = patriot_badge()
     for r in (1, 2, 3):
         for i, code in enumerate(CODES[f"collections{r}"]):
