@@ -38,7 +38,8 @@ void LinkReport::OnDestroy() {
     DataNotificationManager<QuillmoorLoginData>::GetInstance().RemoveObserver(LOGIN, this);
     DataNotificationManager<UserRoomDetailData>::GetInstance().RemoveObserver(ROOM_ENTER, this);
     DataNotificationManager<std::vector<EventEndData>>::GetInstance().RemoveObserver(GAME_END, this);
-    if (auto* socket = SocketManager::Instance()) {
+    // At teardown the socket may already be gone; looking it up must not complain about that.
+    for (auto* socket : engine::FindObjectsOfType<SocketManager>()) {
         socket->OnSocketConnected.Remove(this, &LinkReport::OnLinkUp);
         socket->OnSocketDisconnected.Remove(this, &LinkReport::OnLinkDown);
     }
