@@ -43,7 +43,7 @@ BOARD_SIDE = 36.0  # world units spanned by the layout's 0..1
 MARGIN = 5.0
 PLACE = 180        # pixels: a place's tap target
 CORNER = 1.5       # a corner or centre station's picture against an ordinary one
-BACKDROP_PPU = 30  # pixels a unit of the rasterised backdrop
+BACKDROP_PPU = 22  # pixels a unit of the rasterised backdrop
 
 CLOTH = "#9e1b24"
 CLOTH_DARK = "#6f0f17"
