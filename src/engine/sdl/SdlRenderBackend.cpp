@@ -84,6 +84,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface,
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, uploaded] : textures_) SDL_DestroyTexture(uploaded.texture);
+    if (kept_) SDL_DestroyTexture(kept_);
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -141,47 +142,97 @@ void SdlRenderBackend::Draw(const RenderFrame& frame) {
     const SDL_Rect area = ToSdl(gameArea_);
     SDL_RenderSetViewport(renderer_, &area);
 
-    for (const DrawCommand& c : frame.commands()) {
-        if (c.kind == DrawKind::Clear) {
-            const SDL_Rect rect = ToSdl(c.clip.value_or(PixelRect{0, 0, frame.width(), frame.height()}));
+    const auto commands = frame.commands();
+    const std::size_t still = still_.Update(frame);
+    std::size_t first = 0;
+    // What held still over the last frames, not just the last one: a place that pops now and then
+    // would otherwise end the kept part at a new spot every few frames.
+    recentStill_[frames_ % recentStill_.size()] = still;
+    const std::size_t steady = *std::min_element(recentStill_.begin(), recentStill_.end());
+    const PixelRect whole{0, 0, frame.width(), frame.height()};
+    if (!commands.empty() && commands[0].kind == DrawKind::Clear && commands[0].clip.value_or(whole) == whole) {
+        const bool keptHolds =
+            keptCount_ > 0 && keptCount_ <= still && keptWidth_ == frame.width() && keptHeight_ == frame.height();
+        // Worth keeping: more than the clear.
+        constexpr std::size_t kWorthKeeping = 2;
+        if (!keptHolds) keptCount_ = 0;
+        if (!keptHolds && steady >= kWorthKeeping) {
+            if (Keep(frame, steady)) SDL_RenderSetViewport(renderer_, &area);
+        }
+        if (keptCount_ > 0) {
             SDL_RenderSetClipRect(renderer_, nullptr);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, c.clearColor.r, c.clearColor.g, c.clearColor.b, c.clearColor.a);
-            SDL_RenderFillRect(renderer_, &rect);
-            continue;
+            SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+            const SDL_Rect to = ToSdl(whole);
+            SDL_RenderCopy(renderer_, kept_, nullptr, &to);
+            first = keptCount_;
         }
-        if (c.indexCount == 0) continue;
-        if (c.clip) {
-            const SDL_Rect clip = ToSdl(*c.clip);
-            SDL_RenderSetClipRect(renderer_, &clip);
-        } else {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-        }
-        SDL_Texture* texture = Upload(c.texture);
-        if (c.texture && texture == nullptr) continue;
-        const auto vertices = frame.VerticesOf(c);
-        const auto indices = frame.IndicesOf(c);
-        // Opaque pictures need no blending, and the software rasteriser fills them several times
-        // faster without. Flat triangles blend by the renderer's draw mode, textured ones by their
-        // texture's.
-        const bool opaque =
-            (c.texture == nullptr || c.texture->opaque()) &&
-            std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a == 255; });
-        const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, blend);
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, blend);
-        }
-        constexpr int stride = sizeof(DrawVertex);
-        const auto* base = reinterpret_cast<const std::byte*>(vertices.data());
-        SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base + offsetof(DrawVertex, position)),
-                              stride, reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, color)), stride,
-                              reinterpret_cast<const float*>(base + offsetof(DrawVertex, uv)), stride,
-                              static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()),
-                              sizeof(int));
     }
+    for (std::size_t i = first; i < commands.size(); ++i) DrawCommand(frame, commands[i]);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderBackend::Keep(const RenderFrame& frame, std::size_t count) {
+    if (keepingFailed_ || !SDL_RenderTargetSupported(renderer_)) return false;
+    if (kept_ == nullptr || keptWidth_ != frame.width() || keptHeight_ != frame.height()) {
+        if (kept_) SDL_DestroyTexture(kept_);
+        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame.width(),
+                                  frame.height());
+        keptWidth_ = frame.width();
+        keptHeight_ = frame.height();
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (kept_ == nullptr || SDL_SetRenderTarget(renderer_, kept_) != 0) {
+        Log::Warning("Frames are drawn whole: the renderer cannot keep a picture ({})", SDL_GetError());
+        keepingFailed_ = true;
+        return false;
+    }
+    const auto commands = frame.commands();
+    for (std::size_t i = 0; i < count; ++i) DrawCommand(frame, commands[i]);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
+    keptCount_ = count;
+    return true;
+}
+
+void SdlRenderBackend::DrawCommand(const RenderFrame& frame, const engine::DrawCommand& c) {
+    if (c.kind == DrawKind::Clear) {
+        const SDL_Rect rect = ToSdl(c.clip.value_or(PixelRect{0, 0, frame.width(), frame.height()}));
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.clearColor.r, c.clearColor.g, c.clearColor.b, c.clearColor.a);
+        SDL_RenderFillRect(renderer_, &rect);
+        return;
+    }
+    if (c.indexCount == 0) return;
+    if (c.clip) {
+        const SDL_Rect clip = ToSdl(*c.clip);
+        SDL_RenderSetClipRect(renderer_, &clip);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_Texture* texture = Upload(c.texture);
+    if (c.texture && texture == nullptr) return;
+    const auto vertices = frame.VerticesOf(c);
+    const auto indices = frame.IndicesOf(c);
+    // Opaque pictures need no blending, and the software rasteriser fills them several times
+    // faster without. Flat triangles blend by the renderer's draw mode, textured ones by their
+    // texture's.
+    const bool opaque =
+        (c.texture == nullptr || c.texture->opaque()) &&
+        std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a == 255; });
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    }
+    constexpr int stride = sizeof(DrawVertex);
+    const auto* base = reinterpret_cast<const std::byte*>(vertices.data());
+    SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base + offsetof(DrawVertex, position)),
+                          stride, reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, color)), stride,
+                          reinterpret_cast<const float*>(base + offsetof(DrawVertex, uv)), stride,
+                          static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()),
+                          sizeof(int));
 }
 
 void SdlRenderBackend::Present(const RenderFrame& frame) {

@@ -11,7 +11,10 @@
 //   offscreen->SavePng("/tmp/frame.png", error);
 //
 // The window's backend draws the frame into the game area (set with SetGameArea) and clears the
-// bars around it black.
+// bars around it black. The leading commands that have not changed since the frame before (the
+// table and the board under moving pieces) are kept drawn in a texture and copied in, which the
+// software rasteriser does many times faster than filling them again.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 
 #include "engine/image/Bitmap.hpp"
 #include "engine/render/RenderBackend.hpp"
+#include "engine/render/StillPrefix.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -73,6 +77,9 @@ private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, bool software, bool ownsRenderer = true);
     SDL_Texture* Upload(const TexturePtr& texture);
     void DropDeadTextures();
+    void DrawCommand(const RenderFrame& frame, const engine::DrawCommand& command);
+    // Draws the first `count` commands into the kept picture; false when the renderer cannot.
+    bool Keep(const RenderFrame& frame, std::size_t count);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // offscreen only, owned
@@ -81,6 +88,14 @@ private:
     PixelRect gameArea_{};
     std::unordered_map<std::uint64_t, Uploaded> textures_;
     long frames_ = 0;
+    // The leading commands that held still, kept drawn in a texture of the frame's size and
+    // copied in instead of drawn again while they hold still.
+    StillPrefix still_;
+    SDL_Texture* kept_ = nullptr;
+    std::size_t keptCount_ = 0;
+    int keptWidth_ = 0, keptHeight_ = 0;
+    bool keepingFailed_ = false;
+    std::array<std::size_t, 16> recentStill_{};
     std::string capturePath_;
     bool captured_ = false;
     std::string captureError_;

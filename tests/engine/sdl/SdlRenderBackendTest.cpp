@@ -212,3 +212,49 @@ TEST_F(SdlRenderBackendTest, UploadsATextureAgainWhenItsPixelsChangeAndDropsItWh
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A frame of a still background (a clear, a full opaque quad, a translucent disc) under a small
+// square that moves along with `step`; `shade` recolours the background.
+void StillBackgroundFrame(RenderFrame& frame, const TexturePtr& disc, int step, std::uint8_t shade) {
+    frame.Reset(32, 24);
+    frame.Clear({0.1f, 0.1f, 0.2f, 1}, PixelRect{0, 0, 32, 24}, "Camera");
+    const auto quad = [&](float x, float y, float w, float h, Color32 color, const TexturePtr& texture) {
+        const DrawVertex v[] = {{{x, y}, color, {0, 0}},
+                                {{x + w, y}, color, {1, 0}},
+                                {{x + w, y + h}, color, {1, 1}},
+                                {{x, y + h}, color, {0, 1}}};
+        const int indices[] = {0, 1, 2, 0, 2, 3};
+        frame.AddTriangles(texture, v, indices, std::nullopt, "Quad", "");
+    };
+    quad(0, 0, 32, 24, {shade, 60, 40, 255}, nullptr);
+    quad(4, 2, 20, 20, {255, 255, 255, 200}, disc);
+    quad(static_cast<float>(step % 24), 8, 6, 6, {30, 200, 90, 255}, nullptr);
+}
+
+TEST(SdlRenderBackendKeptTest, AKeptStillBackgroundGivesThePictureOfDrawingEachFrameWhole) {
+    std::string error;
+    auto kept = SdlRenderBackend::CreateOffscreen(32, 24, error);
+    ASSERT_TRUE(kept) << error;
+    const TexturePtr disc = Disc(16);
+    RenderFrame frame;
+    // Twenty frames of a moving square, the background recoloured half way through: the kept part
+    // is made, used, dropped when it changes and made again.
+    for (int step = 0; step < 40; ++step) {
+        StillBackgroundFrame(frame, disc, step, step < 20 ? 170 : 90);
+        kept->Draw(frame);
+        auto whole = SdlRenderBackend::CreateOffscreen(32, 24, error);
+        ASSERT_TRUE(whole) << error;
+        whole->Draw(frame);
+        const Bitmap a = kept->ReadPixels(), b = whole->ReadPixels();
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y << " step " << step;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
