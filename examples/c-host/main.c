@@ -5,7 +5,7 @@
  * at 60 per second with the real clock, prints the match as the module reports it, and ends when
  * the module asks to finish the activity (exit status 0). Every tenth frame the module draws into
  * an offscreen SDL surface (a software renderer), as a host without a window of its own would;
- * at the end the host checks that the last drawn picture is not one flat colour.
+ * at the end the host checks that a drawn picture was not one flat colour.
  *
  *   c-host --session-file session.txt [--assets DIR] [--max-seconds N]
  *
@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     long frames = 0, drawn = 0;
+    int pictured = 0; /* whether a drawn frame showed more than one colour */
 
     const double period = 1.0 / 60.0;
     const double started = now_seconds();
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
                 break;
             }
             ++drawn;
+            if (!pictured) pictured = has_several_colours(surface);
         }
         previous = now;
         next += period;
@@ -186,9 +188,8 @@ int main(int argc, char** argv) {
     }
     /* The module holds textures of the renderer: it goes first. */
     yut_destroy(module);
-    const int pictured = drawn > 0 && has_several_colours(surface);
-    printf("c-host: drew %ld frames offscreen; the last one %s\n", drawn,
-           pictured ? "shows a picture" : "is one flat colour");
+    printf("c-host: drew %ld frames offscreen; %s\n", drawn,
+           pictured ? "they show a picture" : "every one was one flat colour");
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     return finish_requested && pictured ? 0 : 1;

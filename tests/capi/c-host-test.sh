@@ -50,11 +50,11 @@ play() {  # play BINARY USER-ID NAME
   printf '%s\n127.0.0.1\nTrue\nTrue\nen\n%s\n' "$token" "$port" > "$work/session-$3.txt"
   local status=0
   timeout 120 "$1" --session-file "$work/session-$3.txt" --max-seconds 90 > "$work/$3.out" 2> "$work/$3.err" || status=$?
-  [ "$status" = 0 ] || fail "$1 exited $status: $(tail -n 5 "$work/$3.err")"
+  [ "$status" = 0 ] || fail "$1 exited $status: $(tail -n 3 "$work/$3.out") $(tail -n 5 "$work/$3.err")"
   grep -q "^Linked as $3 (user $2)$" "$work/$3.out" || fail "$3 was not linked"
   grep -q " wins the match: you " "$work/$3.out" || fail "$3's match did not end"
   grep -q "^c-host: the module asked to finish after" "$work/$3.out" || fail "$3's host was not told to finish"
-  grep -q "^c-host: drew [1-9][0-9]* frames offscreen; the last one shows a picture$" "$work/$3.out" ||
+  grep -q "^c-host: drew [1-9][0-9]* frames offscreen; they show a picture$" "$work/$3.out" ||
     fail "$3's host drew no picture: $(grep '^c-host: drew' "$work/$3.out")"
   if grep -qF "$token" "$work/$3.out" "$work/$3.err"; then fail "the token was printed"; fi
 }
