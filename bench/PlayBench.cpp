@@ -14,10 +14,6 @@
 // The goals: MatchFrames p99 under 16.7 ms (60 frames a second in software), FirstFrame under 0.5 s.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProcessLaunch.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
@@ -36,11 +33,9 @@
 #include "engine/log/Log.hpp"
 #include "engine/render/RenderFrame.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/TextRasterizer.hpp"
 #include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
-#include "engine/sdl/SdlTextRasterizer.hpp"
-#include "engine/ui/FontTextRenderer.hpp"
+#include "engine/sdl/SdlTextServices.hpp"
 #include "game/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
 #include "server/GameServer.hpp"
@@ -65,15 +60,7 @@ double Percentile(std::vector<double> values, double p) {
 
 void InstallPictureServices(engine::Runtime& runtime) {
     engine::SdlImageDecoder::Install(runtime.services());
-    std::string error;
-    auto text = engine::SdlTextRasterizer::Create(error);
-    if (!text) {
-        std::fprintf(stderr, "texts are not drawn: %s\n", error.c_str());
-        return;
-    }
-    auto rasterizer = std::shared_ptr<engine::TextRasterizer>(std::move(text));
-    runtime.services().Install<engine::TextRasterizer>(rasterizer);
-    runtime.services().Install<engine::ITextRenderer>(std::make_shared<engine::FontTextRenderer>(rasterizer));
+    engine::InstallSdlTextServices(runtime);
 }
 
 void MatchFrames(benchmark::State& state) {
@@ -171,57 +158,13 @@ void ClearFrame(benchmark::State& state) {
 }
 BENCHMARK(ClearFrame)->Unit(benchmark::kMillisecond);
 
-// Forks `argv`, and returns the seconds until its standard error shows `line` (it is then ended),
-// or until it exits when `line` is empty; -1 when neither happened.
-double Launch(std::vector<const char*> argv, const std::string& line) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    argv.push_back(nullptr);
-    const auto started = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeFds[1], STDERR_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        close(pipeFds[0]);
-        execv(argv[0], const_cast<char* const*>(argv.data()));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    double seconds = -1;
-    std::string buffer;
-    char chunk[4096];
-    for (;;) {
-        pollfd p{pipeFds[0], POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0) break;
-        const ssize_t n = read(pipeFds[0], chunk, sizeof chunk);
-        if (n <= 0) break;
-        buffer.append(chunk, static_cast<std::size_t>(n));
-        if (!line.empty() && buffer.find(line) != std::string::npos) {
-            seconds = std::chrono::duration<double>(Clock::now() - started).count();
-            break;
-        }
-    }
-    if (line.empty()) {
-        waitpid(child, nullptr, 0);
-        seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    } else {
-        kill(child, SIGTERM);
-        while (read(pipeFds[0], chunk, sizeof chunk) > 0) {
-        }
-        waitpid(child, nullptr, 0);
-    }
-    close(pipeFds[0]);
-    return seconds;
-}
-
 void FirstFrame(benchmark::State& state) {
     const std::string picture = "/tmp/yut-play-bench-" + std::to_string(getpid()) + ".png";
     std::vector<double> seconds;
     for (auto _ : state) {
-        const double s = Launch({YUT_BINARY, "play", "--headless", "--seed", "1", "--screenshot", picture.c_str(),
-                                 "--at", "0", "--max-seconds", "30"},
-                                "saved the frame at");
+        const double s = bench::Launch({YUT_BINARY, "play", "--headless", "--seed", "1", "--screenshot",
+                                        picture.c_str(), "--at", "0", "--max-seconds", "30"},
+                                       "saved the frame at");
         if (s < 0) {
             state.SkipWithError("yut play did not report its saved first frame");
             return;
@@ -236,7 +179,7 @@ void FirstFrame(benchmark::State& state) {
 BENCHMARK(FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void ProcessStart(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(Launch({YUT_BINARY, "--help"}, ""));
+    for (auto _ : state) state.SetIterationTime(bench::Launch({YUT_BINARY, "--help"}, ""));
 }
 BENCHMARK(ProcessStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -16,11 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -28,6 +23,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ProcessLaunch.hpp"
 #include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
@@ -229,59 +225,11 @@ void BlitBlend(benchmark::State& state) { Blit(state, SDL_BLENDMODE_BLEND); }
 BENCHMARK(BlitCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BlitBlend)->Unit(benchmark::kMillisecond);
 
-// Runs the program and waits for `line` on its standard error (or its exit when `line` is empty);
-// returns the seconds from fork, or -1. `seen` gets the line.
-double Launch(std::vector<const char*> argv, const std::string& line, std::string& seen) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    argv.push_back(nullptr);
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeFds[1], STDERR_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        close(pipeFds[0]);
-        execv(argv[0], const_cast<char* const*>(argv.data()));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    double seconds = -1;
-    std::string buffer;
-    char chunk[4096];
-    for (;;) {
-        pollfd p{pipeFds[0], POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0) break;
-        const ssize_t n = read(pipeFds[0], chunk, sizeof chunk);
-        if (n <= 0) break;
-        buffer.append(chunk, static_cast<std::size_t>(n));
-        if (!line.empty()) {
-            if (const auto at = buffer.find(line); at != std::string::npos) {
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                seen = buffer.substr(at, buffer.find('\n', at) - at);
-                break;
-            }
-        }
-    }
-    if (line.empty()) {
-        waitpid(child, nullptr, 0);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    } else {
-        kill(child, SIGTERM);
-        // Drain so the child can write its last words, then reap it.
-        while (read(pipeFds[0], chunk, sizeof chunk) > 0) {
-        }
-        waitpid(child, nullptr, 0);
-    }
-    close(pipeFds[0]);
-    return seconds;
-}
-
 void FirstFrame(benchmark::State& state) {
     std::string seen;
     for (auto _ : state) {
         const double seconds =
-            Launch({YUT_BINARY, "play", "--verbose", "--max-seconds", "30"}, "First frame shown", seen);
+            bench::Launch({YUT_BINARY, "play", "--verbose", "--max-seconds", "30"}, "First frame shown", &seen);
         if (seconds < 0) {
             state.SkipWithError("yut play did not report its first frame");
             return;
@@ -293,8 +241,7 @@ void FirstFrame(benchmark::State& state) {
 BENCHMARK(FirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void ProcessStart(benchmark::State& state) {
-    std::string seen;
-    for (auto _ : state) state.SetIterationTime(Launch({YUT_BINARY, "--help"}, "", seen));
+    for (auto _ : state) state.SetIterationTime(bench::Launch({YUT_BINARY, "--help"}, ""));
 }
 BENCHMARK(ProcessStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
