@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationReport.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -73,12 +74,6 @@ struct Table {
     std::vector<Object*> sticks;
 };
 
-void ReportAllocations(benchmark::State& state, std::size_t allocations, std::int64_t frames) {
-    if (!support::AllocationCounter::Available()) return;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
-}
-
 void BM_EmptyFrame(benchmark::State& state) {
     Runtime runtime;
     for (int i = 0; i < 10; ++i) runtime.Step(kStep);
@@ -88,7 +83,7 @@ void BM_EmptyFrame(benchmark::State& state) {
         runtime.Step(kStep);
         allocations += counter.Count();
     }
-    ReportAllocations(state, allocations, state.iterations());
+    bench::ReportAllocations(state, allocations, state.iterations());
 }
 BENCHMARK(BM_EmptyFrame);
 
@@ -112,7 +107,7 @@ void BM_FourSticksInFlight(benchmark::State& state) {
             ++counted;
         }
     }
-    ReportAllocations(state, allocations, counted);
+    bench::ReportAllocations(state, allocations, counted);
 }
 BENCHMARK(BM_FourSticksInFlight);
 
@@ -129,7 +124,7 @@ void BM_ThrowAndLand(benchmark::State& state) {
     }
     state.counters["frame"] = benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    ReportAllocations(state, allocations, state.iterations() * kFrames);
+    bench::ReportAllocations(state, allocations, state.iterations() * kFrames);
 }
 BENCHMARK(BM_ThrowAndLand);
 

@@ -31,6 +31,7 @@
 #include <random>
 #include <vector>
 
+#include "AllocationReport.hpp"
 #include "base/assets/AssetPath.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
@@ -138,12 +139,6 @@ void PrintThrows(const char* title, const ThrowStats& s) {
                 s.Percentile(0.99), s.Percentile(1.0));
 }
 
-void ReportAllocations(benchmark::State& state, std::size_t allocations, std::int64_t frames) {
-    if (!support::AllocationCounter::Available()) return;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
-}
-
 void BM_EmptyFrame(benchmark::State& state) {
     Runtime runtime;
     for (int i = 0; i < 10; ++i) runtime.Step(kStep);
@@ -153,7 +148,7 @@ void BM_EmptyFrame(benchmark::State& state) {
         runtime.Step(kStep);
         allocations += counter.Count();
     }
-    ReportAllocations(state, allocations, state.iterations());
+    bench::ReportAllocations(state, allocations, state.iterations());
 }
 BENCHMARK(BM_EmptyFrame);
 
@@ -168,7 +163,7 @@ void BM_SticksAtRest(benchmark::State& state) {
         runtime.Step(kStep);
         allocations += counter.Count();
     }
-    ReportAllocations(state, allocations, state.iterations());
+    bench::ReportAllocations(state, allocations, state.iterations());
 }
 BENCHMARK(BM_SticksAtRest);
 
@@ -284,7 +279,7 @@ void CountFrames(benchmark::State& state, ThrowScene& scene) {
         scene.runtime.Step(kStep);
         allocations += counter.Count();
     }
-    ReportAllocations(state, allocations, state.iterations());
+    bench::ReportAllocations(state, allocations, state.iterations());
 }
 
 void BM_ThrowPhaseWaiting(benchmark::State& state) {
@@ -337,7 +332,7 @@ void BM_ResultShown(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(settles) / static_cast<double>(state.iterations()));
     state.counters["frame"] = benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    ReportAllocations(state, allocations, counted);
+    bench::ReportAllocations(state, allocations, counted);
 }
 BENCHMARK(BM_ResultShown);
 
