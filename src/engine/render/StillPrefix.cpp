@@ -25,7 +25,7 @@ private:
 
 }  // namespace
 
-std::uint64_t StillPrefix::Fingerprint(const RenderFrame& frame, const DrawCommand& c) {
+std::uint64_t StillPrefix::Fingerprint(const RenderFrame& frame, const DrawCommand& c, bool wholePixels) {
     Hash h;
     h.Value(c.kind);
     h.Value(c.texture ? c.texture->id() : 0);
@@ -40,7 +40,7 @@ std::uint64_t StillPrefix::Fingerprint(const RenderFrame& frame, const DrawComma
     h.Value(c.clearColor.b);
     h.Value(c.clearColor.a);
     for (const DrawVertex& v : frame.VerticesOf(c)) {
-        h.Value(v.position);
+        h.Value(wholePixels ? glm::trunc(v.position) : v.position);
         h.Value(v.color.r);
         h.Value(v.color.g);
         h.Value(v.color.b);

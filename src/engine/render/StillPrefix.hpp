@@ -20,7 +20,8 @@ class StillPrefix {
 public:
     std::size_t Update(const RenderFrame& frame);
 
-    static std::uint64_t Fingerprint(const RenderFrame& frame, const DrawCommand& command);
+    // `wholePixels`: corners count cut to whole pixels toward zero.
+    static std::uint64_t Fingerprint(const RenderFrame& frame, const DrawCommand& command, bool wholePixels = false);
 
 private:
     std::vector<std::uint64_t> last_, current_;

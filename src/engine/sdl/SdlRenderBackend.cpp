@@ -4,9 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "engine/log/Log.hpp"
+#include "engine/render/FrameDamage.hpp"
 
 namespace engine {
 
@@ -16,6 +20,57 @@ static_assert(sizeof(Color32) == sizeof(SDL_Color), "frame colours are handed to
 constexpr long kSweepEveryFrames = 300;
 
 SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// SDL's software renderer draws two consecutive textured triangles that share two corners and
+// make an upright rectangle in one colour as a copy of the texture's rectangle. When the copy
+// scales, its pixels shift where a clip cuts it, and a mended picture would show seams; an
+// unscaled copy, and triangles, come out alike whatever the clip. So a command that would be drawn
+// as a scaled copy is handed over as triangles sharing no corner (SDL looks for shared corners by
+// index, or by position when given no indices).
+bool SdlScalesACopy(const RenderFrame& frame, const DrawCommand& c) {
+    if (c.kind != DrawKind::Triangles || c.texture == nullptr) return false;
+    const auto vertices = frame.VerticesOf(c);
+    const auto indices = frame.IndicesOf(c);
+    const glm::vec2 texels(static_cast<float>(c.texture->width()), static_cast<float>(c.texture->height()));
+    const auto wholeTexel = [](float f) { return f == std::floor(f); };
+    for (std::size_t t = 0; t + 6 <= indices.size(); t += 3) {
+        const std::span<const int> a = indices.subspan(t, 3), b = indices.subspan(t + 3, 3);
+        std::array<int, 4> corners{a[0], a[1], a[2], -1};
+        int shared = 0;
+        for (const int i : b) {
+            if (std::find(a.begin(), a.end(), i) != a.end()) {
+                ++shared;
+            } else {
+                corners[3] = i;
+            }
+        }
+        if (shared != 2 || corners[3] < 0) continue;
+        const DrawVertex* low = &vertices[static_cast<std::size_t>(corners[0])];
+        const DrawVertex* high = low;
+        std::array<float, 4> xs{}, ys{};
+        bool oneColour = true;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const DrawVertex& v = vertices[static_cast<std::size_t>(corners[k])];
+            xs[k] = std::trunc(v.position.x);
+            ys[k] = std::trunc(v.position.y);
+            oneColour = oneColour && v.color == low->color;
+            if (v.position.x + v.position.y < low->position.x + low->position.y) low = &v;
+            if (v.position.x + v.position.y > high->position.x + high->position.y) high = &v;
+        }
+        const auto twoValues = [](std::array<float, 4> values) {
+            std::sort(values.begin(), values.end());
+            return values[0] == values[1] && values[2] == values[3] && values[1] != values[2];
+        };
+        if (!oneColour || !twoValues(xs) || !twoValues(ys)) continue;
+        // An upright rectangle: unscaled when it shows whole texels, one a pixel.
+        const glm::vec2 from = low->uv * texels, to = high->uv * texels;
+        const glm::vec2 size = glm::trunc(high->position) - glm::trunc(low->position);
+        const bool unscaled = wholeTexel(from.x) && wholeTexel(from.y) && wholeTexel(to.x) && wholeTexel(to.y) &&
+                              to.x - from.x == size.x && to.y - from.y == size.y;
+        if (!unscaled) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -85,6 +140,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface,
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, uploaded] : textures_) SDL_DestroyTexture(uploaded.texture);
     if (kept_) SDL_DestroyTexture(kept_);
+    if (picture_) SDL_DestroyTexture(picture_);
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -141,62 +197,102 @@ void SdlRenderBackend::Draw(const RenderFrame& frame) {
     }
     const SDL_Rect area = ToSdl(gameArea_);
     SDL_RenderSetViewport(renderer_, &area);
-
     const auto commands = frame.commands();
+    const PixelRect whole{0, 0, frame.width(), frame.height()};
+    // Keeping the last picture needs a frame that starts by clearing all of it; an accelerated
+    // renderer draws whole frames faster than it would copy kept ones.
+    const bool retained = software_ && !retainingFailed_ && !commands.empty() && commands[0].kind == DrawKind::Clear &&
+                          commands[0].clip.value_or(whole) == whole;
+    if (!retained || !DrawDamage(frame)) {
+        damage_.Invalidate();
+        for (const engine::DrawCommand& c : commands) DrawCommand(frame, c, whole);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderBackend::DrawDamage(const RenderFrame& frame) {
+    if (!MakeTarget(picture_, frame.width(), frame.height())) return false;
+    const std::size_t first = KeepStillBackground(frame);
+    const auto areas = damage_.Update(frame);
+    const auto footprints = damage_.footprints();
+    const auto commands = frame.commands();
+    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, picture_);
+    for (const PixelRect& area : areas) {
+        if (first > 0) {
+            // The still background's pixels, copied unscaled: exactly what drawing it gives.
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+            const SDL_Rect rect = ToSdl(area);
+            SDL_RenderCopy(renderer_, kept_, &rect, &rect);
+        }
+        for (std::size_t i = first; i < commands.size(); ++i) {
+            if (!IsEmpty(Intersection(footprints[i], area))) DrawCommand(frame, commands[i], area);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, output);
+    const SDL_Rect gameArea = ToSdl(gameArea_);
+    SDL_RenderSetViewport(renderer_, &gameArea);
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    const SDL_Rect to{0, 0, frame.width(), frame.height()};
+    SDL_RenderCopy(renderer_, picture_, nullptr, &to);
+    return true;
+}
+
+std::size_t SdlRenderBackend::KeepStillBackground(const RenderFrame& frame) {
     const std::size_t still = still_.Update(frame);
-    std::size_t first = 0;
     // What held still over the last frames, not just the last one: a place that pops now and then
     // would otherwise end the kept part at a new spot every few frames.
     recentStill_[frames_ % recentStill_.size()] = still;
     const std::size_t steady = *std::min_element(recentStill_.begin(), recentStill_.end());
-    const PixelRect whole{0, 0, frame.width(), frame.height()};
-    if (!commands.empty() && commands[0].kind == DrawKind::Clear && commands[0].clip.value_or(whole) == whole) {
-        const bool keptHolds =
-            keptCount_ > 0 && keptCount_ <= still && keptWidth_ == frame.width() && keptHeight_ == frame.height();
-        // Worth keeping: more than the clear.
-        constexpr std::size_t kWorthKeeping = 2;
-        if (!keptHolds) keptCount_ = 0;
-        if (!keptHolds && steady >= kWorthKeeping) {
-            if (Keep(frame, steady)) SDL_RenderSetViewport(renderer_, &area);
-        }
-        if (keptCount_ > 0) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
-            const SDL_Rect to = ToSdl(whole);
-            SDL_RenderCopy(renderer_, kept_, nullptr, &to);
-            first = keptCount_;
-        }
-    }
-    for (std::size_t i = first; i < commands.size(); ++i) DrawCommand(frame, commands[i]);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool keptHolds =
+        keptCount_ > 0 && keptCount_ <= still && keptWidth_ == frame.width() && keptHeight_ == frame.height();
+    // Worth keeping: more than the clear.
+    constexpr std::size_t kWorthKeeping = 2;
+    if (!keptHolds) keptCount_ = 0;
+    if (!keptHolds && steady >= kWorthKeeping) Keep(frame, steady);
+    return keptCount_;
 }
 
-bool SdlRenderBackend::Keep(const RenderFrame& frame, std::size_t count) {
-    if (keepingFailed_ || !SDL_RenderTargetSupported(renderer_)) return false;
-    if (kept_ == nullptr || keptWidth_ != frame.width() || keptHeight_ != frame.height()) {
-        if (kept_) SDL_DestroyTexture(kept_);
-        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame.width(),
-                                  frame.height());
-        keptWidth_ = frame.width();
-        keptHeight_ = frame.height();
+bool SdlRenderBackend::MakeTarget(SDL_Texture*& target, int width, int height) {
+    int w = 0, h = 0;
+    if (target != nullptr && SDL_QueryTexture(target, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) {
+        return true;
     }
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (kept_ == nullptr || SDL_SetRenderTarget(renderer_, kept_) != 0) {
+    if (target != nullptr) SDL_DestroyTexture(target);
+    target = SDL_RenderTargetSupported(renderer_)
+                 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)
+                 : nullptr;
+    if (target == nullptr) {
         Log::Warning("Frames are drawn whole: the renderer cannot keep a picture ({})", SDL_GetError());
-        keepingFailed_ = true;
+        retainingFailed_ = true;
         return false;
     }
-    const auto commands = frame.commands();
-    for (std::size_t i = 0; i < count; ++i) DrawCommand(frame, commands[i]);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, previous);
-    keptCount_ = count;
+    damage_.Invalidate();
     return true;
 }
 
-void SdlRenderBackend::DrawCommand(const RenderFrame& frame, const engine::DrawCommand& c) {
+void SdlRenderBackend::Keep(const RenderFrame& frame, std::size_t count) {
+    if (!MakeTarget(kept_, frame.width(), frame.height())) return;
+    keptWidth_ = frame.width();
+    keptHeight_ = frame.height();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, kept_);
+    const auto commands = frame.commands();
+    const PixelRect whole{0, 0, frame.width(), frame.height()};
+    for (std::size_t i = 0; i < count; ++i) DrawCommand(frame, commands[i], whole);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
+    keptCount_ = count;
+}
+
+void SdlRenderBackend::DrawCommand(const RenderFrame& frame, const engine::DrawCommand& c, const PixelRect& within) {
+    const PixelRect whole{0, 0, frame.width(), frame.height()};
+    const PixelRect clip = Intersection(c.clip.value_or(whole), within);
+    if (IsEmpty(clip)) return;
     if (c.kind == DrawKind::Clear) {
-        const SDL_Rect rect = ToSdl(c.clip.value_or(PixelRect{0, 0, frame.width(), frame.height()}));
+        const SDL_Rect rect = ToSdl(clip);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, c.clearColor.r, c.clearColor.g, c.clearColor.b, c.clearColor.a);
@@ -204,16 +300,17 @@ void SdlRenderBackend::DrawCommand(const RenderFrame& frame, const engine::DrawC
         return;
     }
     if (c.indexCount == 0) return;
-    if (c.clip) {
-        const SDL_Rect clip = ToSdl(*c.clip);
-        SDL_RenderSetClipRect(renderer_, &clip);
-    } else {
+    const auto vertices = frame.VerticesOf(c);
+    // Blended at zero alpha: nothing changes.
+    if (std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a == 0; })) return;
+    if (clip == whole) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        const SDL_Rect sdlClip = ToSdl(clip);
+        SDL_RenderSetClipRect(renderer_, &sdlClip);
     }
     SDL_Texture* texture = Upload(c.texture);
     if (c.texture && texture == nullptr) return;
-    const auto vertices = frame.VerticesOf(c);
-    const auto indices = frame.IndicesOf(c);
     // Opaque pictures need no blending, and the software rasteriser fills them several times
     // faster without. Flat triangles blend by the renderer's draw mode, textured ones by their
     // texture's.
@@ -226,12 +323,34 @@ void SdlRenderBackend::DrawCommand(const RenderFrame& frame, const engine::DrawC
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
+    std::span<const DrawVertex> drawn = vertices;
+    std::span<const int> indices = frame.IndicesOf(c);
+    if (software_) {
+        // SDL's software renderer cuts corners to whole pixels; cut here, they are what the frame
+        // damage told apart.
+        cut_.clear();
+        if (!SdlScalesACopy(frame, c)) {
+            for (DrawVertex v : vertices) {
+                v.position = glm::trunc(v.position);
+                cut_.push_back(v);
+            }
+        } else {
+            for (const int index : indices) {
+                DrawVertex v = vertices[static_cast<std::size_t>(index)];
+                v.position = glm::trunc(v.position);
+                cut_.push_back(v);
+            }
+            while (sequence_.size() < cut_.size()) sequence_.push_back(static_cast<int>(sequence_.size()));
+            indices = std::span<const int>(sequence_).first(cut_.size());
+        }
+        drawn = cut_;
+    }
     constexpr int stride = sizeof(DrawVertex);
-    const auto* base = reinterpret_cast<const std::byte*>(vertices.data());
+    const auto* base = reinterpret_cast<const std::byte*>(drawn.data());
     SDL_RenderGeometryRaw(renderer_, texture, reinterpret_cast<const float*>(base + offsetof(DrawVertex, position)),
                           stride, reinterpret_cast<const SDL_Color*>(base + offsetof(DrawVertex, color)), stride,
                           reinterpret_cast<const float*>(base + offsetof(DrawVertex, uv)), stride,
-                          static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()),
+                          static_cast<int>(drawn.size()), indices.data(), static_cast<int>(indices.size()),
                           sizeof(int));
 }
 

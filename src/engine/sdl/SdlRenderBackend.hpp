@@ -11,16 +11,21 @@
 //   offscreen->SavePng("/tmp/frame.png", error);
 //
 // The window's backend draws the frame into the game area (set with SetGameArea) and clears the
-// bars around it black. The leading commands that have not changed since the frame before (the
-// table and the board under moving pieces) are kept drawn in a texture and copied in, which the
-// software rasteriser does many times faster than filling them again.
+// bars around it black.
+//
+// SDL's software rasteriser blends 10-30 ns a pixel, so a software backend keeps the last picture
+// in a texture and only draws again where the frame changed (FrameDamage), cut to those areas.
+// The leading commands that held still for a while (the table and the board) are kept drawn in a
+// second texture, whose pixels are copied into a changed area instead of filling them again.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/image/Bitmap.hpp"
+#include "engine/render/FrameDamage.hpp"
 #include "engine/render/RenderBackend.hpp"
 #include "engine/render/StillPrefix.hpp"
 
@@ -77,9 +82,18 @@ private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface, bool software, bool ownsRenderer = true);
     SDL_Texture* Upload(const TexturePtr& texture);
     void DropDeadTextures();
-    void DrawCommand(const RenderFrame& frame, const engine::DrawCommand& command);
-    // Draws the first `count` commands into the kept picture; false when the renderer cannot.
-    bool Keep(const RenderFrame& frame, std::size_t count);
+    // Draws a command cut to `within` (and to its own clip).
+    void DrawCommand(const RenderFrame& frame, const engine::DrawCommand& command, const PixelRect& within);
+    // Mends the kept picture where the frame changed and copies it out; false when the renderer
+    // cannot keep one.
+    bool DrawDamage(const RenderFrame& frame);
+    // How many leading commands the still background holds now (drawn again when it changed).
+    std::size_t KeepStillBackground(const RenderFrame& frame);
+    // Draws the first `count` commands into the still background.
+    void Keep(const RenderFrame& frame, std::size_t count);
+    // A target texture of this size in `target`, made again when its size changed; false when
+    // the renderer has none.
+    bool MakeTarget(SDL_Texture*& target, int width, int height);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // offscreen only, owned
@@ -88,13 +102,18 @@ private:
     PixelRect gameArea_{};
     std::unordered_map<std::uint64_t, Uploaded> textures_;
     long frames_ = 0;
+    // Software only: the last picture, mended where frames change.
+    SDL_Texture* picture_ = nullptr;
+    FrameDamage damage_{true};
+    bool retainingFailed_ = false;
+    std::vector<DrawVertex> cut_;  // a command's corners as drawn in software
+    std::vector<int> sequence_;    // 0, 1, 2, ...
     // The leading commands that held still, kept drawn in a texture of the frame's size and
     // copied in instead of drawn again while they hold still.
     StillPrefix still_;
     SDL_Texture* kept_ = nullptr;
     std::size_t keptCount_ = 0;
     int keptWidth_ = 0, keptHeight_ = 0;
-    bool keepingFailed_ = false;
     std::array<std::size_t, 16> recentStill_{};
     std::string capturePath_;
     bool captured_ = false;

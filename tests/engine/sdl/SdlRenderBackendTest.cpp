@@ -258,3 +258,85 @@ TEST(SdlRenderBackendKeptTest, AKeptStillBackgroundGivesThePictureOfDrawingEachF
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A busy frame of 96×64 at `step`: a still textured backdrop, a grid of textured cells sharing
+// corners (a sliced panel), a picture shown texel for texel that slides a pixel at a time, a
+// scaled picture that grows and fades, a turning one, a flat square that moves by fractions of a
+// pixel, and a picture that appears for a few frames and goes.
+void BusyFrame(RenderFrame& frame, const TexturePtr& disc, const TexturePtr& card, int step) {
+    frame.Reset(96, 64);
+    frame.Clear({0.2f, 0.1f, 0.1f, 1}, std::nullopt, "Camera");
+    const auto quad = [&](glm::vec2 at, glm::vec2 size, float turn, Color32 color, const TexturePtr& texture,
+                          glm::vec4 uv = {0, 0, 1, 1}) {
+        const glm::vec2 c = at + size / 2.0f;
+        const glm::vec2 x = glm::vec2(std::cos(turn), std::sin(turn)) * size.x / 2.0f;
+        const glm::vec2 y = glm::vec2(-std::sin(turn), std::cos(turn)) * size.y / 2.0f;
+        const DrawVertex v[] = {{c - x - y, color, {uv.x, uv.y}},
+                                {c + x - y, color, {uv.z, uv.y}},
+                                {c + x + y, color, {uv.z, uv.w}},
+                                {c - x + y, color, {uv.x, uv.w}}};
+        const int indices[] = {0, 1, 2, 0, 2, 3};
+        frame.AddTriangles(texture, v, indices, std::nullopt, "Quad", "");
+    };
+    quad({0, 0}, {96, 64}, 0, {255, 255, 255, 255}, card);
+    // A 3×3 grid of cells over one texture, each cell's corners shared with its neighbours.
+    std::vector<DrawVertex> grid;
+    for (int gy = 0; gy < 4; ++gy) {
+        for (int gx = 0; gx < 4; ++gx) {
+            const float u = static_cast<float>(gx) / 3, v = static_cast<float>(gy) / 3;
+            grid.push_back({{6 + 10.5f * static_cast<float>(gx), 30 + 9.25f * static_cast<float>(gy)},
+                            {255, 255, 255, 220},
+                            {u, v}});
+        }
+    }
+    std::vector<int> cells;
+    for (int gy = 0; gy < 3; ++gy) {
+        for (int gx = 0; gx < 3; ++gx) {
+            const int i = gy * 4 + gx;
+            cells.insert(cells.end(), {i, i + 1, i + 5, i, i + 5, i + 4});
+        }
+    }
+    frame.AddTriangles(disc, grid, cells, std::nullopt, "Panel", "");
+    quad({static_cast<float>(40 + step % 30), 4}, {16, 16}, 0, {255, 255, 255, 255}, disc);
+    const float grow = 10 + static_cast<float>(step % 9) * 1.7f;
+    quad({60 - grow / 2, 40 - grow / 2}, {grow, grow}, 0, {255, 240, 200, static_cast<std::uint8_t>(250 - step * 6)},
+         disc);
+    quad({20, 6}, {18, 12}, 0.2f * static_cast<float>(step), {180, 255, 180, 200}, card, {0.25f, 0.25f, 0.75f, 0.75f});
+    quad({5 + 0.37f * static_cast<float>(step), 20}, {7, 7}, 0, {30, 200, 90, 160}, nullptr);
+    if (step % 12 >= 5 && step % 12 < 8) quad({70, 10}, {20, 30}, 0, {255, 255, 255, 255}, card);
+}
+
+TEST(SdlRenderBackendKeptTest, MendingTheKeptPictureWhereFramesChangeGivesThePictureOfDrawingEachFrameWhole) {
+    std::string error;
+    auto kept = SdlRenderBackend::CreateOffscreen(96, 64, error);
+    ASSERT_TRUE(kept) << error;
+    const TexturePtr disc = Disc(16);
+    Bitmap cardPixels(24, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            cardPixels.SetPixel(x, y,
+                                {static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 15), 120,
+                                 static_cast<std::uint8_t>((x + y) % 3 == 0 ? 140 : 255)});
+        }
+    }
+    const TexturePtr card = Texture::Create("card", std::move(cardPixels));
+    RenderFrame frame;
+    for (int step = 0; step < 40; ++step) {
+        BusyFrame(frame, disc, card, step);
+        kept->Draw(frame);
+        auto whole = SdlRenderBackend::CreateOffscreen(96, 64, error);
+        ASSERT_TRUE(whole) << error;
+        whole->Draw(frame);
+        const Bitmap a = kept->ReadPixels(), b = whole->ReadPixels();
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 96; ++x)
+                ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y << " step " << step;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
