@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #include "engine/log/Log.hpp"
@@ -21,19 +22,19 @@ constexpr long kSweepEveryFrames = 300;
 
 SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
-// SDL's software renderer draws two consecutive textured triangles that share two corners and
-// make an upright rectangle in one colour as a copy of the texture's rectangle. When the copy
-// scales, its pixels shift where a clip cuts it, and a mended picture would show seams; an
-// unscaled copy, and triangles, come out alike whatever the clip. So a command that would be drawn
-// as a scaled copy is handed over as triangles sharing no corner (SDL looks for shared corners by
-// index, or by position when given no indices).
-bool SdlScalesACopy(const RenderFrame& frame, const DrawCommand& c) {
-    if (c.kind != DrawKind::Triangles || c.texture == nullptr) return false;
+// SDL's software renderer blends an unscaled copy of a texture several times faster than it
+// fills triangles, and it draws two consecutive textured triangles that make an upright
+// rectangle in one colour as a copy on its own. A scaled copy's pixels shift where a clip cuts
+// it, though, and a mended picture would show seams. So in software a command made only of such
+// rectangles is drawn as unscaled copies (of pictures scaled and tinted beforehand when needed),
+// and any other textured command as triangles that share no corner, which SDL never takes for a
+// copy (it looks for shared corners by index, or by position when given no indices).
+bool UprightCopies(const RenderFrame& frame, const DrawCommand& c, std::vector<SdlRenderBackend::Copy>& copies) {
     const auto vertices = frame.VerticesOf(c);
     const auto indices = frame.IndicesOf(c);
+    if (indices.empty() || indices.size() % 6 != 0) return false;
     const glm::vec2 texels(static_cast<float>(c.texture->width()), static_cast<float>(c.texture->height()));
-    const auto wholeTexel = [](float f) { return f == std::floor(f); };
-    for (std::size_t t = 0; t + 6 <= indices.size(); t += 3) {
+    for (std::size_t t = 0; t < indices.size(); t += 6) {
         const std::span<const int> a = indices.subspan(t, 3), b = indices.subspan(t + 3, 3);
         std::array<int, 4> corners{a[0], a[1], a[2], -1};
         int shared = 0;
@@ -44,32 +45,36 @@ bool SdlScalesACopy(const RenderFrame& frame, const DrawCommand& c) {
                 corners[3] = i;
             }
         }
-        if (shared != 2 || corners[3] < 0) continue;
+        if (shared != 2 || corners[3] < 0) return false;
         const DrawVertex* low = &vertices[static_cast<std::size_t>(corners[0])];
         const DrawVertex* high = low;
-        std::array<float, 4> xs{}, ys{};
-        bool oneColour = true;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const DrawVertex& v = vertices[static_cast<std::size_t>(corners[k])];
-            xs[k] = std::trunc(v.position.x);
-            ys[k] = std::trunc(v.position.y);
-            oneColour = oneColour && v.color == low->color;
+        for (const int k : corners) {
+            const DrawVertex& v = vertices[static_cast<std::size_t>(k)];
+            if (!(v.color == low->color)) return false;
             if (v.position.x + v.position.y < low->position.x + low->position.y) low = &v;
             if (v.position.x + v.position.y > high->position.x + high->position.y) high = &v;
         }
-        const auto twoValues = [](std::array<float, 4> values) {
-            std::sort(values.begin(), values.end());
-            return values[0] == values[1] && values[2] == values[3] && values[1] != values[2];
-        };
-        if (!oneColour || !twoValues(xs) || !twoValues(ys)) continue;
-        // An upright rectangle: unscaled when it shows whole texels, one a pixel.
-        const glm::vec2 from = low->uv * texels, to = high->uv * texels;
-        const glm::vec2 size = glm::trunc(high->position) - glm::trunc(low->position);
-        const bool unscaled = wholeTexel(from.x) && wholeTexel(from.y) && wholeTexel(to.x) && wholeTexel(to.y) &&
-                              to.x - from.x == size.x && to.y - from.y == size.y;
-        if (!unscaled) return true;
+        // Upright, and the texture upright with it: every corner has its x and u from one side
+        // and its y and v from the other.
+        for (const int k : corners) {
+            const DrawVertex& v = vertices[static_cast<std::size_t>(k)];
+            const bool left = v.position.x == low->position.x, top = v.position.y == low->position.y;
+            if (!left && v.position.x != high->position.x) return false;
+            if (!top && v.position.y != high->position.y) return false;
+            if (v.uv.x != (left ? low->uv.x : high->uv.x) || v.uv.y != (top ? low->uv.y : high->uv.y)) return false;
+        }
+        if (low->position.x == high->position.x || low->position.y == high->position.y) return false;
+        if (!(low->uv.x < high->uv.x && low->uv.y < high->uv.y)) return false;
+        // Texel edges to the nearest whole texel, corners cut to whole pixels as SDL cuts them.
+        const glm::ivec2 from(glm::round(low->uv * texels)), upto(glm::round(high->uv * texels));
+        const glm::ivec2 to(glm::trunc(low->position)), end(glm::trunc(high->position));
+        SdlRenderBackend::Copy copy;
+        copy.from = {from.x, from.y, std::max(1, upto.x - from.x), std::max(1, upto.y - from.y)};
+        copy.to = {to.x, to.y, end.x - to.x, end.y - to.y};
+        copy.tint = low->color;
+        copies.push_back(copy);
     }
-    return false;
+    return true;
 }
 
 }  // namespace
@@ -208,6 +213,7 @@ void SdlRenderBackend::Draw(const RenderFrame& frame) {
         for (const engine::DrawCommand& c : commands) DrawCommand(frame, c, whole);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    pictures_.EndFrame();
 }
 
 bool SdlRenderBackend::DrawDamage(const RenderFrame& frame) {
@@ -303,12 +309,6 @@ void SdlRenderBackend::DrawCommand(const RenderFrame& frame, const engine::DrawC
     const auto vertices = frame.VerticesOf(c);
     // Blended at zero alpha: nothing changes.
     if (std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a == 0; })) return;
-    if (clip == whole) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    } else {
-        const SDL_Rect sdlClip = ToSdl(clip);
-        SDL_RenderSetClipRect(renderer_, &sdlClip);
-    }
     SDL_Texture* texture = Upload(c.texture);
     if (c.texture && texture == nullptr) return;
     // Opaque pictures need no blending, and the software rasteriser fills them several times
@@ -318,6 +318,12 @@ void SdlRenderBackend::DrawCommand(const RenderFrame& frame, const engine::DrawC
         (c.texture == nullptr || c.texture->opaque()) &&
         std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a == 255; });
     const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    copies_.clear();
+    if (software_ && texture != nullptr && UprightCopies(frame, c, copies_)) {
+        DrawCopies(texture, *c.texture, clip == whole ? std::nullopt : std::optional(clip), !opaque);
+        return;
+    }
+    SetClip(clip == whole ? std::nullopt : std::optional(clip));
     if (texture) {
         SDL_SetTextureBlendMode(texture, blend);
     } else {
@@ -327,9 +333,9 @@ void SdlRenderBackend::DrawCommand(const RenderFrame& frame, const engine::DrawC
     std::span<const int> indices = frame.IndicesOf(c);
     if (software_) {
         // SDL's software renderer cuts corners to whole pixels; cut here, they are what the frame
-        // damage told apart.
+        // damage told apart. Flat rectangles it fills as rectangles, which clips exactly.
         cut_.clear();
-        if (!SdlScalesACopy(frame, c)) {
+        if (texture == nullptr) {
             for (DrawVertex v : vertices) {
                 v.position = glm::trunc(v.position);
                 cut_.push_back(v);
@@ -352,6 +358,38 @@ void SdlRenderBackend::DrawCommand(const RenderFrame& frame, const engine::DrawC
                           reinterpret_cast<const float*>(base + offsetof(DrawVertex, uv)), stride,
                           static_cast<int>(drawn.size()), indices.data(), static_cast<int>(indices.size()),
                           sizeof(int));
+}
+
+void SdlRenderBackend::SetClip(std::optional<PixelRect> clip) {
+    if (clip) {
+        const SDL_Rect rect = ToSdl(*clip);
+        SDL_RenderSetClipRect(renderer_, &rect);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+void SdlRenderBackend::DrawCopies(SDL_Texture* texture, const Texture& source, std::optional<PixelRect> clip,
+                                  bool blend) {
+    constexpr Color32 kWhite{255, 255, 255, 255};
+    // Scaled and tinted pictures first: making one switches the render target.
+    for (Copy& copy : copies_) {
+        if (copy.to.width <= 0 || copy.to.height <= 0) {
+            copy.picture = nullptr;
+        } else if (copy.from.width == copy.to.width && copy.from.height == copy.to.height && copy.tint == kWhite) {
+            copy.picture = texture;
+        } else {
+            copy.picture = pictures_.Get(texture, source.id(), source.version(), copy.from, copy.to.width,
+                                         copy.to.height, copy.tint);
+        }
+    }
+    SetClip(clip);
+    for (const Copy& copy : copies_) {
+        if (copy.picture == nullptr) continue;
+        SDL_SetTextureBlendMode(copy.picture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const SDL_Rect from = ToSdl(copy.from), to = ToSdl(copy.to);
+        SDL_RenderCopy(renderer_, copy.picture, copy.picture == texture ? &from : nullptr, &to);
+    }
 }
 
 void SdlRenderBackend::Present(const RenderFrame& frame) {

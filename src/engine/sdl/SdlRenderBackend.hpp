@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "engine/render/FrameDamage.hpp"
 #include "engine/render/RenderBackend.hpp"
 #include "engine/render/StillPrefix.hpp"
+#include "engine/sdl/SdlPictureCache.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -71,6 +73,13 @@ public:
     const char* rendererName() const;
     std::size_t texturesUploaded() const { return textures_.size(); }
 
+    // One upright rectangle of a command drawn in software as a copy: texels, pixels, tint.
+    struct Copy {
+        PixelRect from, to;
+        Color32 tint;
+        SDL_Texture* picture = nullptr;  // what is copied: the texture itself, or a scaled picture of it
+    };
+
 private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
@@ -84,6 +93,9 @@ private:
     void DropDeadTextures();
     // Draws a command cut to `within` (and to its own clip).
     void DrawCommand(const RenderFrame& frame, const engine::DrawCommand& command, const PixelRect& within);
+    void SetClip(std::optional<PixelRect> clip);
+    // Draws copies_ of `texture` cut to `clip`.
+    void DrawCopies(SDL_Texture* texture, const Texture& source, std::optional<PixelRect> clip, bool blend);
     // Mends the kept picture where the frame changed and copies it out; false when the renderer
     // cannot keep one.
     bool DrawDamage(const RenderFrame& frame);
@@ -108,6 +120,8 @@ private:
     bool retainingFailed_ = false;
     std::vector<DrawVertex> cut_;  // a command's corners as drawn in software
     std::vector<int> sequence_;    // 0, 1, 2, ...
+    std::vector<Copy> copies_;
+    SdlPictureCache pictures_{renderer_};
     // The leading commands that held still, kept drawn in a texture of the frame's size and
     // copied in instead of drawn again while they hold still.
     StillPrefix still_;
