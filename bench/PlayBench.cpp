@@ -5,8 +5,8 @@
 //                 SDL's software renderer onto a 1280×720 surface: the frame time's median, 99th
 //                 percentile and worst, over every frame of the match, and the same past its
 //                 first second (the frames that build the boot and game scenes)
-//   ClearFrame    the same backend drawing a frame that only clears the 1280×720 surface (the
-//                 floor of any frame)
+//   ClearFrame    the same backend drawing a frame that only clears the 1280×720 surface in a new
+//                 colour each time (the floor of a frame that changes all over)
 //   FirstFrame    `yut play --headless --screenshot FILE --at 0` spawned from fork until it reports
 //                 the saved frame: process start, libraries, assets, the game scene, the first
 //                 frame drawn offscreen and written as PNG
@@ -149,9 +149,12 @@ void ClearFrame(benchmark::State& state) {
         return;
     }
     engine::RenderFrame frame;
-    frame.Reset(kWidth, kHeight);
-    frame.Clear({0.36f, 0.08f, 0.06f, 1.0f}, std::nullopt, "Board Camera");
+    float shade = 0;
     for (auto _ : state) {
+        // A new colour each frame, so all of it is drawn again.
+        shade = shade > 0.5f ? 0.0f : shade + 0.01f;
+        frame.Reset(kWidth, kHeight);
+        frame.Clear({0.36f, 0.08f, shade, 1.0f}, std::nullopt, "Board Camera");
         offscreen->Draw(frame);
         benchmark::DoNotOptimize(offscreen.get());
     }

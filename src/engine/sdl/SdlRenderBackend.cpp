@@ -241,8 +241,16 @@ bool SdlRenderBackend::DrawDamage(const RenderFrame& frame) {
     const SDL_Rect gameArea = ToSdl(gameArea_);
     SDL_RenderSetViewport(renderer_, &gameArea);
     SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
-    const SDL_Rect to{0, 0, frame.width(), frame.height()};
-    SDL_RenderCopy(renderer_, picture_, nullptr, &to);
+    if (surface_ != nullptr) {
+        // Our own surface keeps what it was given: only the mended areas change.
+        for (const PixelRect& area : areas) {
+            const SDL_Rect rect = ToSdl(area);
+            SDL_RenderCopy(renderer_, picture_, &rect, &rect);
+        }
+    } else {
+        const SDL_Rect to{0, 0, frame.width(), frame.height()};
+        SDL_RenderCopy(renderer_, picture_, nullptr, &to);
+    }
     return true;
 }
 
