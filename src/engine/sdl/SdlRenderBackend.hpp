@@ -13,10 +13,15 @@
 // The window's backend draws the frame into the game area (set with SetGameArea) and clears the
 // bars around it black.
 //
-// SDL's software rasteriser blends 10-30 ns a pixel, so a software backend keeps the last picture
-// in a texture and only draws again where the frame changed (FrameDamage), cut to those areas.
-// The leading commands that held still for a while (the table and the board) are kept drawn in a
-// second texture, whose pixels are copied into a changed area instead of filling them again.
+// SDL's software rasteriser blends 10-30 ns a pixel, so a software backend:
+//   - keeps the last picture in a texture and only draws again where the frame changed
+//     (FrameDamage), cut to those areas;
+//   - keeps the leading commands that held still for a while (the table and the board) drawn in
+//     a second texture, whose pixels are copied into a changed area instead of filled again;
+//   - draws upright pictures (panels, text, plates) as unscaled copies, of pictures scaled and
+//     tinted beforehand where needed (SdlPictureCache), which SDL blends at 3-12 ns a pixel.
+// Every command is drawn the same way whether a changed area cuts it or not, so the mended
+// picture is the one drawing the frame whole gives.
 #include <array>
 #include <cstdint>
 #include <memory>
