@@ -216,6 +216,21 @@ TEST_F(SdlRenderBackendTest, UploadsATextureAgainWhenItsPixelsChangeAndDropsItWh
 namespace engine {
 namespace {
 
+// Draws `frame` with `kept` (which mends its last picture) and with a new backend that draws it
+// whole, and expects the same pixels.
+void ExpectSamePictureAsDrawnWhole(SdlRenderBackend& kept, const RenderFrame& frame, int step) {
+    std::string error;
+    kept.Draw(frame);
+    auto whole = SdlRenderBackend::CreateOffscreen(frame.width(), frame.height(), error);
+    ASSERT_TRUE(whole) << error;
+    whole->Draw(frame);
+    const Bitmap a = kept.ReadPixels(), b = whole->ReadPixels();
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x)
+            ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y << " step " << step;
+    }
+}
+
 // A frame of a still background (a clear, a full opaque quad, a translucent disc) under a small
 // square that moves along with `step`; `shade` recolours the background.
 void StillBackgroundFrame(RenderFrame& frame, const TexturePtr& disc, int step, std::uint8_t shade) {
@@ -244,15 +259,8 @@ TEST(SdlRenderBackendKeptTest, AKeptStillBackgroundGivesThePictureOfDrawingEachF
     // is made, used, dropped when it changes and made again.
     for (int step = 0; step < 40; ++step) {
         StillBackgroundFrame(frame, disc, step, step < 20 ? 170 : 90);
-        kept->Draw(frame);
-        auto whole = SdlRenderBackend::CreateOffscreen(32, 24, error);
-        ASSERT_TRUE(whole) << error;
-        whole->Draw(frame);
-        const Bitmap a = kept->ReadPixels(), b = whole->ReadPixels();
-        for (int y = 0; y < 24; ++y) {
-            for (int x = 0; x < 32; ++x)
-                ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y << " step " << step;
-        }
+        ExpectSamePictureAsDrawnWhole(*kept, frame, step);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -326,15 +334,8 @@ TEST(SdlRenderBackendKeptTest, MendingTheKeptPictureWhereFramesChangeGivesThePic
     RenderFrame frame;
     for (int step = 0; step < 40; ++step) {
         BusyFrame(frame, disc, card, step);
-        kept->Draw(frame);
-        auto whole = SdlRenderBackend::CreateOffscreen(96, 64, error);
-        ASSERT_TRUE(whole) << error;
-        whole->Draw(frame);
-        const Bitmap a = kept->ReadPixels(), b = whole->ReadPixels();
-        for (int y = 0; y < 64; ++y) {
-            for (int x = 0; x < 96; ++x)
-                ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y << " step " << step;
-        }
+        ExpectSamePictureAsDrawnWhole(*kept, frame, step);
+        if (HasFatalFailure()) return;
     }
 }
 
