@@ -29,7 +29,8 @@ const TapPick::Result& TapPick::For(long frame) {
     if (ui && ui->IsPointerOverGameObject(touch.fingerId)) return result_;
     if (const auto ray = MainCameraRay(touch.position)) {
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(*ray, hit)) result_.hit = hit.object;
+        constexpr int kPickedLayers = engine::Physics::kDefaultRaycastLayers & ~(1 << kSticksLayer);
+        if (engine::Physics::Raycast(*ray, hit, engine::Physics::kInfinity, kPickedLayers)) result_.hit = hit.object;
     }
     return result_;
 }

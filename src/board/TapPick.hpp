@@ -9,7 +9,9 @@
 //   if (tap.began && tap.hit && tap.hit->name == gameObject().name) OnClick();
 //
 // A tap counts only in the frame touch 0 begins, however long it is held; a touch that begins on
-// a UI graphic that takes the pointer hits nothing in the world.
+// a UI graphic that takes the pointer hits nothing in the world. The sticks are not picked: they
+// tumble over the board and lie there for a while, and a tap goes through them to the place or
+// piece under.
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -27,6 +29,9 @@ public:
         glm::vec2 position{0.0f};         // touch 0's screen position, pixels from the bottom left
         engine::Ref<engine::Object> hit;  // the nearest collider's object, or empty
     };
+
+    // The game scene's layer of the sticks.
+    static constexpr int kSticksLayer = 9;
 
     // This frame's result for the running runtime (a runtime service, cast on first use).
     static const Result& ThisFrame();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.hpp"
+#include "board/TapPick.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "network/SocketManager.hpp"
 #include "network/wire/ByteConverter.hpp"
@@ -71,6 +73,18 @@ TEST_F(PlaceTest, ATapOnALitPlaceAsksTheServerToMoveTheSelectedUnitThere) {
     EXPECT_EQ(MovesSent(), (std::vector<std::string>{"1\n1\n3", "1\n1\n42"}));
     EXPECT_TRUE(PlaceAt(3)->selectable()) << "nothing changes until the server answers";
     EXPECT_EQ(status->selectedUnit().Value(), 1);
+}
+
+TEST_F(PlaceTest, ATapGoesThroughAStickLyingOverALitPlace) {
+    Light(1, {3});
+    // A stick between the camera and the place, on the sticks' layer.
+    engine::Object& stick = runtime.CreateObject("Yut0");
+    stick.layer = yut::TapPick::kSticksLayer;
+    stick.transform().SetPosition(glm::mix(mainCamera->transform().position(), PlacePosition(3), 0.5f));
+    stick.AddComponent<engine::BoxCollider>()->size = glm::vec3(0.5f);
+    Step();
+    Tap(PlacePosition(3));
+    EXPECT_EQ(MovesSent(), (std::vector<std::string>{"1\n1\n3"}));
 }
 
 TEST_F(PlaceTest, TapsThatMustNotMoveSendNothing) {
