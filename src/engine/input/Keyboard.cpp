@@ -11,7 +11,7 @@ const Keyboard::State& Keyboard::Find(Key key) const {
 }
 
 void Keyboard::Update() {
-    for (auto& [key, state] : keys_) state.down = state.up = false;
+    for (auto& [key, state] : keys_) state.down = state.up = state.repeated = false;
     std::deque<RawKey>& waiting = waiting_;  // a member: a steady frame allocates nothing
     waiting.clear();
     while (!raw_.empty()) {
@@ -34,6 +34,12 @@ void Keyboard::Update() {
         }
     }
     raw_.swap(waiting);
+    for (const Key key : pendingRepeats_) {
+        if (auto found = keys_.find(key); found != keys_.end() && found->second.held && !found->second.down) {
+            found->second.repeated = true;
+        }
+    }
+    pendingRepeats_.clear();
     inputString_.swap(pendingText_);
     pendingText_.clear();
     composition_ = pendingComposition_;

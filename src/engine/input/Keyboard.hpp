@@ -5,10 +5,12 @@
 // the last frame, `composition()` the text still being composed, shown under the caret.
 //
 //   if (Input::GetKeyDown(Key::Return)) Send();
+//   if (keyboard.GetKeyPressed(Key::Backspace)) EraseOne();   // again and again while held
 //   field.Insert(Input::inputString());
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -54,6 +56,8 @@ class Keyboard {
 public:
     void FeedKeyDown(Key key) { raw_.push_back({key, true}); }
     void FeedKeyUp(Key key) { raw_.push_back({key, false}); }
+    // The platform's key repeat of a held key.
+    void FeedKeyRepeat(Key key) { pendingRepeats_.push_back(key); }
     void FeedText(std::string utf8) { pendingText_ += utf8; }
     void FeedComposition(Composition composition) { pendingComposition_ = std::move(composition); }
 
@@ -62,6 +66,8 @@ public:
     bool GetKey(Key key) const { return Find(key).held; }
     bool GetKeyDown(Key key) const { return Find(key).down; }
     bool GetKeyUp(Key key) const { return Find(key).up; }
+    // Down this frame, or repeated by the platform while held: what editing keys act on.
+    bool GetKeyPressed(Key key) const { return Find(key).down || Find(key).repeated; }
     const std::string& inputString() const { return inputString_; }
     const Composition& composition() const { return composition_; }
 
@@ -78,12 +84,14 @@ private:
         bool held = false;
         bool down = false;
         bool up = false;
+        bool repeated = false;
     };
     const State& Find(Key key) const;
 
     std::deque<RawKey> raw_;
     std::deque<RawKey> waiting_;
     std::unordered_map<Key, State> keys_;
+    std::vector<Key> pendingRepeats_;
     std::string pendingText_;
     std::string inputString_;
     Composition pendingComposition_;

@@ -46,6 +46,7 @@ void SimulatedInput::PressKey(Key key) {
     KeyDown(key);
     KeyUp(key);
 }
+void SimulatedInput::RepeatKey(Key key) { target_->keyboard().FeedKeyRepeat(key); }
 void SimulatedInput::Type(const std::string& utf8) { target_->keyboard().FeedText(utf8); }
 void SimulatedInput::Compose(const std::string& utf8, int cursor) {
     target_->keyboard().FeedComposition({utf8, cursor});

@@ -39,6 +39,8 @@ public:
     void KeyUp(Key key);
     // Down and up (seen over two frames).
     void PressKey(Key key);
+    // The platform repeating a held key.
+    void RepeatKey(Key key);
     // Text as an input method commits it, and the text it is still composing.
     void Type(const std::string& utf8);
     void Compose(const std::string& utf8, int cursor);

@@ -103,10 +103,11 @@ bool SdlInputSource::Handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.repeat != 0) return true;
             const Key key = KeyOf(e.key.keysym.sym);
             if (key == Key::Unknown) return false;
-            if (e.type == SDL_KEYDOWN) {
+            if (e.key.repeat != 0) {
+                if (e.type == SDL_KEYDOWN) input_->keyboard().FeedKeyRepeat(key);
+            } else if (e.type == SDL_KEYDOWN) {
                 input_->keyboard().FeedKeyDown(key);
             } else {
                 input_->keyboard().FeedKeyUp(key);

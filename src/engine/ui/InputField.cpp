@@ -189,7 +189,7 @@ bool InputField::HandleKeys(bool& submit, bool& cancel) {
     bool changed = false;
     if (keys.GetKeyDown(Key::Return) || keys.GetKeyDown(Key::KeypadEnter)) submit = true;
     if (keys.GetKeyDown(Key::Escape)) cancel = true;
-    if (!readOnly && keys.GetKeyDown(Key::Backspace)) {
+    if (!readOnly && keys.GetKeyPressed(Key::Backspace)) {
         if (DeleteSelection()) {
             changed = true;
         } else if (caret_ > 0) {
@@ -199,7 +199,7 @@ bool InputField::HandleKeys(bool& submit, bool& cancel) {
             changed = true;
         }
     }
-    if (!readOnly && keys.GetKeyDown(Key::Delete)) {
+    if (!readOnly && keys.GetKeyPressed(Key::Delete)) {
         if (DeleteSelection()) {
             changed = true;
         } else if (caret_ < text_.size()) {
@@ -208,13 +208,13 @@ bool InputField::HandleKeys(bool& submit, bool& cancel) {
         }
     }
     const bool selecting = anchor_ != caret_;
-    if (keys.GetKeyDown(Key::Left)) {
+    if (keys.GetKeyPressed(Key::Left)) {
         if (selecting && !shift)
             SetCaretPosition(std::min(anchor_, caret_));
         else
             SetCaretPosition(Utf8::Previous(text_, caret_), shift);
     }
-    if (keys.GetKeyDown(Key::Right)) {
+    if (keys.GetKeyPressed(Key::Right)) {
         if (selecting && !shift)
             SetCaretPosition(std::max(anchor_, caret_));
         else

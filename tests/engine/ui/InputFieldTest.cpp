@@ -92,6 +92,36 @@ TEST_F(InputFieldTest, TypingWithCompositionBackspaceAndEnterSubmits) {
     EXPECT_EQ(field->text(), "aXb");
 }
 
+TEST_F(InputFieldTest, AHeldEditingKeyActsAgainAtEachRepeatAndOnlyWhileHeld) {
+    Tap({450, 120});
+    input.Type("abcdef");
+    Step();
+    input.KeyDown(Key::Backspace);
+    Step();
+    EXPECT_EQ(field->text(), "abcde");
+    Step();
+    EXPECT_EQ(field->text(), "abcde") << "held without a repeat: nothing more";
+    for (int i = 0; i < 2; ++i) {
+        input.RepeatKey(Key::Backspace);
+        Step();
+    }
+    EXPECT_EQ(field->text(), "abc");
+    input.KeyUp(Key::Backspace);
+    Step();
+    input.RepeatKey(Key::Backspace);  // a repeat that arrives after the release
+    Step();
+    EXPECT_EQ(field->text(), "abc");
+    input.KeyDown(Key::Left);
+    Step();
+    input.RepeatKey(Key::Left);
+    Step();
+    input.KeyUp(Key::Left);
+    Step();
+    input.Type("X");
+    Step();
+    EXPECT_EQ(field->text(), "aXbc");
+}
+
 TEST_F(InputFieldTest, SelectionLimitAndDeleteEditLikeATextBox) {
     field->characterLimit = 5;
     Tap({450, 120});
