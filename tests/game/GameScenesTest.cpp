@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/assets/AssetPath.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/CameraMath.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -177,6 +179,47 @@ TEST_F(GameScenesTest, TheGameSceneHoldsTheServicesAsItsFileSetsThem) {
     EXPECT_EQ(mesh->faces.size(), 6u);
     EXPECT_EQ(mat->GetComponent<engine::MeshRenderer>()->sortingOrder, 1);
     EXPECT_NE(engine::FindObjectByPath(scene, "Directional Light")->GetComponent<engine::Light>(), nullptr);
+}
+
+// At 1280x720 a piece standing on the board's far row is drawn about 70 px tall: the row lies far
+// enough below the window's top edge for it to stand clear, without the board shrinking for it,
+// and the near row keeps the board's frame clear of the sticks lying at rest.
+TEST_F(GameScenesTest, TheBoardsFarRowLeavesAStandingPieceRoomBelowTheTopEdge) {
+    module->Boot();
+    pump->Step();
+    auto& scene = module->runtime().activeScene();
+    auto* camera = engine::FindObjectByPath(scene, "Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const auto* lens = camera->GetComponent<engine::Camera>();
+    const glm::vec2 screen{1280, 720};
+    const auto onScreen = [&](const std::string& path) {
+        const engine::Object* object = engine::FindObjectByPath(scene, path);
+        EXPECT_NE(object, nullptr) << path;
+        if (object == nullptr) return glm::vec2(0.0f);
+        return glm::vec2(engine::WorldToScreenPoint(camera->transform().localToWorldMatrix(), lens->projection(), screen,
+                                                    object->transform().position()));
+    };
+    for (int place = 5; place <= 10; ++place) {
+        SCOPED_TRACE(place);
+        EXPECT_GE(screen.y - onScreen("BoardRoot/Board/Places/" + std::to_string(place)).y, 84.0f);
+    }
+    EXPECT_GE(onScreen("BoardRoot/Board/Places/5").x - onScreen("BoardRoot/Board/Places/10").x, 370.0f)
+        << "the far row is as wide as it was";
+    float sticksTop = 0;
+    for (int i = 0; i < 4; ++i) {
+        const engine::Object* stick = engine::FindObjectByPath(scene, "YutObject/Yut" + std::to_string(i));
+        ASSERT_NE(stick, nullptr);
+        // A stick lies along the table's depth: its far end is half its length (0.24 m) ahead.
+        const glm::vec3 farEnd = stick->transform().position() + glm::vec3(0, 0, 0.12f);
+        sticksTop = std::max(sticksTop, engine::WorldToScreenPoint(camera->transform().localToWorldMatrix(),
+                                                                   lens->projection(), screen, farEnd)
+                                            .y);
+    }
+    for (int place : {15, 16, 17, 18, 19, 40}) {
+        SCOPED_TRACE(place);
+        EXPECT_GE(onScreen("BoardRoot/Board/Places/" + std::to_string(place)).y - sticksTop, 70.0f)
+            << "room for the board's frame between the near row and the sticks";
+    }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // Arabic letters joined into their contextual presentation forms (initial, medial, final,
 // isolated, and the lam-alef ligatures) and each line put in visual order by the bidirectional
 // algorithm, with the paragraph running right to left. Digits and Latin runs keep their own
-// order inside it; mirrored brackets are mirrored. Built on GNU FriBidi.
+// order inside it, and a signed number its sign in front ("+20", not "20+"); mirrored brackets
+// are mirrored. Built on GNU FriBidi.
 //
 //   std::string shown = engine::RightToLeftText::DisplayForm("مرحبا Ali");   // "Ali ابحرم", joined
 //

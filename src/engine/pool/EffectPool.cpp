@@ -90,8 +90,9 @@ Object* EffectPool::Spawn(std::string_view name, glm::vec3 position, glm::quat r
         instance.fresh = true;
         instance.remaining = effect->lifetime;
         object.SetActive(true);
-        // A reused instance plays its authored tweens again from their start, as a new one would.
-        for (TweenAnimation* tweens : object.GetComponentsInChildren<TweenAnimation>()) tweens->Restart();
+        // A reused instance plays its authored tweens again from their start, as a new one would,
+        // and its moves start where it is placed now, not where it first played.
+        for (TweenAnimation* tweens : object.GetComponentsInChildren<TweenAnimation>()) tweens->RestartFromHere();
         return &object;
     }
     return Make(*effect, position, rotation, parent);

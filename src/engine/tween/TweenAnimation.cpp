@@ -8,6 +8,7 @@
 #include "engine/core/ColorTarget.hpp"
 #include "engine/core/JsonVector.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/RectTransform.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tween/Tweens.hpp"
 
@@ -196,8 +197,7 @@ void TweenAnimation::EnsureCreated() {
     if (created_ || IsDestroyed()) return;
     created_ = true;
     for (const Track& track : tweens) {
-        Object* on = track.target.get();
-        if (!on) on = track.targetPath.empty() ? &gameObject() : gameObject().FindChild(track.targetPath);
+        Object* on = TargetOf(track);
         if (!on) {
             Log::Error("Tween animation on \"{}\": its {} tween names no object (\"{}\")", gameObject().name,
                        TypeName(track.type), track.targetPath);
@@ -215,6 +215,11 @@ void TweenAnimation::EnsureCreated() {
         if (!autoPlay) handle.Pause();
         handles_.push_back(std::move(handle));
     }
+}
+
+Object* TweenAnimation::TargetOf(const Track& track) {
+    if (Object* on = track.target.get()) return on;
+    return track.targetPath.empty() ? &gameObject() : gameObject().FindChild(track.targetPath);
 }
 
 TweenHandle TweenAnimation::Create(const Track& track, Object& on) const {
@@ -258,6 +263,38 @@ void TweenAnimation::Rewind() {
 
 void TweenAnimation::Restart() {
     Rewind();
+    for (TweenHandle& handle : handles_) handle.Play();
+}
+
+void TweenAnimation::RestartFromHere() {
+    EnsureCreated();
+    struct Place {
+        Ref<Object> object;
+        glm::vec3 local;
+        glm::vec2 anchored;
+    };
+    std::vector<Place> places;
+    for (const Track& track : tweens) {
+        if (track.type != TweenType::Move && track.type != TweenType::LocalMove &&
+            track.type != TweenType::AnchorPosition)
+            continue;
+        Object* on = TargetOf(track);
+        if (!on) continue;
+        const RectTransform* rect = on->rectTransform();
+        places.push_back({Ref<Object>(on), on->transform().localPosition(),
+                          rect ? rect->anchoredPosition() : glm::vec2(0.0f)});
+    }
+    Rewind();
+    for (const Place& place : places) {
+        if (!place.object) continue;
+        place.object->transform().SetLocalPosition(place.local);
+        if (RectTransform* rect = place.object->rectTransform()) rect->SetAnchoredPosition(place.anchored);
+    }
+    // Made again, the tweens take their start values (where not authored) from now.
+    for (TweenHandle& handle : handles_) handle.Kill();
+    handles_.clear();
+    created_ = false;
+    EnsureCreated();
     for (TweenHandle& handle : handles_) handle.Play();
 }
 

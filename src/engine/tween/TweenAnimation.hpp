@@ -6,6 +6,7 @@
 //   for (auto* pop : image.GetComponents<TweenAnimation>()) pop->Restart();
 //   overlay->Play();                       // resumes where it was paused or rewound
 //   overlay->Rewind(); overlay->Pause();   // back to the start values, standing still
+//   puff->RestartFromHere();               // a pooled effect placed somewhere new plays there
 //
 // Each tween acts on `target` (a reference the scene loader sets), else on the child at
 // `targetPath` below this object, else on this object. The tweens are made when the component
@@ -54,6 +55,10 @@ public:
     void Pause();
     void Rewind();
     void Restart();
+    // Restart for an object that was moved since its tweens last ran (a pooled effect placed
+    // anew): every value goes back to its start except where the moved objects now stand, and the
+    // moves start from there. A plain Restart would put them back where they first started.
+    void RestartFromHere();
     void Complete();
     bool IsPlaying() const;
     // Every tween has played to its end (endless loops never do).
@@ -72,6 +77,7 @@ public:
 
 private:
     void EnsureCreated();
+    Object* TargetOf(const Track& track);
     TweenHandle Create(const Track& track, Object& on) const;
 
     std::vector<TweenHandle> handles_;

@@ -13,7 +13,8 @@ struct DisplayCase {
 
 // Presentation forms: FEE3 meem initial, FEAE ra final, FEA3 ha initial, FE92 ba medial, FE8E alef
 // final, FEB3 seen initial, FEFC lam-alef final, FEFB lam-alef isolated, FEE1 meem isolated, FECB
-// ayn initial, FEAA dal final, FEA9 dal isolated, FEE7 noon initial, FECC ayn medial, FEE2 meem final.
+// ayn initial, FEAA dal final, FEA9 dal isolated, FEE7 noon initial, FECC ayn medial, FEE2 meem final,
+// FED8 qaf medial, FEC1 tah isolated.
 TEST(RightToLeftTextTest, JoinsArabicLettersAndTurnsEachLineForALeftToRightRenderer) {
     const DisplayCase cases[] = {
         {"marhaba: joining breaks after ra", "مرحبا", U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
@@ -25,6 +26,14 @@ TEST(RightToLeftTextTest, JoinsArabicLettersAndTurnsEachLineForALeftToRightRende
         {"brackets are mirrored", "(نعم)", U"(\uFEE2\uFECC\uFEE7)"},
         {"each line on its own", "لا\nمرحبا", U"\uFEFB\n\uFE8E\uFE92\uFEA3\uFEAE\uFEE3"},
         {"Latin alone is unchanged", "Kim 2", U"Kim 2"},
+        {"a rank point change shows its sign first", "+20", U"+20"},
+        {"a loss too", "-10", U"-10"},
+        {"a signed number after an Arabic word, sign first", "نقاط +20", U"+20 \uFEC1\uFE8E\uFED8\uFEE7"},
+        {"before an Arabic word", "-10 نقاط", U"\uFEC1\uFE8E\uFED8\uFEE7 -10"},
+        {"in brackets with a percent", "(+20%)", U"(+20%)"},
+        {"a minus sign as typeset", "\u221210", U"\u221210"},
+        {"a hyphen between digits is no sign", "5-3", U"5-3"},
+        {"inside a Latin run it stays in the run", "I got +3", U"I got +3"},
         {"empty", "", U""},
     };
     for (const auto& c : cases) {

@@ -65,25 +65,49 @@ TEST_F(EffectPoolTest, SpawnReusesTheIdleInstanceOnceItsLifetimeIsOver) {
     EXPECT_EQ(again->parent(), nullptr);
 }
 
-TEST_F(EffectPoolTest, AReusedInstancePlaysItsAuthoredTweensAgainFromTheStart) {
+TEST_F(EffectPoolTest, AReusedInstancePlaysItsAuthoredTweensAgainFromTheStartWhereItIsPlacedNow) {
+    // The dust puff's tweens: it spreads from a small scale and rises a little from where it lands.
     pool.Register(
-        "Ring",
+        "Puff",
         [](Object& o) {
+            auto* tweens = o.AddComponent<TweenAnimation>();
             TweenAnimation::Track grow;
             grow.hasFrom = true;
             grow.from = glm::vec4(0.1f);
             grow.to = glm::vec4(1.0f);
             grow.duration = 0.5;
-            o.AddComponent<TweenAnimation>()->tweens.push_back(grow);
+            tweens->tweens.push_back(grow);
+            TweenAnimation::Track rise;
+            rise.type = TweenAnimation::TweenType::LocalMove;
+            rise.relative = true;
+            rise.to = glm::vec4(0, 0.5f, 0, 0);
+            rise.duration = 0.5;
+            tweens->tweens.push_back(rise);
         },
         0.75);
-    Object* ring = pool.Spawn("Ring", {0, 0, 0});
-    Frames(8);  // grown, then back in the pool
-    ASSERT_FALSE(ring->activeSelf());
-    EXPECT_FLOAT_EQ(ring->transform().localScale().x, 1.0f);
-    ASSERT_EQ(pool.Spawn("Ring", {1, 0, 0}), ring);
+    pool.Preload("Puff", 1);  // made, and its tweens run, at the origin
+    Frames(2);
+    Object* puff = pool.Spawn("Puff", {1, 0, 0});
+    ASSERT_NE(puff, nullptr);
+    ASSERT_EQ(pool.CountIdle("Puff"), 0) << "the preloaded instance is the one spawned";
     Frames(1);
-    EXPECT_LT(ring->transform().localScale().x, 0.5f) << "grows again from its start";
+    EXPECT_LT(puff->transform().localScale().x, 0.5f) << "grows again from its start";
+    EXPECT_EQ(puff->transform().position().x, 1.0f) << "stays where it was placed, not where it was preloaded";
+    Frames(7);  // risen, then back in the pool
+    ASSERT_FALSE(puff->activeSelf());
+    EXPECT_FLOAT_EQ(puff->transform().localScale().x, 1.0f);
+    EXPECT_EQ(puff->transform().position(), glm::vec3(1, 0.5f, 0));
+
+    ASSERT_EQ(pool.Spawn("Puff", {4, 0, 2}), puff);
+    Frames(2);
+    EXPECT_LT(puff->transform().localScale().x, 0.5f);
+    const glm::vec3 rising = puff->transform().position();
+    EXPECT_EQ(rising.x, 4.0f);
+    EXPECT_EQ(rising.z, 2.0f);
+    EXPECT_GT(rising.y, 0.0f);
+    EXPECT_LT(rising.y, 0.5f);
+    Frames(3);
+    EXPECT_EQ(puff->transform().position(), glm::vec3(4, 0.5f, 2)) << "rises by its amount from the new place";
 }
 
 TEST_F(EffectPoolTest, DestroyedInstancesAreReplacedAndUnknownNamesAreNamedInTheError) {

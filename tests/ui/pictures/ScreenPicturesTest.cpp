@@ -4,11 +4,13 @@
 //   loading_<lang>   the loading panel before the start data
 //   panel_<lang>     the user's panel on its turn: glow, timer, two throw tiles and a chat balloon
 //   countdown_<lang> the plate naming the first player with the 3 of the countdown
+//   first_throw_<lang> the first player's throw result popping over the countdown's plate
 //   result_<lang>    the result screen of a lost match
 // YUT_UPDATE_REFERENCES=1 writes the references instead of comparing (then look at every one);
 // a mismatch leaves the picture drawn in the build's ui-picture-failures/ folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -19,7 +21,9 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/locale/Localization.hpp"
+#include "engine/render/RecordingRenderBackend.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/SceneDocument.hpp"
@@ -29,7 +33,10 @@
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextRasterizer.hpp"
 #include "engine/ui/FontTextRenderer.hpp"
+#include "engine/tween/TweenAnimation.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/GameComponents.hpp"
+#include "game/YutThrowController.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "ui/IGameStatus.hpp"
 #include "ui/ProfileInfo.hpp"
@@ -234,6 +241,42 @@ TEST_P(ScreenPicturesTest, TheCountdownNamesTheFirstPlayerThenCounts) {
     status->startPlayer.SetValue(1);
     Run(2.1);  // the plate has popped; the 3 is at full size
     engine::test::ExpectMatchesReference(Crop(340, 150, 600, 360), Name("countdown"));
+}
+
+TEST_P(ScreenPicturesTest, TheFirstThrowsResultDrawsOverTheCountdownsPlate) {
+    // A fast match throws while the countdown still names the first player: the result that just
+    // came is the news, so it draws over the plate.
+    auto recording = std::make_shared<engine::RecordingRenderBackend>();
+    runtime.services().Get<engine::RenderSystem>().AddBackend(recording);
+    Run(0.1);
+    status->gameStart.SetValue(lineups);
+    FillPanels();
+    status->startPlayer.SetValue(1);
+    Run(1.7);  // the plate is up
+    // The result images pop as the throw controller pops them.
+    const std::pair<const char*, std::string> pops[] = {
+        {"Canvas/YutResult/YutResultImage", YutThrowController::ResultImageTerm(YutResult::GAE)},
+        {"Canvas/YutResult/YutResultSpaceImage", YutThrowController::ResultSpaceImageTerm(YutResult::GAE)}};
+    for (const auto& [path, term] : pops) {
+        engine::Object* image = Find(path);
+        ASSERT_NE(image, nullptr) << path;
+        image->GetComponent<engine::Image>()->sprite =
+            engine::Resources::Load<engine::Sprite>(YutThrowController::SpritePath(term));
+        image->SetActive(true);
+        for (auto* pop : image->GetComponents<engine::TweenAnimation>()) pop->Restart();
+    }
+    Run(0.6);
+
+    const std::vector<std::string> sources = recording->Sources();
+    const auto drawn = [&](const std::string& name) {
+        return std::find(sources.begin(), sources.end(), name) - sources.begin();
+    };
+    const auto plate = drawn("NickNameBox");
+    ASSERT_LT(plate, std::ssize(sources)) << "the countdown's plate is shown";
+    EXPECT_GT(drawn("YutResultImage"), plate);
+    EXPECT_GT(drawn("YutResultSpaceImage"), plate);
+    EXPECT_LT(drawn("YutResultSpaceImage"), std::ssize(sources)) << "the result's plate is shown";
+    engine::test::ExpectMatchesReference(Crop(340, 150, 600, 360), Name("first_throw"));
 }
 
 TEST_P(ScreenPicturesTest, TheResultScreenListsWinnersFirstWithTheUsersRowHighlighted) {
