@@ -3,9 +3,10 @@
  *
  * It hands the module a session text (as a host that has logged its user in would), steps frames
  * at 60 per second with the real clock, prints the match as the module reports it, and ends when
- * the module asks to finish the activity (exit status 0). Every tenth frame the module draws into
- * an offscreen SDL surface (a software renderer), as a host without a window of its own would;
- * at the end the host checks that a drawn picture was not one flat colour.
+ * the module asks to finish the activity (exit status 0). Every tenth frame, and the last when no
+ * drawn frame showed a picture yet, the module draws into an offscreen SDL surface (a software
+ * renderer), as a host without a window of its own would; at the end the host checks that a
+ * drawn picture was not one flat colour.
  *
  *   c-host --session-file session.txt [--assets DIR] [--max-seconds N]
  *
@@ -178,6 +179,12 @@ int main(int argc, char** argv) {
         next += period;
         if (next < now) next = now;
         sleep_until(next);
+    }
+    /* A loaded machine (a sanitizer build) can play the whole match in a few slow frames: the
+       frame the module finished on shows the picture then. */
+    if (!pictured && yut_draw(module, renderer) == YUT_OK) {
+        ++drawn;
+        pictured = has_several_colours(surface);
     }
     if (finish_requested) {
         printf("c-host: the module asked to finish after %.1f s\n", now_seconds() - started);
