@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/LocalizedText.hpp"
+#include "engine/locale/RightToLeftLayout.hpp"
 #include "engine/pool/PooledEffects.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/resources/Resources.hpp"
@@ -73,8 +74,8 @@ void RegisterCoreComponents(ComponentRegistry& registry);
 }  // namespace engine
 
 YUT_COMPONENT_LIBRARY(engine::RegisterCoreComponents, engine::AudioSource, engine::LocalizedText,
-                      engine::LocalizationParams, engine::SkeletonAnimation, engine::PooledEffects,
-                      engine::TweenAnimation, engine::Animator);
+                      engine::LocalizationParams, engine::RightToLeftLayout, engine::SkeletonAnimation,
+                      engine::PooledEffects, engine::TweenAnimation, engine::Animator);
 
 void engine::RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterCoreComponents(registry);

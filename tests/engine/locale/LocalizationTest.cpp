@@ -6,11 +6,13 @@
 #include <set>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/RectTransform.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/locale/LanguageCode.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/LocalizedText.hpp"
+#include "engine/locale/RightToLeftLayout.hpp"
 #include "engine/locale/RightToLeftText.hpp"
 #include "engine/locale/TermTable.hpp"
 #include "engine/log/Log.hpp"
@@ -130,6 +132,49 @@ TEST_F(LocalizationTest, WhileTheLanguageReadsRightToLeftTextsAreHandedOnInDispl
     text->rightToLeftFix = false;
     text->OnLocalize();
     EXPECT_EQ(label->text(), "يبدأ Ali") << "for a target that shapes text itself";
+}
+
+TEST_F(LocalizationTest, ARightToLeftLayoutMirrorsItsRowWhileTheLanguageReadsRightToLeft) {
+    ASSERT_TRUE(Localization::SetLanguage("en"));
+    // A 700-wide row: a name cell 40 in from the left with a label inside it, and a stretched
+    // background.
+    Object& row = runtime.CreateObject("Row", nullptr, TransformKind::Rect);
+    row.rectTransform()->SetSizeDelta({700, 76});
+    Object& name = runtime.CreateObject("Name", &row, TransformKind::Rect);
+    RectTransform& cell = *name.rectTransform();
+    cell.SetAnchors({0, 1}, {0, 1});
+    cell.SetPivot({0, 1});
+    cell.SetSizeDelta({250, 28});
+    cell.SetAnchoredPosition({40, -4});
+    Object& label = runtime.CreateObject("Label", &name, TransformKind::Rect);
+    label.rectTransform()->SetAnchors({0, 0}, {0.5f, 1});
+    auto* text = label.AddComponent<Text>();
+    text->alignment = TextAnchor::MiddleLeft;
+    Object& background = runtime.CreateObject("Background", &row, TransformKind::Rect);
+    background.rectTransform()->SetAnchors({0, 0}, {1, 1});
+    auto* layout = row.AddComponent<RightToLeftLayout>();
+    runtime.Step(0.02);
+    EXPECT_FALSE(layout->mirrored());
+    EXPECT_EQ(cell.anchoredPosition(), glm::vec2(40, -4));
+
+    Localization::SetLanguage("ar");
+    runtime.Step(0.02);
+    EXPECT_TRUE(layout->mirrored());
+    EXPECT_EQ(cell.anchorMin(), glm::vec2(1, 1));
+    EXPECT_EQ(cell.pivot(), glm::vec2(1, 1));
+    EXPECT_EQ(cell.anchoredPosition(), glm::vec2(-40, -4)) << "40 in from the right edge";
+    EXPECT_EQ(label.rectTransform()->anchorMin(), glm::vec2(0.5f, 0));
+    EXPECT_EQ(label.rectTransform()->anchorMax(), glm::vec2(1, 1));
+    EXPECT_EQ(text->alignment, TextAnchor::MiddleRight);
+    EXPECT_EQ(background.rectTransform()->anchorMin(), glm::vec2(0, 0)) << "a stretched rectangle stays";
+    EXPECT_EQ(background.rectTransform()->anchorMax(), glm::vec2(1, 1));
+
+    Localization::SetLanguage("ko");
+    runtime.Step(0.02);
+    EXPECT_FALSE(layout->mirrored());
+    EXPECT_EQ(cell.anchorMin(), glm::vec2(0, 1));
+    EXPECT_EQ(cell.anchoredPosition(), glm::vec2(40, -4));
+    EXPECT_EQ(text->alignment, TextAnchor::MiddleLeft);
 }
 
 TEST_F(LocalizationTest, TheChoiceIsRememberedForTheNextStart) {
