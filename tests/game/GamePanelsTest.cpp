@@ -18,17 +18,14 @@
 #include "game/ModuleFixture.hpp"
 #include "game/NewYearGameStatusManager.hpp"
 #include "network/SessionManager.hpp"
-#include "network/wire/ByteConverter.hpp"
 #include "support/WireBody.hpp"
 
 namespace yut {
 namespace {
 
-using Kestrane::Network::ByteConverter;
 using Kestrane::Network::Int64ResponseData;
 using Status = NewYearGameStatusManager;
 
-constexpr int kLogin = 10003;
 constexpr int kRoomEnter = 10001;
 constexpr int kGameStart = 30138;
 constexpr int kActivateSkill = 30144;
@@ -52,21 +49,9 @@ protected:
         module->runtime().services().Install<engine::ImageDecoder>(
             std::unique_ptr<engine::ImageDecoder>(std::make_unique<AnyPictureDecoder>()));
         BootAndLink();
-        server.SendFrame(kLogin, 0, support::LoginBody(kUser));
-        ASSERT_TRUE(pump->Until([] {
-            auto* session = Kestrane::Network::SessionManager::Instance();
-            return session != nullptr && session->Session != nullptr;
-        }));
+        LogIn(kUser);
         ASSERT_NE(status(), nullptr);
-        UserRoomDetailData room;
-        room.myIndex = kSeat;
-        for (int seat = 0; seat < 4; ++seat) {
-            UserRoomMemberData member;
-            member.gameIndex = seat;
-            member.userId = seat == kSeat ? kUser : 100 + seat;
-            room.userList.push_back(member);
-        }
-        Deliver(kRoomEnter, ByteConverter::ToByteArray(room), 0);
+        Deliver(kRoomEnter, RoomOfFour(kUser, kSeat));
         std::vector<NewYear2020GameStartData> lineUps(4);
         for (int seat = 0; seat < 4; ++seat) {
             auto& lineUp = lineUps[static_cast<std::size_t>(seat)];
@@ -79,19 +64,13 @@ protected:
                 unit.tier = 1;
             }
         }
-        Deliver(kGameStart, ByteConverter::ListToByteArray(lineUps), static_cast<int32_t>(lineUps.size()));
+        Deliver(kGameStart, lineUps);
         ASSERT_NE(status()->newYear2020GameStartDatas.Value(), nullptr);
     }
 
     Status* status() const { return Status::Instance(); }
     IBoardStatus& board() const { return *GameStatus(); }
 
-    void Deliver(int code, const std::vector<uint8_t>& body, int32_t count) {
-        server.SendFrame(code, count, body);
-        const auto sent = server.SentByteCount();
-        ASSERT_TRUE(pump->Until([&] { return Socket()->ReceivedByteCount() >= sent; }));
-        pump->Step(0.0);
-    }
     void Frames(int count, double dt = 0.02) {
         for (int i = 0; i < count; ++i) pump->Step(dt);
     }
@@ -168,7 +147,7 @@ TEST_F(GamePanelsTest, ASkillAnnouncementSlidesTheBannerInWithTheJobOnTheTeamsBu
     std::vector<Int64ResponseData> announcement(3);
     announcement[0].value = kSeat;
     announcement[2].value = 2;
-    Deliver(kActivateSkill, ByteConverter::ListToByteArray(announcement), 3);
+    Deliver(kActivateSkill, announcement);
     Frames(1);
     EXPECT_TRUE(banner->skillData.empty());
     EXPECT_TRUE(banner->animator->GetCurrentAnimatorStateInfo(0).IsName("Show"));

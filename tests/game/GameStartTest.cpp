@@ -24,7 +24,6 @@ namespace {
 using Kestrane::Network::Int64ResponseData;
 using Status = NewYearGameStatusManager;
 
-constexpr int kLogin = 10003;
 constexpr int kRoomEnter = 10001;
 constexpr int kGameStart = 30138;
 constexpr int kMoveUnit = 30141;
@@ -65,21 +64,9 @@ class GameStartTest : public support::ModuleFixture {
 protected:
     void SetUp() override {
         BootAndLink();
-        server.SendFrame(kLogin, 0, support::LoginBody(kUser));
-        ASSERT_TRUE(pump->Until([] {
-            auto* session = Kestrane::Network::SessionManager::Instance();
-            return session != nullptr && session->Session != nullptr;
-        }));
+        LogIn(kUser);
         ASSERT_NE(status(), nullptr);
-        UserRoomDetailData room;
-        room.myIndex = kSeat;
-        for (int seat = 0; seat < 4; ++seat) {
-            UserRoomMemberData member;
-            member.gameIndex = seat;
-            member.userId = seat == kSeat ? kUser : 100 + seat;
-            room.userList.push_back(member);
-        }
-        Deliver(kRoomEnter, room);
+        Deliver(kRoomEnter, RoomOfFour(kUser, kSeat));
         std::vector<NewYear2020GameStartData> lineUps(4);
         for (int seat = 0; seat < 4; ++seat) {
             lineUps[static_cast<std::size_t>(seat)].index = seat;

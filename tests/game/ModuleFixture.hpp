@@ -25,10 +25,13 @@
 #include "game/HostHandlingManager.hpp"
 #include "game/ModuleHost.hpp"
 #include "game/SoundManager.hpp"
+#include "network/SessionManager.hpp"
 #include "network/SocketManager.hpp"
 #include "network/wire/ByteConverter.hpp"
+#include "network/wire/GameRecords.hpp"
 #include "support/FakeGameServer.hpp"
 #include "support/FramePump.hpp"
+#include "support/WireBody.hpp"
 
 namespace support {
 
@@ -36,6 +39,7 @@ class ModuleFixture : public ::testing::Test {
 protected:
     static constexpr int SessionLink = 338;
     static constexpr int ExitRoom = 12;
+    static constexpr int Login = 10003;
     static constexpr const char* Token = "tok-77e1b0c2-secret";
 
     ModuleFixture() {
@@ -95,6 +99,27 @@ protected:
         ASSERT_TRUE(pump->Until([&] { return Socket() != nullptr && Socket()->IsConnected(); }));
         pump->Step();  // the fixed step raises the connection event: the link request goes out
         ASSERT_TRUE(pump->Until([&] { return server.FrameCount(SessionLink) == links + 1; }));
+    }
+
+    // Logs `user` in (after BootAndLink) and runs until the session holds them.
+    void LogIn(int64_t user) {
+        server.SendFrame(Login, 0, LoginBody(user));
+        ASSERT_TRUE(pump->Until([] {
+            auto* session = Kestrane::Network::SessionManager::Instance();
+            return session != nullptr && session->Session != nullptr;
+        }));
+    }
+    // A room of four with `user` at game index `seat`; the other seats hold users 100 + seat.
+    static yut::UserRoomDetailData RoomOfFour(int64_t user, int seat) {
+        yut::UserRoomDetailData room;
+        room.myIndex = seat;
+        for (int at = 0; at < 4; ++at) {
+            yut::UserRoomMemberData member;
+            member.gameIndex = at;
+            member.userId = at == seat ? user : 100 + at;
+            room.userList.push_back(member);
+        }
+        return room;
     }
 
     // Objects a test adds to the game scene each time it is built (set in the test's constructor).

@@ -38,7 +38,6 @@ using Kestrane::Network::Int64ResponseData;
 using Kestrane::Network::Observe;
 using Status = NewYearGameStatusManager;
 
-constexpr int kLogin = 10003;
 constexpr int kRoomEnter = 10001;
 constexpr int kEventState = 30102;
 constexpr int kGameStart = 30138;
@@ -104,11 +103,7 @@ protected:
 
     void SetUp() override {
         BootAndLink();
-        server.SendFrame(kLogin, 0, support::LoginBody(kUser));
-        ASSERT_TRUE(pump->Until([] {
-            auto* session = Kestrane::Network::SessionManager::Instance();
-            return session != nullptr && session->Session != nullptr;
-        }));
+        LogIn(kUser);
         ASSERT_NE(status(), nullptr);
     }
 
@@ -450,7 +445,7 @@ TEST_F(NewYearGameStatusManagerUnlinkedTest, MovesBeforeTheSessionIsLinkedAreSki
                              "(30145) skipped: the session is not linked yet, so the user is unknown (1 moves)"));
     EXPECT_EQ(status()->availablePath, nullptr);
 
-    server.SendFrame(kLogin, 0, support::LoginBody(kUser));
+    server.SendFrame(Login, 0, support::LoginBody(kUser));
     ASSERT_TRUE(pump->Until([&] { return status()->MyMemberData() != nullptr; }));
     Deliver(kMoveInfo, std::vector{Move(1, 0)});
     EXPECT_NE(status()->availablePath, nullptr);

@@ -36,7 +36,6 @@ namespace {
 
 using support::WireBody;
 
-constexpr int kLogin = 10003;
 constexpr int kRoomEnter = 10001;
 constexpr int kState = 30102;
 constexpr int kThrow = 30140;
@@ -99,11 +98,7 @@ protected:
 
     void SetUp() override {
         BootAndLink();
-        server.SendFrame(kLogin, 0, support::LoginBody(kUser));
-        ASSERT_TRUE(pump->Until([] {
-            auto* session = Kestrane::Network::SessionManager::Instance();
-            return session != nullptr && session->Session != nullptr;
-        }));
+        LogIn(kUser);
         Sound()->SoundEnable = true;
         engine::Random::InitState(5);
         EnterRoom(Room({101, kUser, 103, 104}));
