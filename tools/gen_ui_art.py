@@ -55,6 +55,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from png_art import Picture, capsule, circle, ellipse, png_pixels, polygon, rounded_rect  # noqa: E402
 from png_art import star as star_shape  # noqa: E402
 from png_art import stroke as band  # noqa: E402
+from svg_text import fmt, points, svg  # noqa: E402,F401
+from svg_text import star_corners as star  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 UI = ROOT / "assets" / "sprites" / "ui"
@@ -105,31 +107,10 @@ ARABIC_FORMS = {
 }
 
 
-def fmt(x):
-    text = f"{x:.2f}".rstrip("0").rstrip(".")
-    return "0" if text == "-0" else text
-
-
-def svg(width, height, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}">\n{body}</svg>\n')
-
-
 def stroke(width=3, colour=OUTLINE):
     return f'stroke="{colour}" stroke-width="{fmt(width)}" stroke-linejoin="round"'
 
 
-def points(pts):
-    return " ".join(f"{fmt(x)},{fmt(y)}" for x, y in pts)
-
-
-def star(cx, cy, r, inner=0.45, tips=5, rotation=-90):
-    pts = []
-    for i in range(tips * 2):
-        radius = r if i % 2 == 0 else r * inner
-        a = math.radians(rotation + i * 180 / tips)
-        pts.append((cx + radius * math.cos(a), cy + radius * math.sin(a)))
-    return pts
 
 
 # ---- lettering ------------------------------------------------------------------------------

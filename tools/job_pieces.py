@@ -20,6 +20,8 @@ a piece about 60 pixels tall, a third of its drawn size, so shapes are big and o
 import copy
 import math
 
+from svg_text import fmt, points, star_corners, svg
+
 JOBS = ["witch", "mystic", "summoner", "herald"]
 SPRITE_PATH = "sprites/pieces/"
 OUTLINE = "#3a2e3f"
@@ -45,27 +47,8 @@ DIGITS = {
 }
 
 
-def fmt(x):
-    text = f"{x:.2f}".rstrip("0").rstrip(".")
-    return "0" if text == "-0" else text
-
-
-def svg(width, height, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}">\n{body}</svg>\n')
-
-
 def stroke(width=4, colour=OUTLINE):
     return f'stroke="{colour}" stroke-width="{fmt(width)}" stroke-linejoin="round" stroke-linecap="round"'
-
-
-def star_points(cx, cy, r, inner=0.45, tips=5, rotation=-90):
-    pts = []
-    for i in range(tips * 2):
-        radius = r if i % 2 == 0 else r * inner
-        a = math.radians(rotation + i * 180 / tips)
-        pts.append(f"{fmt(cx + radius * math.cos(a))},{fmt(cy + radius * math.sin(a))}")
-    return " ".join(pts)
 
 
 def digit(n, cx, cy, height, fill):
@@ -97,7 +80,7 @@ def witch_hat(look):
             f'  <path d="M40 92 Q70 84 98 92 L99 104 Q70 96 37 104 Z" fill="{accent}" {stroke(3)}/>\n'
             f'  <ellipse cx="70" cy="108" rx="66" ry="16" fill="{deep}" {stroke(4.5)}/>\n'
             f'  <ellipse cx="70" cy="104" rx="40" ry="6" fill="#000000" fill-opacity="0.18"/>\n'
-            f'  <polygon points="{star_points(120, 20, 11)}" fill="{accent}" {stroke(2.5)}/>\n')
+            f'  <polygon points="{points(star_corners(120, 20, 11))}" fill="{accent}" {stroke(2.5)}/>\n')
     return svg(w, h, body)
 
 
@@ -114,7 +97,7 @@ def witch_dress(look):
 def witch_wand(look):
     w, h = 34, 70
     body = (f'  <rect x="14" y="22" width="7" height="46" rx="3" fill="#6b4a2f" {stroke(2.5)}/>\n'
-            f'  <polygon points="{star_points(17, 17, 15)}" fill="{look["accent"]}" {stroke(3)}/>\n')
+            f'  <polygon points="{points(star_corners(17, 17, 15))}" fill="{look["accent"]}" {stroke(3)}/>\n')
     return svg(w, h, body)
 
 
@@ -140,7 +123,7 @@ def mystic_cloak(look):
     body = (f'  <path d="M24 4 Q46 -2 68 4 Q84 40 88 80 Q46 88 4 80 Q8 40 24 4 Z" fill="{deep}" {stroke(4)}/>\n'
             f'  <path d="M32 8 Q46 4 60 8 Q66 44 68 78 Q46 82 24 78 Q26 44 32 8 Z" fill="{main}"/>\n')
     for cx, cy, r in [(16, 62, 5), (78, 50, 5), (70, 74, 4), (22, 34, 4)]:
-        body += f'  <polygon points="{star_points(cx, cy, r)}" fill="{accent}"/>\n'
+        body += f'  <polygon points="{points(star_corners(cx, cy, r))}" fill="{accent}"/>\n'
     return svg(w, h, body)
 
 
@@ -151,8 +134,8 @@ def mystic_orb(look):
             f'  <circle cx="28" cy="26" r="18" fill="#7fd8f0" {stroke(4)}/>\n'
             f'  <circle cx="28" cy="26" r="10" fill="#d9b8ff" fill-opacity="0.8"/>\n'
             f'  <ellipse cx="21" cy="18" rx="6" ry="4" fill="#ffffff" fill-opacity="0.9"/>\n'
-            f'  <polygon points="{star_points(46, 52, 8, 0.4, 4)}" fill="{accent}" {stroke(2)}/>\n'
-            f'  <polygon points="{star_points(10, 50, 6, 0.4, 4)}" fill="{accent}" {stroke(2)}/>\n')
+            f'  <polygon points="{points(star_corners(46, 52, 8, 0.4, 4))}" fill="{accent}" {stroke(2)}/>\n'
+            f'  <polygon points="{points(star_corners(10, 50, 6, 0.4, 4))}" fill="{accent}" {stroke(2)}/>\n')
     return svg(w, h, body)
 
 
@@ -237,7 +220,7 @@ def herald_trumpet(look):
     team_flag = look["main"]
     body = (f'  <path d="M40 36 L112 22 L112 78 L40 64 Z" fill="{team_flag}" {stroke(4)}/>\n'
             f'  <path d="M46 40 L106 28 L106 72 L46 60 Z" fill="none" stroke="{accent}" stroke-width="2.5"/>\n'
-            f'  <polygon points="{star_points(76, 50, 13)}" fill="{accent}" {stroke(2.5)}/>\n'
+            f'  <polygon points="{points(star_corners(76, 50, 13))}" fill="{accent}" {stroke(2.5)}/>\n'
             f'  <path d="M6 6 Q16 22 20 28 L146 28 L146 20 L20 20 Q16 14 6 6 Z" fill="#ffd54a" {stroke(4)}/>\n'
             f'  <path d="M4 4 Q0 24 8 44 Q14 32 18 24 Z" fill="#ffd54a" {stroke(4)}/>\n'
             f'  <rect x="140" y="16" width="8" height="16" rx="3" fill="#d9a441" {stroke(2.5)}/>\n')

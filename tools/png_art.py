@@ -15,6 +15,8 @@ import math
 import struct
 import zlib
 
+from svg_text import star_corners
+
 
 def rgba(colour, alpha=1.0):
     """'#rrggbb' or '#rrggbbaa' as floats 0-1, with `alpha` multiplied in."""
@@ -101,12 +103,7 @@ def stroke(shape, width):
 
 
 def star(cx, cy, r, inner=0.45, tips=5, rotation=-90):
-    pts = []
-    for i in range(tips * 2):
-        radius = r if i % 2 == 0 else r * inner
-        a = math.radians(rotation + i * 180 / tips)
-        pts.append((cx + radius * math.cos(a), cy + radius * math.sin(a)))
-    return polygon(pts)
+    return polygon(star_corners(cx, cy, r, inner, tips, rotation))
 
 
 class Picture:
