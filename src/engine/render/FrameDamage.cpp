@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/render/StillPrefix.hpp"
-
 namespace engine {
 
 bool IsEmpty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
@@ -26,6 +24,54 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
 
 long long Area(const PixelRect& r) {
     return IsEmpty(r) ? 0 : static_cast<long long>(r.width) * static_cast<long long>(r.height);
+}
+
+namespace {
+
+// FNV-1a over bytes.
+class Hash {
+public:
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+std::uint64_t FrameDamage::Fingerprint(const RenderFrame& frame, const DrawCommand& c, bool wholePixels) {
+    Hash h;
+    h.Value(c.kind);
+    h.Value(c.texture ? c.texture->id() : 0);
+    h.Value(c.texture ? c.texture->version() : 0);
+    const PixelRect clip = c.clip.value_or(PixelRect{-1, -1, -1, -1});
+    h.Value(clip.x);
+    h.Value(clip.y);
+    h.Value(clip.width);
+    h.Value(clip.height);
+    h.Value(c.clearColor.r);
+    h.Value(c.clearColor.g);
+    h.Value(c.clearColor.b);
+    h.Value(c.clearColor.a);
+    for (const DrawVertex& v : frame.VerticesOf(c)) {
+        h.Value(wholePixels ? glm::trunc(v.position) : v.position);
+        h.Value(v.color.r);
+        h.Value(v.color.g);
+        h.Value(v.color.b);
+        h.Value(v.color.a);
+        h.Value(v.uv);
+    }
+    const auto indices = frame.IndicesOf(c);
+    h.Bytes(indices.data(), indices.size_bytes());
+    return h.value();
 }
 
 namespace {
@@ -57,14 +103,17 @@ std::span<const PixelRect> FrameDamage::Update(const RenderFrame& frame) {
     current_.clear();
     footprints_.clear();
     for (const DrawCommand& c : commands) {
-        current_.push_back(StillPrefix::Fingerprint(frame, c, wholePixels_));
+        current_.push_back(Fingerprint(frame, c, wholePixels_));
         footprints_.push_back(Footprint(frame, c));
     }
     areas_.clear();
+    stillCount_ = 0;
     const PixelRect whole{0, 0, frame.width(), frame.height()};
     if (!valid_ || frame.width() != width_ || frame.height() != height_) {
         areas_.push_back(whole);
     } else {
+        stillCount_ = static_cast<std::size_t>(
+            std::mismatch(current_.begin(), current_.end(), last_.begin(), last_.end()).first - current_.begin());
         // Walk both frames in order. A command equal to the next unmatched one of the last frame
         // is the same; else it pairs with its next equal further on, and the last frame's commands
         // skipped over went away; else it is new.

@@ -5,7 +5,7 @@
 //
 //   for (const PixelRect& area : damage.Update(frame)) { /* draw what touches `area`, clipped to it */ }
 //
-// The two frames' commands are lined up in order by fingerprint (StillPrefix::Fingerprint). A
+// The two frames' commands are lined up in order by fingerprint. A
 // command of one frame with no partner in the other damages the pixels it can touch (its
 // footprint). Outside the damage every pixel is touched by the same commands in the same order in
 // both frames, so it keeps its colour. Damage is gathered into a few rectangles; when most of the
@@ -31,12 +31,19 @@ public:
     // The next Update reports the whole frame (the kept picture was lost or drawn elsewhere).
     void Invalidate() { valid_ = false; }
 
+    // How many leading commands of the frame last given to Update are those of the frame before
+    // (0 when it was drawn whole): the part that held still.
+    std::size_t stillCount() const { return stillCount_; }
+
     // Each command's footprint in the frame last given to Update, in command order.
     std::span<const PixelRect> footprints() const { return footprints_; }
 
     // The pixels a command can change: its bounds with a pixel of margin, cut to its clip and the
     // frame; empty when it changes none (outside the frame, or blended at zero alpha).
     static PixelRect Footprint(const RenderFrame& frame, const DrawCommand& command);
+    // Everything that decides a command's pixels: kind, texture and its version, clip, clear
+    // colour, vertices and indices. `wholePixels`: corners count cut to whole pixels toward zero.
+    static std::uint64_t Fingerprint(const RenderFrame& frame, const DrawCommand& command, bool wholePixels);
 
     static constexpr std::size_t kMostAreas = 16;
     // Above this share of the frame's pixels the damage is the whole frame.
@@ -58,6 +65,7 @@ private:
     std::vector<PixelRect> areas_;
     int width_ = 0, height_ = 0;
     bool valid_ = false;
+    std::size_t stillCount_ = 0;
     bool wholePixels_;
 };
 

@@ -217,9 +217,11 @@ void SdlRenderBackend::Draw(const RenderFrame& frame) {
 }
 
 bool SdlRenderBackend::DrawDamage(const RenderFrame& frame) {
-    if (!MakeTarget(picture_, frame.width(), frame.height())) return false;
-    const std::size_t first = KeepStillBackground(frame);
+    bool made = false;
+    if (!MakeTarget(picture_, frame.width(), frame.height(), made)) return false;
+    if (made) damage_.Invalidate();
     const auto areas = damage_.Update(frame);
+    const std::size_t first = KeepStillBackground(frame, damage_.stillCount());
     const auto footprints = damage_.footprints();
     const auto commands = frame.commands();
     SDL_Texture* output = SDL_GetRenderTarget(renderer_);
@@ -254,14 +256,13 @@ bool SdlRenderBackend::DrawDamage(const RenderFrame& frame) {
     return true;
 }
 
-std::size_t SdlRenderBackend::KeepStillBackground(const RenderFrame& frame) {
-    const std::size_t still = still_.Update(frame);
+std::size_t SdlRenderBackend::KeepStillBackground(const RenderFrame& frame, std::size_t still) {
     // What held still over the last frames, not just the last one: a place that pops now and then
     // would otherwise end the kept part at a new spot every few frames.
     recentStill_[frames_ % recentStill_.size()] = still;
     const std::size_t steady = *std::min_element(recentStill_.begin(), recentStill_.end());
-    const bool keptHolds =
-        keptCount_ > 0 && keptCount_ <= still && keptWidth_ == frame.width() && keptHeight_ == frame.height();
+    // `still` is 0 after a resize, so a kept background never outlives the size it was drawn at.
+    const bool keptHolds = keptCount_ > 0 && keptCount_ <= still;
     // Worth keeping: more than the clear.
     constexpr std::size_t kWorthKeeping = 2;
     if (!keptHolds) keptCount_ = 0;
@@ -269,7 +270,8 @@ std::size_t SdlRenderBackend::KeepStillBackground(const RenderFrame& frame) {
     return keptCount_;
 }
 
-bool SdlRenderBackend::MakeTarget(SDL_Texture*& target, int width, int height) {
+bool SdlRenderBackend::MakeTarget(SDL_Texture*& target, int width, int height, bool& made) {
+    made = false;
     int w = 0, h = 0;
     if (target != nullptr && SDL_QueryTexture(target, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) {
         return true;
@@ -283,14 +285,13 @@ bool SdlRenderBackend::MakeTarget(SDL_Texture*& target, int width, int height) {
         retainingFailed_ = true;
         return false;
     }
-    damage_.Invalidate();
+    made = true;
     return true;
 }
 
 void SdlRenderBackend::Keep(const RenderFrame& frame, std::size_t count) {
-    if (!MakeTarget(kept_, frame.width(), frame.height())) return;
-    keptWidth_ = frame.width();
-    keptHeight_ = frame.height();
+    bool made = false;
+    if (!MakeTarget(kept_, frame.width(), frame.height(), made)) return;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, kept_);
     const auto commands = frame.commands();

@@ -33,7 +33,6 @@
 #include "engine/image/Bitmap.hpp"
 #include "engine/render/FrameDamage.hpp"
 #include "engine/render/RenderBackend.hpp"
-#include "engine/render/StillPrefix.hpp"
 #include "engine/sdl/SdlPictureCache.hpp"
 
 struct SDL_Renderer;
@@ -104,13 +103,14 @@ private:
     // Mends the kept picture where the frame changed and copies it out; false when the renderer
     // cannot keep one.
     bool DrawDamage(const RenderFrame& frame);
-    // How many leading commands the still background holds now (drawn again when it changed).
-    std::size_t KeepStillBackground(const RenderFrame& frame);
+    // How many leading commands the still background holds now, given how many held still since
+    // the frame before (drawn again when it changed).
+    std::size_t KeepStillBackground(const RenderFrame& frame, std::size_t still);
     // Draws the first `count` commands into the still background.
     void Keep(const RenderFrame& frame, std::size_t count);
-    // A target texture of this size in `target`, made again when its size changed; false when
-    // the renderer has none.
-    bool MakeTarget(SDL_Texture*& target, int width, int height);
+    // A target texture of this size in `target`, made again when its size changed (`made` says
+    // so: its pixels are new); false when the renderer has none.
+    bool MakeTarget(SDL_Texture*& target, int width, int height, bool& made);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // offscreen only, owned
@@ -129,10 +129,8 @@ private:
     SdlPictureCache pictures_{renderer_};
     // The leading commands that held still, kept drawn in a texture of the frame's size and
     // copied in instead of drawn again while they hold still.
-    StillPrefix still_;
     SDL_Texture* kept_ = nullptr;
     std::size_t keptCount_ = 0;
-    int keptWidth_ = 0, keptHeight_ = 0;
     std::array<std::size_t, 16> recentStill_{};
     std::string capturePath_;
     bool captured_ = false;
