@@ -136,7 +136,7 @@ struct FieldCodec<S, std::enable_if_t<DescribedStruct<S>::value>> {
     template <>                                                           \
     void engine::DescribeFields<Type>(engine::FieldList<Type> & fields) { \
         (void)fields;                                                     \
-        YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, Type, __VA_ARGS__)        \
+        YUT_FOR_EACH(YUT_SCENE_ADD_FIELD, Type, __VA_ARGS__)              \
     }                                                                     \
     static_assert(true, "")
 
