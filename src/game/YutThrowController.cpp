@@ -137,7 +137,7 @@ void YutThrowController::CountDown(float dt) {
 
 void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != kStateCode || !data) return;
-    if (data->state == kThrowPhase) ShowYut(*data);
+    if (data->state == GameState::THROW) ShowYut(*data);
 }
 
 void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {

@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "ui/TurnStates.hpp"
+#include "network/wire/GameEnums.hpp"
 #include "ui/UiPlatform.hpp"
 
 namespace yut {
@@ -32,7 +32,7 @@ void DiceResult::Start() {
 
 void DiceResult::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != CodeValue(kState) || !data) return;
-    if (!TurnStates::IsTimed(data->state)) return;
+    if (!GameState::IsTimed(data->state)) return;
     if (data->turnData.turnIndex == gameIndex) {
         SetAlpha(1);
     } else {
