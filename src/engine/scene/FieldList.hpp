@@ -112,7 +112,7 @@ const std::vector<FieldDescriptor>& FieldsOf() {
     return fields;
 }
 
-// Reads a map into a described object; unknown members are problems.
+// Reads a map into a described object; unknown members are problems, "comment" members notes.
 void ReadFields(const std::vector<FieldDescriptor>& fields, void* owner, const Value& value, FieldReader& reader,
                 std::string_view typeName);
 Value WriteFields(const std::vector<FieldDescriptor>& fields, const void* owner, FieldWriter& writer);
