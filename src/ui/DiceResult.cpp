@@ -55,15 +55,7 @@ void DiceResult::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64R
 }
 
 std::optional<std::string> DiceResult::ResultName(int result) {
-    switch (static_cast<YutResult>(result)) {
-        case YutResult::BACK_DO: return "back_do";
-        case YutResult::NAK: return "nak";
-        case YutResult::DO: return "do";
-        case YutResult::GAE: return "gae";
-        case YutResult::GEOL: return "geol";
-        case YutResult::YUT: return "yut";
-        case YutResult::MO: return "mo";
-    }
+    if (const char* key = KeyOf(static_cast<YutResult>(result))) return key;
     return std::nullopt;
 }
 

@@ -59,6 +59,19 @@ constexpr const char* NameOf(YutResult r) {
     }
     return "?";
 }
+// The result's name in asset and localization keys ("back_do"); null for a value that names no result.
+constexpr const char* KeyOf(YutResult r) {
+    switch (r) {
+        case YutResult::BACK_DO: return "back_do";
+        case YutResult::NAK: return "nak";
+        case YutResult::DO: return "do";
+        case YutResult::GAE: return "gae";
+        case YutResult::GEOL: return "geol";
+        case YutResult::YUT: return "yut";
+        case YutResult::MO: return "mo";
+    }
+    return nullptr;
+}
 constexpr const char* NameOf(Team t) { return t == Team::Cow ? "Cow" : "Rat"; }
 
 }  // namespace yut
