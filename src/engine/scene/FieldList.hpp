@@ -10,7 +10,8 @@
 //   YUT_STRUCT(engine::LocalizationParameter, name, value);
 //
 // Fields are members named as written; a private member needs `YUT_FIELDS_ACCESS;` in the class.
-// Field names "component" and "enabled" are taken by the scene file's component entries.
+// Field names "component" and "enabled" are taken by the scene file's component entries, and "comment"
+// members are an author's notes.
 #include <functional>
 #include <string>
 #include <string_view>
