@@ -33,12 +33,7 @@ using Kestrane::Network::QuillmoorResponseCode;
 
 constexpr int kUpdateUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT);
 constexpr int kGameState = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE);
-// The phase during which a teleported piece keeps its protection.
-constexpr int kTeleportPhase = 303;
-
-bool HasFrogCode(const NewYear2020UnitData& unit) {
-    return std::find(unit.skills.begin(), unit.skills.end(), USER_JOB_FROG) != unit.skills.end();
-}
+bool HasFrogCode(const NewYear2020UnitData& unit) { return HasFrogSkill(unit.skills); }
 
 // The skins of a seat; null for a seat that keeps the skeleton's own skin.
 const char* JobSkin(int32_t seat) {
@@ -122,10 +117,10 @@ void CharacterPlayer::SetSkeletonAsset(int jobCode, int32_t seat) {
         return;
     }
     if (isFrog) {
-        data = status->JobSkeletonData(kFrogJobCode);
+        data = status->JobSkeletonData(FROG_JOB_CODE);
         if (!data) {
             engine::Log::Error("{}: the job catalogue has no frog (entry {}); the piece keeps its look",
-                               gameObject().name, kFrogJobCode);
+                               gameObject().name, FROG_JOB_CODE);
             return;
         }
         skeletonAnimation->skeletonDataAsset = std::move(data);
@@ -248,7 +243,7 @@ void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<EventStateDat
             if (playerIndex == *me || carriesMine) SetSelectable(status->IsMyTurn());
         }
     }
-    if (data->state != kTeleportPhase) isTeleporting = false;
+    if (data->state != GameState::TELEPORT) isTeleporting = false;
 }
 
 // ---- helpers -------------------------------------------------------------------------------------

@@ -52,9 +52,6 @@ namespace yut {
 class IBoardStatus;
 class Place;
 
-// The skill code that turns a unit into its frog form.
-inline constexpr int32_t USER_JOB_FROG = 1016;
-
 using UnitList = std::shared_ptr<std::vector<NewYear2020UnitData>>;
 using Int64List = std::vector<Kestrane::Network::Int64ResponseData>;
 
@@ -65,8 +62,6 @@ class CharacterPlayer : public engine::Component,
                         public Kestrane::Network::IDataObserver<NewYear2020UnitData>,
                         public Kestrane::Network::IDataObserver<EventStateData> {
 public:
-    // The catalogue entry every frog is drawn from.
-    static constexpr int kFrogJobCode = 4;
     // The render and physics layer of the user's team's pieces.
     static constexpr int kLocalTeamLayer = 8;
 

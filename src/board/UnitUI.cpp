@@ -23,9 +23,7 @@ constexpr int kGameStart = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE
 // The frog's thumbnail of every seat.
 constexpr std::size_t kFrogThumbnail = 1;
 
-bool HasFrogCode(const NewYear2020UnitData& unit) {
-    return std::find(unit.skills.begin(), unit.skills.end(), USER_JOB_FROG) != unit.skills.end();
-}
+bool HasFrogCode(const NewYear2020UnitData& unit) { return HasFrogSkill(unit.skills); }
 
 }  // namespace
 
@@ -163,7 +161,7 @@ void UnitUI::OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> d
         static_cast<std::size_t>(data->index) < (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units.size()) {
         (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units[static_cast<std::size_t>(data->index)] = *data;
     }
-    const std::vector<engine::SpritePtr>* frog = status->JobThumbnails(CharacterPlayer::kFrogJobCode);
+    const std::vector<engine::SpritePtr>* frog = status->JobThumbnails(FROG_JOB_CODE);
     if (!frog || frog->size() <= kFrogThumbnail) {
         engine::Log::Error("UnitUI {}: code {}: the job catalogue has no frog thumbnail", unitIndex, code);
         return;

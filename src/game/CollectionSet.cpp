@@ -1,6 +1,24 @@
 #include "game/CollectionSet.hpp"
 
-#include "game/DataTableReader.hpp"
+#include "engine/resources/Table.hpp"
+#include "game/TablePictures.hpp"
+
+YUT_STRUCT_DECLARE(yut::Collection);
+template <>
+void engine::DescribeFields<yut::Collection>(engine::FieldList<yut::Collection>& fields) {
+    YUT_SCENE_ADD_FIELD(yut::Collection, code)
+    yut::AddPicture(fields, "image", &yut::Collection::image);
+}
+
+YUT_STRUCT_DECLARE(yut::CollectionSet);
+template <>
+void engine::DescribeFields<yut::CollectionSet>(engine::FieldList<yut::CollectionSet>& fields) {
+    yut::AddPicture(fields, "collectionDefault", &yut::CollectionSet::collectionDefault);
+    YUT_SCENE_ADD_FIELD(yut::CollectionSet, collections1)
+    YUT_SCENE_ADD_FIELD(yut::CollectionSet, collections2)
+    YUT_SCENE_ADD_FIELD(yut::CollectionSet, collections3)
+    yut::AddPicture(fields, "collectionPatriot", &yut::CollectionSet::collectionPatriot);
+}
 
 namespace yut {
 
@@ -12,21 +30,7 @@ const Collection* CollectionSet::Find(const std::vector<Collection>& range, int6
 }
 
 bool CollectionSet::Parse(const std::string& text, CollectionSet& out, std::string& error) {
-    DataTableReader reader("collections", text);
-    CollectionSet set;
-    set.collectionDefault = reader.Sprite(reader.root(), "collectionDefault");
-    set.collectionPatriot = reader.Sprite(reader.root(), "collectionPatriot");
-    auto range = [&](const char* key, std::vector<Collection>& into) {
-        reader.Each(reader.root(), key, [&](const DataTableReader::Entry& e) {
-            into.push_back({reader.Int64(e, "code"), reader.Sprite(e, "image")});
-        });
-    };
-    range("collections1", set.collections1);
-    range("collections2", set.collections2);
-    range("collections3", set.collections3);
-    if (!reader.Finish(error)) return false;
-    out = std::move(set);
-    return true;
+    return engine::Table::ReadText(text, "collections", out, error);
 }
 
 }  // namespace yut

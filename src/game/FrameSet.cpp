@@ -1,6 +1,21 @@
 #include "game/FrameSet.hpp"
 
-#include "game/DataTableReader.hpp"
+#include "engine/resources/Table.hpp"
+#include "game/TablePictures.hpp"
+
+YUT_STRUCT_DECLARE(yut::Frame);
+template <>
+void engine::DescribeFields<yut::Frame>(engine::FieldList<yut::Frame>& fields) {
+    YUT_SCENE_ADD_FIELD(yut::Frame, code)
+    yut::AddPicture(fields, "image", &yut::Frame::image);
+}
+
+YUT_STRUCT_DECLARE(yut::FrameSet);
+template <>
+void engine::DescribeFields<yut::FrameSet>(engine::FieldList<yut::FrameSet>& fields) {
+    YUT_SCENE_ADD_FIELD(yut::FrameSet, frames)
+    yut::AddPicture(fields, "frameDefault", &yut::FrameSet::frameDefault);
+}
 
 namespace yut {
 
@@ -12,15 +27,7 @@ const Frame* FrameSet::Find(int32_t code) const {
 }
 
 bool FrameSet::Parse(const std::string& text, FrameSet& out, std::string& error) {
-    DataTableReader reader("frames", text);
-    FrameSet set;
-    reader.Each(reader.root(), "frames", [&](const DataTableReader::Entry& e) {
-        set.frames.push_back({reader.Int32(e, "code"), reader.Sprite(e, "image")});
-    });
-    set.frameDefault = reader.Sprite(reader.root(), "frameDefault");
-    if (!reader.Finish(error)) return false;
-    out = std::move(set);
-    return true;
+    return engine::Table::ReadText(text, "frames", out, error);
 }
 
 }  // namespace yut

@@ -1,6 +1,23 @@
 #include "game/JobDataSet.hpp"
 
-#include "game/DataTableReader.hpp"
+#include "engine/resources/Table.hpp"
+#include "game/TablePictures.hpp"
+
+YUT_STRUCT_DECLARE(yut::JobData);
+template <>
+void engine::DescribeFields<yut::JobData>(engine::FieldList<yut::JobData>& fields) {
+    YUT_SCENE_ADD_FIELD(yut::JobData, name)
+    yut::AddPicture(fields, "originalCharacterImage", &yut::JobData::originalCharacterImage);
+    YUT_SCENE_ADD_FIELD(yut::JobData, skeletonData)
+    yut::AddPictures(fields, "thumbImage", &yut::JobData::thumbImage);
+    yut::AddPictures(fields, "skillNameImage", &yut::JobData::skillNameImage);
+}
+
+YUT_STRUCT_DECLARE(yut::JobDataSet);
+template <>
+void engine::DescribeFields<yut::JobDataSet>(engine::FieldList<yut::JobDataSet>& fields) {
+    YUT_SCENE_ADD_FIELD(yut::JobDataSet, datas)
+}
 
 namespace yut {
 
@@ -10,16 +27,7 @@ const JobData* JobDataSet::Find(int jobCode) const {
 }
 
 bool JobDataSet::Parse(const std::string& text, JobDataSet& out, std::string& error) {
-    DataTableReader reader("job data", text);
-    JobDataSet set;
-    reader.Each(reader.root(), "datas", [&](const DataTableReader::Entry& e) {
-        set.datas.push_back({reader.Text(e, "name"), reader.Sprite(e, "originalCharacterImage"),
-                             reader.Text(e, "skeletonData"), reader.Sprites(e, "thumbImage"),
-                             reader.Sprites(e, "skillNameImage")});
-    });
-    if (!reader.Finish(error)) return false;
-    out = std::move(set);
-    return true;
+    return engine::Table::ReadText(text, "job data", out, error);
 }
 
 }  // namespace yut

@@ -1,19 +1,29 @@
 #include "game/JobSkillDataSet.hpp"
 
-#include "game/DataTableReader.hpp"
+#include "engine/resources/Table.hpp"
+#include "game/TablePictures.hpp"
+
+YUT_STRUCT_DECLARE(yut::JobSkillData);
+template <>
+void engine::DescribeFields<yut::JobSkillData>(engine::FieldList<yut::JobSkillData>& fields) {
+    YUT_SCENE_ADD_FIELD(yut::JobSkillData, code)
+    yut::AddPicture(fields, "skillIcon", &yut::JobSkillData::skillIcon);
+    YUT_SCENE_ADD_FIELD(yut::JobSkillData, job)
+    YUT_SCENE_ADD_FIELD(yut::JobSkillData, particle)
+    YUT_SCENE_ADD_FIELD(yut::JobSkillData, skillName)
+    YUT_SCENE_ADD_FIELD(yut::JobSkillData, description)
+}
+
+YUT_STRUCT_DECLARE(yut::JobSkillDataSet);
+template <>
+void engine::DescribeFields<yut::JobSkillDataSet>(engine::FieldList<yut::JobSkillDataSet>& fields) {
+    YUT_SCENE_ADD_FIELD(yut::JobSkillDataSet, datas)
+}
 
 namespace yut {
 
 bool JobSkillDataSet::Parse(const std::string& text, JobSkillDataSet& out, std::string& error) {
-    DataTableReader reader("job skills", text);
-    JobSkillDataSet set;
-    reader.Each(reader.root(), "datas", [&](const DataTableReader::Entry& e) {
-        set.datas.push_back({reader.Int32(e, "code"), reader.Sprite(e, "skillIcon"), reader.Int32(e, "job"),
-                             reader.Text(e, "particle"), reader.Text(e, "skillName"), reader.Text(e, "description")});
-    });
-    if (!reader.Finish(error)) return false;
-    out = std::move(set);
-    return true;
+    return engine::Table::ReadText(text, "job skills", out, error);
 }
 
 }  // namespace yut

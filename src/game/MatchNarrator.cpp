@@ -60,7 +60,7 @@ std::string MatchNarrator::Player(int32_t seat) const {
     return seat == mySeat_ ? name + " (you)" : name;
 }
 
-std::string MatchNarrator::TeamName(int32_t seat) { return seat % 2 == 0 ? "Cow" : "Rat"; }
+std::string MatchNarrator::TeamName(int32_t seat) { return NameOf(TeamOf(seat)); }
 
 std::string MatchNarrator::JobName(int32_t jobCode) const {
     const auto it = jobTable_.find(jobCode);
@@ -90,7 +90,7 @@ std::string MatchNarrator::ResultName(int64_t result) {
 }
 
 void MatchNarrator::Remember(const NewYear2020UnitData& unit) {
-    const bool frog = std::find(unit.skills.begin(), unit.skills.end(), kFrogSkill) != unit.skills.end();
+    const bool frog = HasFrogSkill(unit.skills);
     // A frog keeps its own job: the curse is a look, not a new unit.
     if (!frog || jobs_.find(UnitKey(unit)) == jobs_.end()) jobs_[UnitKey(unit)] = unit.jobCode;
     for (const auto& carried : unit.groupUnits) Remember(carried);
@@ -129,10 +129,10 @@ std::string MatchNarrator::Phase(const EventStateData& state) const {
     const auto seat = state.turnData.turnIndex;
     const double seconds = static_cast<double>(state.duration) / 1000.0;
     switch (state.state) {
-        case 100: return fmt::format("The match starts: {} throws first", Player(seat));
-        case 300: return fmt::format("{} to throw ({:.1f} s)", Player(seat), seconds);
-        case 301: return fmt::format("{} to move ({:.1f} s)", Player(seat), seconds);
-        case 303: return fmt::format("A teleport for {}", Player(seat));
+        case GameState::START: return fmt::format("The match starts: {} throws first", Player(seat));
+        case GameState::THROW: return fmt::format("{} to throw ({:.1f} s)", Player(seat), seconds);
+        case GameState::MOVE: return fmt::format("{} to move ({:.1f} s)", Player(seat), seconds);
+        case GameState::TELEPORT: return fmt::format("A teleport for {}", Player(seat));
         default: return fmt::format("Phase {} for {} ({:.1f} s)", state.state, Player(seat), seconds);
     }
 }
@@ -193,7 +193,7 @@ std::string MatchNarrator::Skill(const std::vector<Int64ResponseData>& values) c
 
 std::string MatchNarrator::UnitUpdate(const NewYear2020UnitData& unit) {
     Remember(unit);
-    const bool frog = std::find(unit.skills.begin(), unit.skills.end(), kFrogSkill) != unit.skills.end();
+    const bool frog = HasFrogSkill(unit.skills);
     return fmt::format("{} {}", Unit(unit.playerIndex, unit.index), frog ? "is turned into a frog" : "is itself again");
 }
 
@@ -214,7 +214,7 @@ std::vector<std::string> MatchNarrator::Results(const std::vector<EventEndData>&
     }
     if (winner >= 0) {
         std::string verdict = fmt::format("{} wins the match", TeamName(winner));
-        if (mySeat_ >= 0) verdict += mySeat_ % 2 == winner % 2 ? ": you won" : ": you lost";
+        if (mySeat_ >= 0) verdict += TeamOf(mySeat_) == TeamOf(winner) ? ": you won" : ": you lost";
         lines.push_back(verdict);
     }
     return lines;

@@ -43,8 +43,6 @@ public:
     static std::string ResultName(int64_t result);
     static std::string TeamName(int32_t seat);
 
-    static constexpr int32_t kFrogSkill = 1016;
-
 private:
     struct Job {
         std::string name;

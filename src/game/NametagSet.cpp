@@ -1,6 +1,21 @@
 #include "game/NametagSet.hpp"
 
-#include "game/DataTableReader.hpp"
+#include "engine/resources/Table.hpp"
+#include "game/TablePictures.hpp"
+
+YUT_STRUCT_DECLARE(yut::NameTag);
+template <>
+void engine::DescribeFields<yut::NameTag>(engine::FieldList<yut::NameTag>& fields) {
+    YUT_SCENE_ADD_FIELD(yut::NameTag, code)
+    yut::AddPicture(fields, "image", &yut::NameTag::image);
+}
+
+YUT_STRUCT_DECLARE(yut::NametagSet);
+template <>
+void engine::DescribeFields<yut::NametagSet>(engine::FieldList<yut::NametagSet>& fields) {
+    YUT_SCENE_ADD_FIELD(yut::NametagSet, nametags)
+    yut::AddPicture(fields, "nametagDefault", &yut::NametagSet::nametagDefault);
+}
 
 namespace yut {
 
@@ -12,15 +27,7 @@ const NameTag* NametagSet::Find(int64_t code) const {
 }
 
 bool NametagSet::Parse(const std::string& text, NametagSet& out, std::string& error) {
-    DataTableReader reader("nametags", text);
-    NametagSet set;
-    reader.Each(reader.root(), "nametags", [&](const DataTableReader::Entry& e) {
-        set.nametags.push_back({reader.Int64(e, "code"), reader.Sprite(e, "image")});
-    });
-    set.nametagDefault = reader.Sprite(reader.root(), "nametagDefault");
-    if (!reader.Finish(error)) return false;
-    out = std::move(set);
-    return true;
+    return engine::Table::ReadText(text, "nametags", out, error);
 }
 
 }  // namespace yut

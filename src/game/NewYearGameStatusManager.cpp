@@ -158,7 +158,7 @@ void NewYearGameStatusManager::ApplyMoveInfo(const std::shared_ptr<MoveInfoList>
     const int mine = me->gameIndex;
     bool partnerMove = false;
     for (const auto& move : *moves) {
-        if (std::abs(move.playerIndex - mine) == 2) partnerMove = true;
+        if (ArePartners(move.playerIndex, mine)) partnerMove = true;
     }
     if (!moves->empty() && (moves->front().playerIndex == mine || partnerMove)) {
         availablePath = moves;

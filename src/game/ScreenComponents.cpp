@@ -74,8 +74,8 @@ void engine::DescribeFields<yut::ResultCell>(engine::FieldList<yut::ResultCell>&
         [](yut::ResultCell& cell, std::shared_ptr<const engine::SceneTemplate> what) {
             cell.cellGlow = what ? engine::Template(UiTemplateCopy{std::move(what)}) : engine::Template();
         });
-    YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, yut::ResultCell, cowBackground, ratBackground, collectionUI, frameUI,
-                       nametagUI, rpText, catchScoreText, rpScoreText, rewardText, character1, character2)
+    YUT_FOR_EACH(YUT_SCENE_ADD_FIELD, yut::ResultCell, cowBackground, ratBackground, collectionUI, frameUI, nametagUI,
+                 rpText, catchScoreText, rpScoreText, rewardText, character1, character2)
 }
 
 YUT_COMPONENT_LIBRARY(yut::RegisterScreenComponents, yut::EventGameUI, yut::ProfileInfo, yut::CharacterUI,

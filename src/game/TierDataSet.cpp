@@ -1,6 +1,13 @@
 #include "game/TierDataSet.hpp"
 
-#include "game/DataTableReader.hpp"
+#include "engine/resources/Table.hpp"
+#include "game/TablePictures.hpp"
+
+YUT_STRUCT_DECLARE(yut::TierDataSet);
+template <>
+void engine::DescribeFields<yut::TierDataSet>(engine::FieldList<yut::TierDataSet>& fields) {
+    yut::AddPictures(fields, "tierIconsEvent", &yut::TierDataSet::tierIconsEvent);
+}
 
 namespace yut {
 
@@ -10,12 +17,7 @@ const std::string* TierDataSet::IconOf(int tier) const {
 }
 
 bool TierDataSet::Parse(const std::string& text, TierDataSet& out, std::string& error) {
-    DataTableReader reader("tiers", text);
-    TierDataSet set;
-    set.tierIconsEvent = reader.Sprites(reader.root(), "tierIconsEvent");
-    if (!reader.Finish(error)) return false;
-    out = std::move(set);
-    return true;
+    return engine::Table::ReadText(text, "tiers", out, error);
 }
 
 }  // namespace yut

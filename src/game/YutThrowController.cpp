@@ -33,16 +33,8 @@ constexpr int kStateCode = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE
 constexpr int kThrowCode = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT);
 
 std::string ResultName(YutResult result) {
-    switch (result) {
-        case YutResult::BACK_DO: return "back_do";
-        case YutResult::NAK: return "nak";
-        case YutResult::DO: return "do";
-        case YutResult::GAE: return "gae";
-        case YutResult::GEOL: return "geol";
-        case YutResult::YUT: return "yut";
-        case YutResult::MO: return "mo";
-    }
-    return std::to_string(static_cast<int32_t>(result));
+    const char* key = KeyOf(result);
+    return key ? key : std::to_string(static_cast<int32_t>(result));
 }
 
 void SetScale(engine::Image* image, float scale) {
@@ -137,7 +129,7 @@ void YutThrowController::CountDown(float dt) {
 
 void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != kStateCode || !data) return;
-    if (data->state == kThrowPhase) ShowYut(*data);
+    if (data->state == GameState::THROW) ShowYut(*data);
 }
 
 void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {

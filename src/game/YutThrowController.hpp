@@ -44,7 +44,6 @@ class YutThrowController : public engine::Component,
                            public Kestrane::Network::IDataObserver<EventStateData>,
                            public Kestrane::Network::IDataObserver<std::vector<Int64ResponseData>> {
 public:
-    static constexpr int kThrowPhase = 300;
     static constexpr float kHideAfter = 5.0f;   // seconds the result stays shown
     static constexpr double kSoundDelay = 2.0;  // seconds from a result to its sound
 

@@ -33,8 +33,6 @@ const int32_t MOVE_UNIT = CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR
 const int32_t MOVE_INFO = CodeValue(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO);
 const int32_t GAME_END = CodeValue(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GAME_END);
 
-constexpr int THROW_PHASE = 300;
-constexpr int MOVE_PHASE = 301;
 constexpr int FINISH = 42;  // A listed stop that takes the unit off the board.
 constexpr std::size_t MAX_BODY = 1 << 20;
 constexpr auto HEARTBEAT_PERIOD = std::chrono::seconds(5);
@@ -224,7 +222,7 @@ void LoadClient::Handle(const Kestrane::Network::ResponseFrame& frame) {
         const auto state = ByteConverter::Decode<yut::EventStateData>(body);
         OnPhase(state.state, state.turnData.turnIndex);
     } else if (code == MOVE_INFO) {
-        if (turn_ != seat_ || state_ != MOVE_PHASE) return;
+        if (turn_ != seat_ || state_ != yut::GameState::MOVE) return;
         options_.clear();
         for (const auto& move : ByteConverter::DecodeList<yut::NewYear2020MoveInfoData>(body, frame.header.dataCount)) {
             if (move.playerIndex != seat_) continue;
@@ -247,7 +245,7 @@ void LoadClient::OnPhase(int state, int turn) {
     turn_ = turn;
     ++thinkGeneration_;  // A new phase: an action still being thought about is stale.
     thinkTimer_.cancel();
-    if (state == THROW_PHASE && turn == seat_) ScheduleAction(true);
+    if (state == yut::GameState::THROW && turn == seat_) ScheduleAction(true);
 }
 
 void LoadClient::ScheduleAction(bool isThrow) {
@@ -261,7 +259,7 @@ void LoadClient::ScheduleAction(bool isThrow) {
         std::chrono::microseconds(static_cast<int64_t>(setup_.thinkMs * 1000.0 * jitter(random_))));
     thinkTimer_.async_wait([self = shared_from_this(), generation](const asio::error_code& error) {
         if (!error && generation == self->thinkGeneration_ && self->phase_ == Phase::Playing) {
-            self->Act(self->state_ == THROW_PHASE);
+            self->Act(self->state_ == yut::GameState::THROW);
         }
     });
 }

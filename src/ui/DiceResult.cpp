@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "ui/TurnStates.hpp"
+#include "network/wire/GameEnums.hpp"
 #include "ui/UiPlatform.hpp"
 
 namespace yut {
@@ -32,7 +32,7 @@ void DiceResult::Start() {
 
 void DiceResult::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != CodeValue(kState) || !data) return;
-    if (!TurnStates::IsTimed(data->state)) return;
+    if (!GameState::IsTimed(data->state)) return;
     if (data->turnData.turnIndex == gameIndex) {
         SetAlpha(1);
     } else {
@@ -55,15 +55,7 @@ void DiceResult::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64R
 }
 
 std::optional<std::string> DiceResult::ResultName(int result) {
-    switch (static_cast<YutResult>(result)) {
-        case YutResult::BACK_DO: return "back_do";
-        case YutResult::NAK: return "nak";
-        case YutResult::DO: return "do";
-        case YutResult::GAE: return "gae";
-        case YutResult::GEOL: return "geol";
-        case YutResult::YUT: return "yut";
-        case YutResult::MO: return "mo";
-    }
+    if (const char* key = KeyOf(static_cast<YutResult>(result))) return key;
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "network/DataNotificationManager.hpp"
+#include "network/wire/GameEnums.hpp"
 #include "ui/CharacterUI.hpp"
 #include "ui/ChatBalloon.hpp"
 #include "ui/CollectionUI.hpp"
@@ -15,7 +16,6 @@
 #include "ui/FrameUI.hpp"
 #include "ui/NametagUI.hpp"
 #include "ui/TimeBar.hpp"
-#include "ui/TurnStates.hpp"
 
 namespace yut {
 
@@ -69,7 +69,7 @@ void ProfileInfo::InitProfile(const UserRoomMemberData& member, const NewYear202
 void ProfileInfo::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != CodeValue(kState) || !data) return;
     if (memberData && data->turnData.turnIndex == memberData->gameIndex) {
-        if (data->state == TurnStates::kThrow) MyTurn();
+        if (data->state == GameState::THROW) MyTurn();
         return;
     }
     EndTurn();

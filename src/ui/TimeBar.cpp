@@ -6,7 +6,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "ui/TurnStates.hpp"
+#include "network/wire/GameEnums.hpp"
 
 namespace yut {
 
@@ -21,7 +21,7 @@ void TimeBar::Start() {
 
 void TimeBar::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != CodeValue(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE) || !data) return;
-    if (!TurnStates::IsTimed(data->state)) return;
+    if (!GameState::IsTimed(data->state)) return;
     if (data->turnData.turnIndex != gameIndex) {
         SetAlpha(0);
         return;

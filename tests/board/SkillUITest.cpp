@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "BoardFixture.hpp"
 #include "engine/animator/Animator.hpp"
 #include "engine/animator/AnimatorController.hpp"
@@ -26,16 +24,16 @@ protected:
         engine::Object& object = runtime.CreateObject("SkillBanner");
         runtime.RunBuilder([&] {
             auto* animator = object.AddComponent<engine::Animator>();
-            std::vector<std::string> problems;
-            animator->controller = engine::AnimatorController::FromJson(nlohmann::json::parse(R"({
+            std::string error;
+            animator->controller = engine::AnimatorController::Parse(R"({
                 "defaultState": "Idle", "triggers": ["ActivateSkill"],
                 "clips": [{"name": "Show", "length": 1.0, "curves": [
                     {"path": "Character", "property": "localScale", "keys": [[0, 0], [0.3, 1]]}]}],
                 "states": [{"name": "Idle"}, {"name": "Show", "clip": "Show"}],
                 "transitions": [{"from": "Any", "to": "Show", "trigger": "ActivateSkill"},
-                                {"from": "Show", "to": "Idle", "exitTime": 1}]})"),
-                                                                        problems);
-            EXPECT_TRUE(problems.empty());
+                                {"from": "Show", "to": "Idle", "exitTime": 1}]})",
+                                                                     "animators/banner.json", error);
+            EXPECT_TRUE(animator->controller) << error;
             runtime.CreateObject("Character", &object).AddComponent<engine::Image>();
             runtime.CreateObject("SkillName", &object).AddComponent<engine::Image>();
             banner = object.AddComponent<SkillUI>();

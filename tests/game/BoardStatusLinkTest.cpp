@@ -113,7 +113,7 @@ TEST_F(BoardStatusLinkTest, PiecesWearTheCataloguesSkeletonsAndLeaveTheManagersP
     EXPECT_EQ(link->JobSkeletonData(0), link->JobSkeletonData(0)) << "one skeleton file read once";
     EXPECT_NE(link->JobSkeletonData(0)->source.find("witch.json"), std::string::npos);
     EXPECT_NE(link->JobSkeletonData(0), link->JobSkeletonData(3)) << "every job has a piece of its own";
-    EXPECT_NE(link->JobSkeletonData(CharacterPlayer::kFrogJobCode)->source.find("frog.json"), std::string::npos);
+    EXPECT_NE(link->JobSkeletonData(FROG_JOB_CODE)->source.find("frog.json"), std::string::npos);
     EXPECT_EQ(link->JobSkeletonData(9), nullptr);
     for (int i = 0; i < 40; ++i) runtime.Step(0.02);
     ASSERT_TRUE(piece->currentPlace);

@@ -130,7 +130,7 @@ TEST(MatchTranscriptTest, NamesFinishesCatchesFrogsSkillsAndTheVerdict) {
 
     auto cursed = lineUps[2].units[0];
     cursed.jobCode = 4;
-    cursed.skills = {MatchNarrator::kFrogSkill};
+    cursed.skills = {USER_JOB_FROG};
     EXPECT_EQ(narrator.UnitUpdate(cursed), "C's Summoner 2_0 is turned into a frog") << "a frog keeps its job's name";
     cursed.skills.clear();
     cursed.jobCode = 2;

@@ -69,13 +69,13 @@ yut::CharacterPlayer* FakeGameStatus::Piece(int player, int unit) {
 std::shared_ptr<const engine::SkeletonData> FakeGameStatus::JobSkeletonData(int jobCode) {
     static const auto piece = LoadSkeleton("piece.json");
     static const auto frog = LoadSkeleton("frog.json");
-    if (jobCode >= 0 && jobCode < yut::CharacterPlayer::kFrogJobCode) return piece;
-    if (jobCode == yut::CharacterPlayer::kFrogJobCode) return frog;
+    if (jobCode >= 0 && jobCode < yut::FROG_JOB_CODE) return piece;
+    if (jobCode == yut::FROG_JOB_CODE) return frog;
     return nullptr;
 }
 
 const std::vector<engine::SpritePtr>* FakeGameStatus::JobThumbnails(int jobCode) {
-    if (jobCode < 0 || jobCode > yut::CharacterPlayer::kFrogJobCode) return nullptr;
+    if (jobCode < 0 || jobCode > yut::FROG_JOB_CODE) return nullptr;
     auto& list = thumbnails_[jobCode];
     if (list.empty()) {
         for (int seat = 0; seat < 4; ++seat) {
@@ -95,7 +95,7 @@ engine::SpritePtr NamedSprite(const std::string& name) {
 }  // namespace
 
 const yut::JobBannerArt* FakeGameStatus::JobBanner(int jobCode) {
-    if (jobCode < 0 || jobCode > yut::CharacterPlayer::kFrogJobCode) return nullptr;
+    if (jobCode < 0 || jobCode > yut::FROG_JOB_CODE) return nullptr;
     auto [entry, added] = banners_.try_emplace(jobCode);
     if (added) {
         static constexpr const char* kJobs[] = {"Witch", "Mystic", "Summoner", "Herald", "Frog"};
@@ -200,7 +200,7 @@ void FakeGameStatus::OnMessageReceieved(int code, std::shared_ptr<MoveInfoVector
     if (code != static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO) || !data) return;
     const int me = member_ ? member_->gameIndex : -100;
     const bool partner =
-        std::any_of(data->begin(), data->end(), [&](const auto& m) { return std::abs(m.playerIndex - me) == 2; });
+        std::any_of(data->begin(), data->end(), [&](const auto& m) { return yut::ArePartners(m.playerIndex, me); });
     if (!data->empty() && (data->front().playerIndex == me || partner)) {
         availablePath_ = std::move(data);
         selectedUnit_.SetValue(std::nullopt);

@@ -1,7 +1,5 @@
 #include "engine/animator/Animator.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/ColorTarget.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
@@ -177,35 +175,6 @@ void Animator::ApplyCurve(const AnimationCurve& curve, const Binding& binding, f
             break;
         }
     }
-}
-
-std::vector<std::string> Animator::FromJson(const nlohmann::json& fields) {
-    std::vector<std::string> problems;
-    if (!fields.is_object()) {
-        problems.push_back("expected an object of fields");
-        return problems;
-    }
-    for (const auto& [key, value] : fields.items()) {
-        if (key == "controller") {
-            if (!value.is_object()) {
-                problems.push_back("controller: expected the controller's states, clips and transitions");
-                continue;
-            }
-            std::vector<std::string> found;
-            auto built = AnimatorController::FromJson(value, found);
-            for (const std::string& p : found) problems.push_back("controller." + p);
-            if (built) controller = std::move(built);
-        } else if (key == "speed") {
-            if (value.is_number()) {
-                speed = value.get<float>();
-            } else {
-                problems.push_back("speed: expected a number");
-            }
-        } else {
-            problems.push_back(key + ": unknown field");
-        }
-    }
-    return problems;
 }
 
 }  // namespace engine

@@ -17,8 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/animator/AnimatorController.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/HookHandle.hpp"
@@ -55,10 +53,6 @@ public:
 
     // One step; the frame hook calls it with the frame's time step.
     void Advance(double dt);
-
-    // Sets the editor fields from a scene file's values: "controller" (the controller's scene-file
-    // form, see AnimatorController) and "speed". Returns the problems found, each naming its field.
-    std::vector<std::string> FromJson(const nlohmann::json& fields);
 
     void Awake() override;
     void OnEnable() override;

@@ -142,24 +142,9 @@ void ReadClip(const json& in, const std::string& at, AnimationClip& clip, std::v
     }
 }
 
-}  // namespace
-
-int AnimatorController::FindState(std::string_view name) const {
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        if (states[i].name == name) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int AnimatorController::FindTrigger(std::string_view name) const { return IndexOf(triggers, name); }
-
-const AnimationClip* AnimatorController::ClipOf(int state) const {
-    if (state < 0 || state >= static_cast<int>(states.size())) return nullptr;
-    const int clip = states[static_cast<std::size_t>(state)].clip;
-    return clip >= 0 && clip < static_cast<int>(clips.size()) ? &clips[static_cast<std::size_t>(clip)] : nullptr;
-}
-
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& in, std::vector<std::string>& problems) {
+// Builds a controller from its file form; problems are appended, each naming its field. Nothing
+// usable (no states) gives nullptr.
+std::shared_ptr<AnimatorController> Build(const json& in, std::vector<std::string>& problems) {
     if (!in.is_object()) {
         problems.push_back("controller: expected an object");
         return nullptr;
@@ -281,24 +266,47 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& in,
     return controller;
 }
 
+}  // namespace
+
+int AnimatorController::FindState(std::string_view name) const {
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (states[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int AnimatorController::FindTrigger(std::string_view name) const { return IndexOf(triggers, name); }
+
+const AnimationClip* AnimatorController::ClipOf(int state) const {
+    if (state < 0 || state >= static_cast<int>(states.size())) return nullptr;
+    const int clip = states[static_cast<std::size_t>(state)].clip;
+    return clip >= 0 && clip < static_cast<int>(clips.size()) ? &clips[static_cast<std::size_t>(clip)] : nullptr;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& file,
+                                                                    std::string& error) {
+    const auto in = json::parse(text.begin(), text.end(), nullptr, false);
+    if (in.is_discarded()) {
+        error = file + ": not valid JSON";
+        return nullptr;
+    }
+    std::vector<std::string> problems;
+    auto controller = Build(in, problems);
+    if (!problems.empty() || !controller) {
+        error = file + ": " + (problems.empty() ? "no states" : problems.front());
+        for (std::size_t i = 1; i < problems.size(); ++i) error += "; " + problems[i];
+        return nullptr;
+    }
+    return controller;
+}
+
 ResourceType AnimatorController::ResourceDescription() {
     return {"animator controller",
             "animators",
             {".json"},
             [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {
-                const auto json = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
-                if (json.is_discarded()) {
-                    error = file.relative + ": not valid JSON";
-                    return nullptr;
-                }
-                std::vector<std::string> problems;
-                auto controller = FromJson(json, problems);
-                if (!problems.empty() || !controller) {
-                    error = file.relative + ": " + (problems.empty() ? "no states" : problems.front());
-                    for (std::size_t i = 1; i < problems.size(); ++i) error += "; " + problems[i];
-                    return nullptr;
-                }
-                return std::shared_ptr<const AnimatorController>(std::move(controller));
+                const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+                return Parse(text, file.relative, error);
             }};
 }
 

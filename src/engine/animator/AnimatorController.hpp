@@ -3,7 +3,7 @@
 // a trigger, at an exit time (a share of the state's clip: 1 = its end), or both. Transitions are
 // instant and tried in the order listed; "Any" as the source matches every state.
 //
-// Scene-file form:
+// File form:
 //   {"defaultState": "Idle", "triggers": ["ActivateSkill"],
 //    "clips": [{"name": "Show", "length": 1.2, "loop": false, "curves": [
 //        {"path": "Character", "property": "localScale", "keys": [[0, 0], [0.3, 1]]},
@@ -12,14 +12,12 @@
 //    "transitions": [{"from": "Idle", "to": "Show", "trigger": "ActivateSkill"},
 //                    {"from": "Show", "to": "Idle", "exitTime": 1}]}
 //
-// A controller is also an asset of its own, a .json file of that form under animators/: a scene
-// names it by path ("controller": "animators/skill_banner").
+// A controller is an asset of its own, a .json file of that form under animators/: a scene names
+// it by path ("controller": "animators/skill_banner").
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/animator/AnimationClip.hpp"
 
@@ -54,9 +52,10 @@ public:
     int FindTrigger(std::string_view name) const;
     const AnimationClip* ClipOf(int state) const;
 
-    // Builds a controller from its scene-file form; problems are appended, each naming its field.
-    // Nothing usable (no states) gives nullptr.
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json, std::vector<std::string>& problems);
+    // Reads a controller file (the form above); any problem fails it, and `error` names the file and
+    // every problem, each by its field ("animators/banner.json: states[1].clip: no clip named \"B\"").
+    static std::shared_ptr<const AnimatorController> Parse(std::string_view text, const std::string& file,
+                                                           std::string& error);
     // The asset kind: a controller file fails to load on any problem, which the error names.
     static ResourceType ResourceDescription();
 };

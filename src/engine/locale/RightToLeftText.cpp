@@ -2,11 +2,14 @@
 
 #include <fribidi.h>
 
+#include <vector>
+
+#include "base/text/Utf8.hpp"
+
 namespace engine {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 // What FriBidi leaves in the place of the second letter of a ligature.
 constexpr char32_t kLigatureFill = FRIBIDI_CHAR_FILL;
 
@@ -59,7 +62,7 @@ std::u32string DisplayLine(std::u32string_view line) {
 }  // namespace
 
 std::string RightToLeftText::DisplayForm(std::string_view utf8) {
-    const std::u32string text = Decode(utf8);
+    const std::u32string text = base::Utf8::Decode(utf8);
     std::u32string out;
     out.reserve(text.size());
     std::size_t start = 0;
@@ -71,58 +74,7 @@ std::string RightToLeftText::DisplayForm(std::string_view utf8) {
         out.push_back(U'\n');
         start = end + 1;
     }
-    return Encode(out);
-}
-
-std::u32string RightToLeftText::Decode(std::string_view utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-        bool ok = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-        for (int k = 1; ok && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            ok = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not text.
-        constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        ok = ok && c >= kMinimum[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-        if (!ok) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
-}
-
-std::string RightToLeftText::Encode(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (char32_t c : text) {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
+    return base::Utf8::Encode(out);
 }
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 // Applying it twice does not give the original back: convert what was assigned, not what is shown.
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -20,9 +19,6 @@ public:
     // UTF-8 in and out; line breaks ("\n") are kept and each line is converted on its own.
     // Invalid UTF-8 bytes become U+FFFD.
     static std::string DisplayForm(std::string_view utf8);
-
-    static std::u32string Decode(std::string_view utf8);
-    static std::string Encode(std::u32string_view text);
 };
 
 }  // namespace engine

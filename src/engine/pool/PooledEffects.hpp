@@ -3,12 +3,10 @@
 // template (an asset the scene loader resolves into `effect`), how long a spawned instance stays
 // out, and how many to make ahead. Registered when the component wakes, removed when it goes.
 //
-//   {"type": "PooledEffects", "fields": {"effects": [
-//       {"name": "YutDust", "template": "templates/yut_dust.json", "lifetime": 1.5, "preload": 4}]}}
+//   {"component": "PooledEffects", "effects": [
+//       {"name": "YutDust", "template": "templates/yut_dust.json", "lifetime": 1.5, "preload": 4}]}
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Template.hpp"
@@ -27,10 +25,6 @@ public:
 
     // Editor fields
     std::vector<Effect> effects;
-
-    // Sets the editor fields from a scene file's values; the templates themselves are left to the
-    // loader. Returns the problems found, each naming its field.
-    std::vector<std::string> FromJson(const nlohmann::json& fields);
 
     void Awake() override;
     void OnDestroy() override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Utf8.hpp"
+#include "base/text/Utf8.hpp"
 
 namespace engine {
 
@@ -58,7 +58,7 @@ public:
     Layouter(const TextStyle& style, FontMeasure& fonts) : style_(style), fonts_(fonts) {}
 
     TextLayout Run(std::string_view utf8) {
-        const std::u32string text = DecodeUtf8(utf8);
+        const std::u32string text = base::Utf8::Decode(utf8);
         std::vector<bool> used(static_cast<std::size_t>(std::max(1, fonts_.fontCount())), false);
         used[0] = true;
         std::vector<std::vector<Glyph>> paragraphs(1);
@@ -111,7 +111,7 @@ private:
         for (std::size_t i = begin; i < end;) {
             const int font = glyphs[i].font;
             piece.clear();
-            for (; i < end && glyphs[i].font == font; ++i) AppendUtf8(piece, glyphs[i].cp);
+            for (; i < end && glyphs[i].font == font; ++i) base::Utf8::Append(piece, glyphs[i].cp);
             width += fonts_.Advance(font, piece);
         }
         return width;
@@ -221,7 +221,7 @@ private:
             for (std::size_t i = 0; i < glyphs.size();) {
                 TextRun run;
                 run.font = glyphs[i].font;
-                for (; i < glyphs.size() && glyphs[i].font == run.font; ++i) AppendUtf8(run.text, glyphs[i].cp);
+                for (; i < glyphs.size() && glyphs[i].font == run.font; ++i) base::Utf8::Append(run.text, glyphs[i].cp);
                 run.x = x;
                 run.baseline = baseline;
                 run.width = fonts_.Advance(run.font, run.text);

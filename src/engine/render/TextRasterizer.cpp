@@ -1,6 +1,6 @@
 #include "engine/render/TextRasterizer.hpp"
 
-#include "engine/render/Utf8.hpp"
+#include "base/text/Utf8.hpp"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ public:
     bool Provides(int, char32_t) const override { return true; }
     float Advance(int, std::string_view utf8) override {
         float width = 0;
-        for (char32_t cp : DecodeUtf8(utf8)) width += cp >= 0x1100 ? size_ : size_ * 0.55f;
+        for (char32_t cp : base::Utf8::Decode(utf8)) width += cp >= 0x1100 ? size_ : size_ * 0.55f;
         return width;
     }
     FontLineMetrics Metrics(int) const override { return {size_ * 0.9f, size_ * 0.25f, size_ * 1.2f}; }

@@ -42,6 +42,20 @@ SceneProblems Table::ReadErased(const std::vector<FieldDescriptor>& fields, void
     return problems;
 }
 
+std::optional<Table> Table::Parse(std::string_view text, std::string file, std::string& error) {
+    std::string why;
+    auto root = ParseJson(text, &why);
+    if (!root) {
+        error = file + ": not JSON (" + why + ")";
+        return std::nullopt;
+    }
+    if (!root->IsMap()) {
+        error = file + ": not a JSON object";
+        return std::nullopt;
+    }
+    return Table(std::move(*root), std::move(file));
+}
+
 ResourceType Table::ResourceDescription() {
     return {
         "table", "tables", {".json"}, [](const ResourceFile& file, std::string& error) -> std::shared_ptr<const void> {

@@ -7,7 +7,10 @@
 //   JobDataSet set;
 //   engine::SceneProblems problems = jobs->ReadInto(set);   // "tables/jobs.json: datas[2].thumbImage: ..."
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/scene/FieldList.hpp"
 #include "engine/scene/SceneProblem.hpp"
@@ -29,6 +32,27 @@ public:
     template <class S>
     SceneProblems ReadInto(S& target) const {
         return ReadErased(FieldsOf<S>(), &target, TypeName<S>());
+    }
+
+    // JSON text whose top level is an object; nullopt with `error` ("frames: not a JSON object",
+    // "frames: not JSON (line 1, column 8: ...)") otherwise.
+    static std::optional<Table> Parse(std::string_view text, std::string file, std::string& error);
+
+    // Reads JSON text straight into a struct declared with YUT_STRUCT: false, with `error` naming
+    // the file and the first problem ("frames: frames[1].code: expected whole number, got \"x\""),
+    // when the text is not an object or a field is wrong; `out` is left as it was then.
+    template <class S>
+    static bool ReadText(std::string_view text, std::string file, S& out, std::string& error) {
+        auto table = Parse(text, std::move(file), error);
+        if (!table) return false;
+        S read;
+        const SceneProblems problems = table->ReadInto(read);
+        if (!problems.empty()) {
+            error = problems.front().ToString();
+            return false;
+        }
+        out = std::move(read);
+        return true;
     }
 
     static ResourceType ResourceDescription();

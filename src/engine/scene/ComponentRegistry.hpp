@@ -86,7 +86,7 @@ void RegisterEngineComponents(ComponentRegistry& registry);
     template <>                                                           \
     void engine::DescribeFields<Type>(engine::FieldList<Type> & fields) { \
         fields.template Inherit<Base>();                                  \
-        YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, Type, __VA_ARGS__)        \
+        YUT_FOR_EACH(YUT_SCENE_ADD_FIELD, Type, __VA_ARGS__)              \
     }                                                                     \
     static_assert(true, "")
 
@@ -95,9 +95,9 @@ void RegisterEngineComponents(ComponentRegistry& registry);
     void engine::DescribeFields<Type>(engine::FieldList<Type> & fields);
 #define YUT_COMPONENT_LIBRARY_REGISTER(registry, Type) registry.Register<Type>();
 
-#define YUT_COMPONENT_LIBRARY(Function, ...)                                      \
-    YUT_SCENE_FOR_EACH(YUT_COMPONENT_LIBRARY_DECLARE, _, __VA_ARGS__)             \
-    void Function(::engine::ComponentRegistry& registry) {                        \
-        YUT_SCENE_FOR_EACH(YUT_COMPONENT_LIBRARY_REGISTER, registry, __VA_ARGS__) \
-    }                                                                             \
+#define YUT_COMPONENT_LIBRARY(Function, ...)                                \
+    YUT_FOR_EACH(YUT_COMPONENT_LIBRARY_DECLARE, _, __VA_ARGS__)             \
+    void Function(::engine::ComponentRegistry& registry) {                  \
+        YUT_FOR_EACH(YUT_COMPONENT_LIBRARY_REGISTER, registry, __VA_ARGS__) \
+    }                                                                       \
     static_assert(true, "")

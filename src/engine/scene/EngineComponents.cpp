@@ -63,7 +63,7 @@ void engine::DescribeFields<engine::TweenAnimation::Track>(engine::FieldList<eng
             t.hasFrom = from.has_value();
             if (from) t.from = *from;
         });
-    YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, Track, to, duration, delay, ease, loops, loopType, relative)
+    YUT_FOR_EACH(YUT_SCENE_ADD_FIELD, Track, to, duration, delay, ease, loops, loopType, relative)
 }
 YUT_COMPONENT(engine::TweenAnimation, tweens, autoPlay);
 YUT_COMPONENT(engine::Animator, controller, speed);

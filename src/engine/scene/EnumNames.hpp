@@ -43,8 +43,8 @@ constexpr std::optional<E> EnumFromName(std::string_view name) {
 }  // namespace engine
 
 #define YUT_ENUM_NAME_ENTRY(Type, value) std::pair<std::string_view, Type>{#value, Type::value},
-#define YUT_ENUM_NAMES(Type, ...)                                                                       \
-    template <>                                                                                         \
-    struct engine::EnumNames<Type> {                                                                    \
-        static constexpr std::array values{YUT_SCENE_FOR_EACH(YUT_ENUM_NAME_ENTRY, Type, __VA_ARGS__)}; \
+#define YUT_ENUM_NAMES(Type, ...)                                                                 \
+    template <>                                                                                   \
+    struct engine::EnumNames<Type> {                                                              \
+        static constexpr std::array values{YUT_FOR_EACH(YUT_ENUM_NAME_ENTRY, Type, __VA_ARGS__)}; \
     }

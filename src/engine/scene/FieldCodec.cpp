@@ -70,6 +70,7 @@ void ReadFields(const std::vector<FieldDescriptor>& fields, void* owner, const V
                 std::string_view typeName) {
     if (!value.IsMap()) return ReportExpected(reader, "an object of " + std::string(typeName) + " fields", value);
     for (const auto& [key, item] : value.AsMap()) {
+        if (key == "comment") continue;  // an author's note, allowed anywhere in a file
         const FieldDescriptor* field = nullptr;
         for (const auto& f : fields) {
             if (f.name == key) field = &f;

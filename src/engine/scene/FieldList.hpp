@@ -10,7 +10,8 @@
 //   YUT_STRUCT(engine::LocalizationParameter, name, value);
 //
 // Fields are members named as written; a private member needs `YUT_FIELDS_ACCESS;` in the class.
-// Field names "component" and "enabled" are taken by the scene file's component entries.
+// Field names "component" and "enabled" are taken by the scene file's component entries, and "comment"
+// members are an author's notes.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -112,7 +113,7 @@ const std::vector<FieldDescriptor>& FieldsOf() {
     return fields;
 }
 
-// Reads a map into a described object; unknown members are problems.
+// Reads a map into a described object; unknown members are problems, "comment" members notes.
 void ReadFields(const std::vector<FieldDescriptor>& fields, void* owner, const Value& value, FieldReader& reader,
                 std::string_view typeName);
 Value WriteFields(const std::vector<FieldDescriptor>& fields, const void* owner, FieldWriter& writer);
@@ -136,7 +137,7 @@ struct FieldCodec<S, std::enable_if_t<DescribedStruct<S>::value>> {
     template <>                                                           \
     void engine::DescribeFields<Type>(engine::FieldList<Type> & fields) { \
         (void)fields;                                                     \
-        YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, Type, __VA_ARGS__)        \
+        YUT_FOR_EACH(YUT_SCENE_ADD_FIELD, Type, __VA_ARGS__)              \
     }                                                                     \
     static_assert(true, "")
 

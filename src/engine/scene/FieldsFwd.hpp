@@ -9,6 +9,8 @@
 //   YUT_STRUCT(engine::LocalizationParameter, name, value);
 #include <type_traits>
 
+#include "base/macros/ForEach.hpp"
+
 namespace engine {
 
 template <class Owner>
@@ -30,16 +32,3 @@ struct DescribedStruct : std::false_type {};
     struct engine::DescribedStruct<Type> : std::true_type {}; \
     template <>                                               \
     void engine::DescribeFields<Type>(engine::FieldList<Type> & fields)
-
-// Preprocessor loop: macro(fixed, item) for each item (up to 256).
-#define YUT_SCENE_PARENS ()
-#define YUT_SCENE_EXPAND(...) YUT_SCENE_EXPAND4(YUT_SCENE_EXPAND4(YUT_SCENE_EXPAND4(YUT_SCENE_EXPAND4(__VA_ARGS__))))
-#define YUT_SCENE_EXPAND4(...) YUT_SCENE_EXPAND3(YUT_SCENE_EXPAND3(YUT_SCENE_EXPAND3(YUT_SCENE_EXPAND3(__VA_ARGS__))))
-#define YUT_SCENE_EXPAND3(...) YUT_SCENE_EXPAND2(YUT_SCENE_EXPAND2(YUT_SCENE_EXPAND2(YUT_SCENE_EXPAND2(__VA_ARGS__))))
-#define YUT_SCENE_EXPAND2(...) YUT_SCENE_EXPAND1(YUT_SCENE_EXPAND1(YUT_SCENE_EXPAND1(YUT_SCENE_EXPAND1(__VA_ARGS__))))
-#define YUT_SCENE_EXPAND1(...) __VA_ARGS__
-#define YUT_SCENE_FOR_EACH(macro, fixed, ...) \
-    __VA_OPT__(YUT_SCENE_EXPAND(YUT_SCENE_FOR_EACH_HELPER(macro, fixed, __VA_ARGS__)))
-#define YUT_SCENE_FOR_EACH_HELPER(macro, fixed, item, ...) \
-    macro(fixed, item) __VA_OPT__(YUT_SCENE_FOR_EACH_AGAIN YUT_SCENE_PARENS(macro, fixed, __VA_ARGS__))
-#define YUT_SCENE_FOR_EACH_AGAIN() YUT_SCENE_FOR_EACH_HELPER

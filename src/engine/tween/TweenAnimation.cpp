@@ -3,10 +3,7 @@
 #include <array>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/ColorTarget.hpp"
-#include "engine/core/JsonVector.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/RectTransform.hpp"
 #include "engine/log/Log.hpp"
@@ -33,119 +30,6 @@ IColorTarget* FindColorTarget(const Object& object) {
     return nullptr;
 }
 
-// Widens what the editor wrote to the value the tween type takes; false when it does not fit.
-bool Shape(TweenAnimation::TweenType type, glm::vec4& v, int count) {
-    using T = TweenAnimation::TweenType;
-    switch (type) {
-        case T::Move:
-        case T::LocalMove:
-            if (count == 2) v.z = 0;
-            return count == 2 || count == 3;
-        case T::Scale:
-            if (count == 1) v = glm::vec4(v.x, v.x, v.x, 0);
-            return count == 1 || count == 3;
-        case T::Color:
-            if (count == 3) v.a = 1;
-            return count == 3 || count == 4;
-        case T::Fade: return count == 1;
-        case T::AnchorPosition: return count == 2;
-    }
-    return false;
-}
-
-const char* Expected(TweenAnimation::TweenType type) {
-    using T = TweenAnimation::TweenType;
-    switch (type) {
-        case T::Move:
-        case T::LocalMove: return "[x, y] or [x, y, z]";
-        case T::Scale: return "a number or [x, y, z]";
-        case T::Color: return "[r, g, b], [r, g, b, a] or \"#RRGGBB(AA)\"";
-        case T::Fade: return "a number";
-        case T::AnchorPosition: return "[x, y]";
-    }
-    return "a value";
-}
-
-void ReadTrack(const nlohmann::json& in, const std::string& at, TweenAnimation::Track& track,
-               std::vector<std::string>& problems) {
-    if (!in.is_object()) {
-        problems.push_back(at + ": expected an object");
-        return;
-    }
-    if (auto it = in.find("type"); it != in.end()) {
-        bool known = false;
-        if (it->is_string()) {
-            for (const auto& [type, name] : kTypes) {
-                if (*it == name) {
-                    track.type = type;
-                    known = true;
-                }
-            }
-        }
-        if (!known) problems.push_back(at + ".type: unknown tween type " + it->dump());
-    }
-    for (const auto& [key, value] : in.items()) {
-        const std::string field = at + "." + key;
-        if (key == "type" || key == "target") continue;
-        if (key == "targetPath") {
-            if (value.is_string()) {
-                track.targetPath = value.get<std::string>();
-            } else {
-                problems.push_back(field + ": expected an object path");
-            }
-        } else if (key == "from" || key == "to") {
-            int count = 0;
-            auto v = ReadJsonVector(value, &count);
-            if (!v || !Shape(track.type, *v, count)) {
-                problems.push_back(field + ": expected " + Expected(track.type) + " for a " +
-                                   TweenAnimation::TypeName(track.type) + " tween, got " + value.dump());
-                continue;
-            }
-            if (key == "from") {
-                track.from = *v;
-                track.hasFrom = true;
-            } else {
-                track.to = *v;
-            }
-        } else if (key == "duration" || key == "delay") {
-            if (!value.is_number() || value.get<double>() < 0) {
-                problems.push_back(field + ": expected seconds (a number, 0 or more), got " + value.dump());
-            } else {
-                (key == "duration" ? track.duration : track.delay) = value.get<double>();
-            }
-        } else if (key == "ease") {
-            auto ease = value.is_string() ? EaseFromName(value.get<std::string>()) : std::nullopt;
-            if (ease) {
-                track.ease = *ease;
-            } else {
-                problems.push_back(field + ": unknown ease " + value.dump());
-            }
-        } else if (key == "loops") {
-            if (!value.is_number_integer() || value.get<int>() == 0 || value.get<int>() < -1) {
-                problems.push_back(field + ": expected a count of 1 or more, or -1 for ever, got " + value.dump());
-            } else {
-                track.loops = value.get<int>();
-            }
-        } else if (key == "loopType") {
-            if (value == "Restart") {
-                track.loopType = LoopType::Restart;
-            } else if (value == "Yoyo") {
-                track.loopType = LoopType::Yoyo;
-            } else {
-                problems.push_back(field + ": expected \"Restart\" or \"Yoyo\", got " + value.dump());
-            }
-        } else if (key == "relative") {
-            if (value.is_boolean()) {
-                track.relative = value.get<bool>();
-            } else {
-                problems.push_back(field + ": expected true or false");
-            }
-        } else {
-            problems.push_back(field + ": unknown field");
-        }
-    }
-}
-
 }  // namespace
 
 const char* TweenAnimation::TypeName(TweenType type) {
@@ -153,37 +37,6 @@ const char* TweenAnimation::TypeName(TweenType type) {
         if (t == type) return name;
     }
     return "?";
-}
-
-std::vector<std::string> TweenAnimation::FromJson(const nlohmann::json& fields) {
-    std::vector<std::string> problems;
-    if (!fields.is_object()) {
-        problems.push_back("expected an object of fields");
-        return problems;
-    }
-    for (const auto& [key, value] : fields.items()) {
-        if (key == "autoPlay") {
-            if (value.is_boolean()) {
-                autoPlay = value.get<bool>();
-            } else {
-                problems.push_back("autoPlay: expected true or false");
-            }
-        } else if (key == "tweens") {
-            if (!value.is_array()) {
-                problems.push_back("tweens: expected a list");
-                continue;
-            }
-            tweens.clear();
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                Track track;
-                ReadTrack(value[i], "tweens[" + std::to_string(i) + "]", track, problems);
-                tweens.push_back(std::move(track));
-            }
-        } else {
-            problems.push_back(key + ": unknown field");
-        }
-    }
-    return problems;
 }
 
 void TweenAnimation::OnEnable() { EnsureCreated(); }
@@ -281,8 +134,8 @@ void TweenAnimation::RestartFromHere() {
         Object* on = TargetOf(track);
         if (!on) continue;
         const RectTransform* rect = on->rectTransform();
-        places.push_back({Ref<Object>(on), on->transform().localPosition(),
-                          rect ? rect->anchoredPosition() : glm::vec2(0.0f)});
+        places.push_back(
+            {Ref<Object>(on), on->transform().localPosition(), rect ? rect->anchoredPosition() : glm::vec2(0.0f)});
     }
     Rewind();
     for (const Place& place : places) {

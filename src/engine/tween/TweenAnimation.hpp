@@ -16,7 +16,6 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
@@ -63,12 +62,6 @@ public:
     bool IsPlaying() const;
     // Every tween has played to its end (endless loops never do).
     bool IsComplete() const;
-
-    // Sets the editor fields from a scene file's values ("autoPlay", "tweens": [{"type", "targetPath",
-    // "from", "to", "duration", "delay", "ease", "loops", "loopType", "relative"}]). A "target" entry
-    // is a reference for the scene loader and is left alone here. Returns the problems found, each
-    // naming its field; fields with problems keep their defaults.
-    std::vector<std::string> FromJson(const nlohmann::json& fields);
 
     static const char* TypeName(TweenType type);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text/Utf8.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -12,7 +13,6 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiDrawList.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "engine/ui/Utf8.hpp"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ std::size_t Boundary(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
     std::size_t at = 0;
     while (at < offset) {
-        const std::size_t next = Utf8::Next(text, at);
+        const std::size_t next = base::Utf8::Next(text, at);
         if (next > offset) break;
         at = next;
     }
@@ -60,8 +60,8 @@ void InputField::SetTextWithoutNotify(std::string value) {
 }
 
 std::size_t InputField::ClampToLimit(std::string& value) const {
-    if (characterLimit > 0 && Utf8::Count(value) > static_cast<std::size_t>(characterLimit)) {
-        value.resize(Utf8::OffsetOf(value, static_cast<std::size_t>(characterLimit)));
+    if (characterLimit > 0 && base::Utf8::Count(value) > static_cast<std::size_t>(characterLimit)) {
+        value.resize(base::Utf8::OffsetOf(value, static_cast<std::size_t>(characterLimit)));
     }
     return value.size();
 }
@@ -171,9 +171,9 @@ bool InputField::Insert(std::string_view typed) {
     if (kept.empty()) return false;
     bool changed = DeleteSelection();
     if (characterLimit > 0) {
-        const std::size_t used = Utf8::Count(text_);
+        const std::size_t used = base::Utf8::Count(text_);
         const std::size_t room = used < static_cast<std::size_t>(characterLimit) ? characterLimit - used : 0;
-        kept.resize(Utf8::OffsetOf(kept, room));
+        kept.resize(base::Utf8::OffsetOf(kept, room));
     }
     if (kept.empty()) return changed;
     text_.insert(caret_, kept);
@@ -193,7 +193,7 @@ bool InputField::HandleKeys(bool& submit, bool& cancel) {
         if (DeleteSelection()) {
             changed = true;
         } else if (caret_ > 0) {
-            const std::size_t before = Utf8::Previous(text_, caret_);
+            const std::size_t before = base::Utf8::Previous(text_, caret_);
             text_.erase(before, caret_ - before);
             caret_ = anchor_ = before;
             changed = true;
@@ -203,7 +203,7 @@ bool InputField::HandleKeys(bool& submit, bool& cancel) {
         if (DeleteSelection()) {
             changed = true;
         } else if (caret_ < text_.size()) {
-            text_.erase(caret_, Utf8::Next(text_, caret_) - caret_);
+            text_.erase(caret_, base::Utf8::Next(text_, caret_) - caret_);
             changed = true;
         }
     }
@@ -212,13 +212,13 @@ bool InputField::HandleKeys(bool& submit, bool& cancel) {
         if (selecting && !shift)
             SetCaretPosition(std::min(anchor_, caret_));
         else
-            SetCaretPosition(Utf8::Previous(text_, caret_), shift);
+            SetCaretPosition(base::Utf8::Previous(text_, caret_), shift);
     }
     if (keys.GetKeyPressed(Key::Right)) {
         if (selecting && !shift)
             SetCaretPosition(std::max(anchor_, caret_));
         else
-            SetCaretPosition(Utf8::Next(text_, caret_), shift);
+            SetCaretPosition(base::Utf8::Next(text_, caret_), shift);
     }
     if (keys.GetKeyDown(Key::Home)) SetCaretPosition(0, shift);
     if (keys.GetKeyDown(Key::End)) SetCaretPosition(text_.size(), shift);
@@ -280,7 +280,7 @@ void InputField::PopulateCaret(UiDrawList& list, const UiDrawContext& context, c
     const double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0;
     if (period > 0 && std::fmod(runtime().time() - blinkStart_, period) >= period / 2) return;
     const std::size_t composed =
-        Utf8::OffsetOf(composition_.text, static_cast<std::size_t>(std::max(0, composition_.cursor)));
+        base::Utf8::OffsetOf(composition_.text, static_cast<std::size_t>(std::max(0, composition_.cursor)));
     const Rect at = label->CaretRect(shown, caret_ + composed, scale);
     mark(UiDrawKind::Caret, at.x - caretWidth / 2, at.x + caretWidth / 2, at.y, at.y + at.height, caretColor);
 }

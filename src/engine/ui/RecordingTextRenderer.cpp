@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Utf8.hpp"
+#include "base/text/Utf8.hpp"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ void Wrap(std::string_view paragraph, float maxColumns, std::vector<std::string>
         const std::string_view spaces = paragraph.substr(i, wordStart - i);
         std::string_view word = paragraph.substr(wordStart, end - wordStart);
         i = end;
-        const std::size_t needed = spaces.size() + Utf8::Count(word);
+        const std::size_t needed = spaces.size() + base::Utf8::Count(word);
         if (columns + needed <= room) {
             line += spaces;
             line += word;
@@ -33,13 +33,13 @@ void Wrap(std::string_view paragraph, float maxColumns, std::vector<std::string>
             continue;
         }
         if (!line.empty()) lines.push_back(std::move(line));
-        while (Utf8::Count(word) > room) {
-            const std::size_t cut = Utf8::OffsetOf(word, room);
+        while (base::Utf8::Count(word) > room) {
+            const std::size_t cut = base::Utf8::OffsetOf(word, room);
             lines.emplace_back(word.substr(0, cut));
             word.remove_prefix(cut);
         }
         line.assign(word);
-        columns = Utf8::Count(word);
+        columns = base::Utf8::Count(word);
     }
     lines.push_back(std::move(line));
 }
@@ -68,7 +68,7 @@ std::vector<std::string> RecordingTextRenderer::Lines(std::string_view text, con
 glm::vec2 RecordingTextRenderer::Measure(std::string_view text, const TextSettings& settings) {
     const auto lines = Lines(text, settings);
     std::size_t widest = 0;
-    for (const auto& line : lines) widest = std::max(widest, Utf8::Count(line));
+    for (const auto& line : lines) widest = std::max(widest, base::Utf8::Count(line));
     const float lineHeight = settings.pixelSize * settings.lineSpacing;
     return {static_cast<float>(widest) * Advance(settings), static_cast<float>(lines.size()) * lineHeight};
 }

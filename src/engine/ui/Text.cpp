@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/text/Utf8.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/UiDrawList.hpp"
-#include "engine/ui/Utf8.hpp"
 
 namespace engine {
 
@@ -61,7 +61,7 @@ Rect Text::CaretRect(std::string_view shown, std::size_t offset, float scaleFact
 std::size_t Text::OffsetAt(std::string_view shown, float localX, float scaleFactor) const {
     std::size_t best = 0;
     float bestDistance = std::abs(CaretRect(shown, 0, scaleFactor).x - localX);
-    for (std::size_t i = Utf8::Next(shown, 0); i > 0; i = Utf8::Next(shown, i)) {
+    for (std::size_t i = base::Utf8::Next(shown, 0); i > 0; i = base::Utf8::Next(shown, i)) {
         const float distance = std::abs(CaretRect(shown, i, scaleFactor).x - localX);
         if (distance < bestDistance) {
             best = i;

@@ -46,7 +46,7 @@ void engine::DescribeFields<engine::Text>(engine::FieldList<engine::Text>& field
     fields.Property(
         "text", [](const engine::Text& t) { return t.text(); },
         [](engine::Text& t, std::string v) { t.Text::SetText(std::move(v)); });
-    YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, engine::Text, font, fontSize, alignment, horizontalOverflow, lineSpacing)
+    YUT_FOR_EACH(YUT_SCENE_ADD_FIELD, engine::Text, font, fontSize, alignment, horizontalOverflow, lineSpacing)
 }
 
 template <>
@@ -55,8 +55,8 @@ void engine::DescribeFields<engine::InputField>(engine::FieldList<engine::InputF
     fields.Property(
         "text", [](const engine::InputField& f) { return f.text(); },
         [](engine::InputField& f, std::string v) { f.SetText(std::move(v)); });
-    YUT_SCENE_FOR_EACH(YUT_SCENE_ADD_FIELD, engine::InputField, textComponent, placeholder, characterLimit, readOnly,
-                       caretColor, selectionColor)
+    YUT_FOR_EACH(YUT_SCENE_ADD_FIELD, engine::InputField, textComponent, placeholder, characterLimit, readOnly,
+                 caretColor, selectionColor)
 }
 
 YUT_COMPONENT_LIBRARY(engine::RegisterUiComponents, engine::Canvas, engine::CanvasScaler, engine::CanvasGroup,

@@ -17,6 +17,8 @@
 #include <tuple>
 #include <type_traits>
 
+#include "base/macros/ForEach.hpp"
+
 namespace Kestrane::Network {
 
 template <class Record, class Member>
@@ -54,24 +56,9 @@ constexpr void ForEachField(Visit&& visit) {
 
 }  // namespace Kestrane::Network
 
-// Preprocessor loop over up to 256 field names.
-#define YUT_FIELDS_PARENS ()
-#define YUT_FIELDS_EXPAND(...) \
-    YUT_FIELDS_EXPAND4(YUT_FIELDS_EXPAND4(YUT_FIELDS_EXPAND4(YUT_FIELDS_EXPAND4(__VA_ARGS__))))
-#define YUT_FIELDS_EXPAND4(...) \
-    YUT_FIELDS_EXPAND3(YUT_FIELDS_EXPAND3(YUT_FIELDS_EXPAND3(YUT_FIELDS_EXPAND3(__VA_ARGS__))))
-#define YUT_FIELDS_EXPAND3(...) \
-    YUT_FIELDS_EXPAND2(YUT_FIELDS_EXPAND2(YUT_FIELDS_EXPAND2(YUT_FIELDS_EXPAND2(__VA_ARGS__))))
-#define YUT_FIELDS_EXPAND2(...) \
-    YUT_FIELDS_EXPAND1(YUT_FIELDS_EXPAND1(YUT_FIELDS_EXPAND1(YUT_FIELDS_EXPAND1(__VA_ARGS__))))
-#define YUT_FIELDS_EXPAND1(...) __VA_ARGS__
-#define YUT_FIELDS_FOR_EACH(Type, ...) __VA_OPT__(YUT_FIELDS_EXPAND(YUT_FIELDS_HELPER(Type, __VA_ARGS__)))
-#define YUT_FIELDS_HELPER(Type, field, ...)               \
-    ::Kestrane::Network::MakeField(#field, &Type::field), \
-        __VA_OPT__(YUT_FIELDS_AGAIN YUT_FIELDS_PARENS(Type, __VA_ARGS__))
-#define YUT_FIELDS_AGAIN() YUT_FIELDS_HELPER
+#define YUT_FIELDS_ENTRY(Type, field) ::Kestrane::Network::MakeField(#field, &Type::field),
 
-#define YUT_FIELDS(Type, ...)                                                                            \
-    static constexpr auto YutFieldTable() { return std::tuple{YUT_FIELDS_FOR_EACH(Type, __VA_ARGS__)}; } \
-    friend bool operator==(const Type&, const Type&) = default;                                          \
+#define YUT_FIELDS(Type, ...)                                                                                       \
+    static constexpr auto YutFieldTable() { return std::tuple{YUT_FOR_EACH(YUT_FIELDS_ENTRY, Type, __VA_ARGS__)}; } \
+    friend bool operator==(const Type&, const Type&) = default;                                                     \
     using YutFieldsOwner = Type

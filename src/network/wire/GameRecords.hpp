@@ -60,7 +60,7 @@ struct EventTurnData {
     YUT_FIELDS(EventTurnData, turnIndex, turnCount, isReverse);
 };
 
-// A phase of the game: 100 start announcement, 300 throw, 300/301 timed turn phases, 303 teleport mark.
+// A phase of the game; `state` is one of the GameState codes (GameEnums.hpp).
 struct EventStateData {
     int32_t state = 0;
     int64_t duration = 0;  // milliseconds

@@ -61,7 +61,7 @@ SimulationStats RunSimulation(const SimulationOptions& options) {
         }
         ++stats.winsBySide[static_cast<int>(*game.Winner())];
         ++stats.startsBySeat[first];
-        if (*game.Winner() == SideOf(first)) ++stats.starterSideWins[first];
+        if (*game.Winner() == TeamOf(first)) ++stats.starterSideWins[first];
     }
     stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     stats.matchesPerSecond = stats.seconds > 0 ? stats.matches / stats.seconds : 0;

@@ -73,11 +73,11 @@ ActionResult Game::Throw(int seat, int gauge) {
                                     std::to_string(config_.gaugeMax));
     ActionResult result;
     auto& out = result.events;
-    const StickResult r = DrawThrow(gauge);
+    const YutResult r = DrawThrow(gauge);
     ++throws_;
     --pendingThrows_;
     out.push_back(ThrowResult{seat, r, gauge});
-    if (r != StickResult::NAK) {
+    if (r != YutResult::NAK) {
         banked_.push_back(r);
         if (ThrowsAgain(r)) ++pendingThrows_;
     }
@@ -141,7 +141,7 @@ ActionResult Game::Setup(const Position& position) {
             if (!board_->IsStation(s)) return bad("station " + std::to_string(s) + " is not on the board");
         for (const auto& k : p.units) {
             if (!mark(k)) return bad("unit " + Key(k) + " is unknown or placed twice");
-            if (!SameSide(k.seat, p.units.front().seat)) return bad("a piece mixes both teams");
+            if (!SameTeam(k.seat, p.units.front().seat)) return bad("a piece mixes both teams");
         }
         for (const auto& other : pieces)
             if (other.trail.Station() == p.trail.back())
@@ -157,7 +157,7 @@ ActionResult Game::Setup(const Position& position) {
     if (position.seatOnTurn < 0 || position.seatOnTurn >= SEATS)
         return bad("no seat " + std::to_string(position.seatOnTurn));
     for (auto r : position.banked)
-        if (r == StickResult::NAK) return bad("a nak cannot be banked");
+        if (r == YutResult::NAK) return bad("a nak cannot be banked");
     if (!position.gamePoints.empty() && position.gamePoints.size() != SEATS)
         return bad("game points need one value per seat");
 
@@ -166,7 +166,7 @@ ActionResult Game::Setup(const Position& position) {
     for (const auto& k : position.finished) State(k).finished = true;
     for (const auto& k : position.frogs) State(k).frog = true;
     for (const auto& k : position.skillsUsed) State(k).skillUsed = true;
-    if (SideFinished(Side::Cow) || SideFinished(Side::Rat)) return bad("a team has already finished");
+    if (TeamFinished(Team::Cow) || TeamFinished(Team::Rat)) return bad("a team has already finished");
     pieces_ = std::move(pieces);
     gamePoints_ = position.gamePoints.empty() ? std::vector<int>(SEATS, 0) : position.gamePoints;
     winner_.reset();
@@ -179,13 +179,13 @@ ActionResult Game::Setup(const Position& position) {
     return result;
 }
 
-void Game::ScriptThrows(std::vector<StickResult> results) { scripted_.assign(results.begin(), results.end()); }
+void Game::ScriptThrows(std::vector<YutResult> results) { scripted_.assign(results.begin(), results.end()); }
 
 // ---------------------------------------------------------------- turn flow
 
-StickResult Game::DrawThrow(int gauge) {
+YutResult Game::DrawThrow(int gauge) {
     if (!scripted_.empty()) {
-        const StickResult r = scripted_.front();
+        const YutResult r = scripted_.front();
         scripted_.pop_front();
         return r;
     }
@@ -231,7 +231,7 @@ void Game::ContinueTurn(std::vector<GameEvent>& out) {
 
 // ---------------------------------------------------------------- moving
 
-void Game::ApplyMove(UnitKey mover, StickResult result, std::vector<GameEvent>& out) {
+void Game::ApplyMove(UnitKey mover, YutResult result, std::vector<GameEvent>& out) {
     int pi = PieceOf(mover);
     const Trail trail = TrailOf(mover);
     const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(mover).frog;
@@ -249,8 +249,8 @@ void Game::ApplyMove(UnitKey mover, StickResult result, std::vector<GameEvent>& 
             State(k).frog = false;
         }
         pieces_.erase(pieces_.begin() + pi);
-        for (Side side : {Side::Cow, Side::Rat})
-            if (SideFinished(side)) winner_ = side;
+        for (Team side : {Team::Cow, Team::Rat})
+            if (TeamFinished(side)) winner_ = side;
         return;
     }
     pieces_[pi].trail = plan->after;
@@ -270,7 +270,7 @@ int Game::ResolveStop(int pi, std::vector<GameEvent>& out) {
         Piece other = pieces_[j];
         pieces_.erase(pieces_.begin() + static_cast<long>(j));
         if (static_cast<int>(j) < pi) --pi;
-        if (SameSide(other.units.front().seat, carrier.seat)) {
+        if (SameTeam(other.units.front().seat, carrier.seat)) {
             auto& units = pieces_[pi].units;
             units.insert(units.end(), other.units.begin(), other.units.end());
             out.push_back(Grouped{Info(carrier), otherTop});
@@ -322,7 +322,7 @@ bool Game::TrySkill(UnitKey unit, std::vector<GameEvent>& out) {
             std::optional<UnitKey> target;
             int best = 0;
             for (const auto& p : pieces_) {
-                if (SameSide(p.units.front().seat, unit.seat)) continue;
+                if (SameTeam(p.units.front().seat, unit.seat)) continue;
                 const int remaining = Remaining(p.trail);
                 for (const auto& k : p.units) {
                     if (State(k).frog) continue;
@@ -377,16 +377,16 @@ void Game::Teleport(int pi, int station, std::vector<GameEvent>& out) {
     ResolveStop(pi, out);
 }
 
-bool Game::SideFinished(Side side) const {
+bool Game::TeamFinished(Team side) const {
     for (int seat = 0; seat < SEATS; ++seat) {
-        if (SideOf(seat) != side) continue;
+        if (TeamOf(seat) != side) continue;
         for (const auto& u : units_[seat])
             if (!u.finished) return false;
     }
     return true;
 }
 
-void Game::EndGame(Side winner, std::vector<GameEvent>& out) {
+void Game::EndGame(Team winner, std::vector<GameEvent>& out) {
     phase_ = GamePhase::Over;
     GameEnded ended{winner, {}};
     std::vector<int> order{0, 1, 2, 3};
@@ -394,7 +394,7 @@ void Game::EndGame(Side winner, std::vector<GameEvent>& out) {
         return std::count_if(units_[seat].begin(), units_[seat].end(), [](const UnitState& u) { return u.finished; });
     };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const bool wa = SideOf(a) == winner, wb = SideOf(b) == winner;
+        const bool wa = TeamOf(a) == winner, wb = TeamOf(b) == winner;
         if (wa != wb) return wa;
         if (gamePoints_[a] != gamePoints_[b]) return gamePoints_[a] > gamePoints_[b];
         return finishedUnits(a) > finishedUnits(b);
@@ -403,7 +403,7 @@ void Game::EndGame(Side winner, std::vector<GameEvent>& out) {
         PlayerResult r;
         r.playerIndex = seat;
         r.ranking = static_cast<int>(std::find(order.begin(), order.end(), seat) - order.begin()) + 1;
-        r.isWinner = SideOf(seat) == winner;
+        r.isWinner = TeamOf(seat) == winner;
         r.gamePoint = gamePoints_[seat];
         r.rankPoint = r.isWinner ? config_.winRankPoint : config_.loseRankPoint;
         r.rewardAmount = (r.isWinner ? config_.winReward : config_.loseReward) + config_.rewardPerCatch * r.gamePoint;
@@ -454,14 +454,14 @@ int Game::Remaining(const Trail& t) const {
     return t.AtHome() ? board_->StepsToFinish(HOME, 0) : board_->StepsToFinish(t.Station(), t.Previous());
 }
 
-std::vector<StickResult> Game::DistinctBanked() const {
-    std::vector<StickResult> distinct;
+std::vector<YutResult> Game::DistinctBanked() const {
+    std::vector<YutResult> distinct;
     for (auto r : banked_)
         if (std::find(distinct.begin(), distinct.end(), r) == distinct.end()) distinct.push_back(r);
     return distinct;
 }
 
-std::optional<StickResult> Game::ResultFor(UnitKey k, int place) const {
+std::optional<YutResult> Game::ResultFor(UnitKey k, int place) const {
     if (State(k).finished) return std::nullopt;
     const int pi = PieceOf(k);
     static const Trail home;
@@ -469,7 +469,7 @@ std::optional<StickResult> Game::ResultFor(UnitKey k, int place) const {
     const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
     // Several results may reach the same place (any result finishes from the start corner; a
     // frog takes one step whatever it threw): the smallest one is spent.
-    std::optional<StickResult> best;
+    std::optional<YutResult> best;
     for (auto r : DistinctBanked()) {
         if (trail.Stop(*board_, r, frog) != place) continue;
         if (!best || StepsOf(r) < StepsOf(*best)) best = r;
@@ -517,7 +517,7 @@ std::optional<MovePreview> Game::Preview(int seat, int unitIndex, int place) con
     if (!preview.plan.finishes) {
         const int other = PieceAt(place);
         if (other >= 0 && other != pi) {
-            if (SameSide(pieces_[other].units.front().seat, seat))
+            if (SameTeam(pieces_[other].units.front().seat, seat))
                 preview.carries = true;
             else
                 preview.unitsCaught = static_cast<int>(pieces_[other].units.size());

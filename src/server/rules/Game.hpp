@@ -53,7 +53,7 @@ struct PieceView {
 };
 
 struct MovePreview {
-    StickResult spent = StickResult::DO;
+    YutResult spent = YutResult::DO;
     PlannedMove plan;
     int unitsCaught = 0;
     bool carries = false;  // stops on own or partner units
@@ -71,9 +71,9 @@ struct Position {
     std::vector<UnitKey> frogs;
     std::vector<UnitKey> skillsUsed;
     int seatOnTurn = 0;
-    std::vector<StickResult> banked;  // empty: the turn starts with a throw
-    int pendingThrows = 0;            // throws owed before moving (at least 1 when banked is empty)
-    std::vector<int> gamePoints;      // per seat; empty = all 0
+    std::vector<YutResult> banked;  // empty: the turn starts with a throw
+    int pendingThrows = 0;          // throws owed before moving (at least 1 when banked is empty)
+    std::vector<int> gamePoints;    // per seat; empty = all 0
 };
 
 class Game {
@@ -95,9 +95,9 @@ public:
     int SeatOnTurn() const { return turn_; }
     int FirstSeat() const { return firstSeat_; }
     bool IsOver() const { return phase_ == GamePhase::Over; }
-    std::optional<Side> Winner() const { return winner_; }
+    std::optional<Team> Winner() const { return winner_; }
     int64_t PhaseDurationMs() const;
-    const std::vector<StickResult>& Banked() const { return banked_; }
+    const std::vector<YutResult>& Banked() const { return banked_; }
     int PendingThrows() const { return pendingThrows_; }
     int ThrowCount() const { return throws_; }
     int TurnCount() const { return turns_; }
@@ -117,7 +117,7 @@ public:
     const JobTable& Jobs() const { return *jobs_; }
 
     // Tests and tools: the next throws give these results (in order) instead of the sticks.
-    void ScriptThrows(std::vector<StickResult> results);
+    void ScriptThrows(std::vector<YutResult> results);
     // Tests and tools: puts a started game into `position`; returns the opening events of the
     // resumed turn (state 300, or state 301 with its options).
     ActionResult Setup(const Position& position);
@@ -142,30 +142,30 @@ private:
     bool PieceIsFrog(const Piece& p) const;
     int PieceAt(int station) const;
     Trail TrailOf(UnitKey k) const;
-    std::vector<StickResult> DistinctBanked() const;
-    std::optional<StickResult> ResultFor(UnitKey k, int place) const;
+    std::vector<YutResult> DistinctBanked() const;
+    std::optional<YutResult> ResultFor(UnitKey k, int place) const;
     std::vector<MoveInfo> MovesFor(int seat) const;
 
-    StickResult DrawThrow(int gauge);
+    YutResult DrawThrow(int gauge);
     void BeginTurn(int seat, std::vector<GameEvent>& out);
     void NextTurn(std::vector<GameEvent>& out);
     void ContinueTurn(std::vector<GameEvent>& out);
     void EmitPhase(GamePhase phase, std::vector<GameEvent>& out);
-    void ApplyMove(UnitKey mover, StickResult result, std::vector<GameEvent>& out);
+    void ApplyMove(UnitKey mover, YutResult result, std::vector<GameEvent>& out);
     // Carries or catches whatever stands on the piece's station; returns the piece's new index.
     int ResolveStop(int pieceIndex, std::vector<GameEvent>& out);
     void ApplySkills(const std::vector<UnitKey>& moved, std::vector<GameEvent>& out);
     bool TrySkill(UnitKey unit, std::vector<GameEvent>& out);
     void Teleport(int pieceIndex, int station, std::vector<GameEvent>& out);
-    bool SideFinished(Side side) const;
-    void EndGame(Side winner, std::vector<GameEvent>& out);
+    bool TeamFinished(Team side) const;
+    void EndGame(Team winner, std::vector<GameEvent>& out);
     int Remaining(const Trail& t) const;  // forward steps still needed to finish
 
     GameConfig config_;
     const Board* board_;
     const JobTable* jobs_;
     Random random_;
-    std::deque<StickResult> scripted_;
+    std::deque<YutResult> scripted_;
 
     GamePhase phase_ = GamePhase::NotStarted;
     int turn_ = 0;
@@ -173,11 +173,11 @@ private:
     int throws_ = 0;
     int turns_ = 0;
     int pendingThrows_ = 0;
-    std::vector<StickResult> banked_;
+    std::vector<YutResult> banked_;
     std::vector<std::vector<UnitState>> units_;  // [seat][index]
     std::vector<Piece> pieces_;
     std::vector<int> gamePoints_;
-    std::optional<Side> winner_;
+    std::optional<Team> winner_;
 };
 
 }  // namespace yut::server

@@ -64,7 +64,7 @@ struct Describer {
                std::to_string(e.jobCode);
     }
     std::string operator()(const UnitUpdated& e) const {
-        const bool frog = std::find(e.unit.skills.begin(), e.unit.skills.end(), USER_JOB_FROG) != e.unit.skills.end();
+        const bool frog = HasFrogSkill(e.unit.skills);
         return Key(e.unit) + (frog ? " turns into a frog" : " is no longer a frog");
     }
     std::string operator()(const Teleported& e) const {

@@ -50,7 +50,7 @@ struct GameStarted {
 
 struct ThrowResult {
     int seat = 0;
-    StickResult result = StickResult::NAK;
+    YutResult result = YutResult::NAK;
     int gauge = 0;
 };
 
@@ -68,7 +68,7 @@ struct MoveOptions {
 struct UnitMoved {
     int seat = 0;       // the player who moved
     int unitIndex = 0;  // the unit that player named (may be carried by a partner's unit)
-    StickResult spent = StickResult::DO;
+    YutResult spent = YutResult::DO;
     UnitInfo unit;          // the moving group's carrier, with its groupUnits
     std::vector<int> path;  // every station stepped, ending with EXIT_POSITION when finishing
 };
@@ -107,7 +107,7 @@ struct Teleported {
 
 struct ResultsForfeited {
     int seat = 0;
-    std::vector<StickResult> results;
+    std::vector<YutResult> results;
 };
 
 struct PlayerResult {
@@ -120,7 +120,7 @@ struct PlayerResult {
 };
 
 struct GameEnded {
-    Side winner = Side::Cow;
+    Team winner = Team::Cow;
     std::vector<PlayerResult> results;  // seat order
 };
 

@@ -6,8 +6,8 @@
 
 namespace yut::server {
 
-StickResult ThrowSticks(Random& random, const GameConfig& config, int gauge) {
-    if (random.Chance(config.NakProbability(gauge))) return StickResult::NAK;
+YutResult ThrowSticks(Random& random, const GameConfig& config, int gauge) {
+    if (random.Chance(config.NakProbability(gauge))) return YutResult::NAK;
     int flat = 0;
     int lastFlat = 0;
     for (int stick = 1; stick <= STICKS; ++stick) {
@@ -17,11 +17,11 @@ StickResult ThrowSticks(Random& random, const GameConfig& config, int gauge) {
         }
     }
     switch (flat) {
-        case 0: return StickResult::MO;
-        case 1: return lastFlat == MARKED_STICK ? StickResult::BACK_DO : StickResult::DO;
-        case 2: return StickResult::GAE;
-        case 3: return StickResult::GEOL;
-        default: return StickResult::YUT;
+        case 0: return YutResult::MO;
+        case 1: return lastFlat == MARKED_STICK ? YutResult::BACK_DO : YutResult::DO;
+        case 2: return YutResult::GAE;
+        case 3: return YutResult::GEOL;
+        default: return YutResult::YUT;
     }
 }
 
@@ -37,13 +37,13 @@ ResultOdds ExpectedOdds(const GameConfig& config, const std::vector<std::pair<in
     const double q = 1 - p;
     const double counted = 1 - nak;
     ResultOdds odds{};
-    odds[ResultSlot(StickResult::NAK)] = nak;
-    odds[ResultSlot(StickResult::MO)] = counted * std::pow(q, 4);
-    odds[ResultSlot(StickResult::BACK_DO)] = counted * p * std::pow(q, 3);
-    odds[ResultSlot(StickResult::DO)] = counted * 3 * p * std::pow(q, 3);
-    odds[ResultSlot(StickResult::GAE)] = counted * 6 * p * p * q * q;
-    odds[ResultSlot(StickResult::GEOL)] = counted * 4 * std::pow(p, 3) * q;
-    odds[ResultSlot(StickResult::YUT)] = counted * std::pow(p, 4);
+    odds[ResultSlot(YutResult::NAK)] = nak;
+    odds[ResultSlot(YutResult::MO)] = counted * std::pow(q, 4);
+    odds[ResultSlot(YutResult::BACK_DO)] = counted * p * std::pow(q, 3);
+    odds[ResultSlot(YutResult::DO)] = counted * 3 * p * std::pow(q, 3);
+    odds[ResultSlot(YutResult::GAE)] = counted * 6 * p * p * q * q;
+    odds[ResultSlot(YutResult::GEOL)] = counted * 4 * std::pow(p, 3) * q;
+    odds[ResultSlot(YutResult::YUT)] = counted * std::pow(p, 4);
     return odds;
 }
 

@@ -16,7 +16,7 @@ class Random;
 inline constexpr int STICKS = 4;
 inline constexpr int MARKED_STICK = 3;  // 1-based: the fourth stick is not it; stick 3 is
 
-StickResult ThrowSticks(Random& random, const GameConfig& config, int gauge);
+YutResult ThrowSticks(Random& random, const GameConfig& config, int gauge);
 
 // Probability of each result, indexed by ResultSlot(), for throws whose gauges follow
 // `gaugeWeights` (gauge, weight; weights need not sum to 1).
@@ -24,7 +24,7 @@ using ResultOdds = std::array<double, 7>;
 ResultOdds ExpectedOdds(const GameConfig& config, const std::vector<std::pair<int, double>>& gaugeWeights);
 
 // BACK_DO..MO -> 0..6.
-inline constexpr int ResultSlot(StickResult r) { return static_cast<int>(r) + 1; }
-inline constexpr StickResult ResultOfSlot(int slot) { return static_cast<StickResult>(slot - 1); }
+inline constexpr int ResultSlot(YutResult r) { return static_cast<int>(r) + 1; }
+inline constexpr YutResult ResultOfSlot(int slot) { return static_cast<YutResult>(slot - 1); }
 
 }  // namespace yut::server

@@ -4,10 +4,10 @@
 
 namespace yut::server {
 
-std::optional<PlannedMove> Trail::Plan(const Board& board, StickResult result, bool frog) const {
-    if (result == StickResult::NAK) return std::nullopt;
+std::optional<PlannedMove> Trail::Plan(const Board& board, YutResult result, bool frog) const {
+    if (result == YutResult::NAK) return std::nullopt;
     PlannedMove plan;
-    if (result == StickResult::BACK_DO) {
+    if (result == YutResult::BACK_DO) {
         // One station back the way the piece came; not from home, and not off the start corner.
         if (stations_.size() < 2) return std::nullopt;
         plan.path = {stations_[stations_.size() - 2]};
@@ -25,9 +25,9 @@ std::optional<PlannedMove> Trail::Plan(const Board& board, StickResult result, b
     return plan;
 }
 
-std::optional<int> Trail::Stop(const Board& board, StickResult result, bool frog) const {
-    if (result == StickResult::NAK) return std::nullopt;
-    if (result == StickResult::BACK_DO) {
+std::optional<int> Trail::Stop(const Board& board, YutResult result, bool frog) const {
+    if (result == YutResult::NAK) return std::nullopt;
+    if (result == YutResult::BACK_DO) {
         if (stations_.size() < 2) return std::nullopt;
         return stations_[stations_.size() - 2];
     }

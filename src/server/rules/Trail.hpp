@@ -3,7 +3,7 @@
 // starting with START_POSITION. Back-do walks this trail backwards; forward moves extend it.
 //
 //   Trail t;                                    // at home
-//   auto plan = t.Plan(board, StickResult::GEOL, false);   // path {1, 2, 3}
+//   auto plan = t.Plan(board, YutResult::GEOL, false);   // path {1, 2, 3}
 //   t = plan->after;
 #include "server/rules/YutTypes.hpp"
 
@@ -28,10 +28,10 @@ public:
 
     // The move a result makes from here, or nothing when it has no legal use: nak; back-do at
     // home or on the start corner with nowhere it came from. A frog takes at most one step.
-    std::optional<PlannedMove> Plan(const Board& board, StickResult result, bool frog) const;
+    std::optional<PlannedMove> Plan(const Board& board, YutResult result, bool frog) const;
 
     // The stop of Plan() (EXIT_POSITION when finishing), without building the move.
-    std::optional<int> Stop(const Board& board, StickResult result, bool frog) const;
+    std::optional<int> Stop(const Board& board, YutResult result, bool frog) const;
 
     // The trail after a teleport to `station` (back-do then returns to where it left from).
     static Trail Teleported(const Trail& from, int station);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/ColorTarget.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
+#include "support/AuthoredComponent.hpp"
+#include "support/TempAssets.hpp"
 
 namespace engine {
 namespace {
@@ -19,7 +19,7 @@ public:
 };
 
 // A banner: idle until "ActivateSkill", then a one-second show that returns to idle at its end.
-constexpr const char* kBanner = R"({"controller": {
+constexpr const char* kBanner = R"({
     "defaultState": "Idle",
     "triggers": ["ActivateSkill"],
     "clips": [
@@ -31,27 +31,32 @@ constexpr const char* kBanner = R"({"controller": {
             {"path": "", "property": "color", "keys": [[0, [1, 1, 1, 1]], [0.5, [1, 0, 0, 1]]]}]}],
     "states": [{"name": "Idle"}, {"name": "Show", "clip": "Show"}, {"name": "Pulse", "clip": "Pulse"}],
     "transitions": [{"from": "Idle", "to": "Show", "trigger": "ActivateSkill"},
-                    {"from": "Show", "to": "Idle", "exitTime": 1}]}})";
+                    {"from": "Show", "to": "Idle", "exitTime": 1}]})";
 
 class AnimatorTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.125;
 
     AnimatorTest() {
+        assets.Write("animators/banner.json", kBanner);
         runtime.RunBuilder([&] {
             banner = &runtime.CreateObject("Banner");
             character = &runtime.CreateObject("Character", banner);
             spark = &runtime.CreateObject("Spark", character);
             tint = banner->AddComponent<Tint>();
-            animator = banner->AddComponent<Animator>();
-            EXPECT_TRUE(animator->FromJson(nlohmann::json::parse(kBanner)).empty());
         });
+        // As a scene file holds it: the controller is an asset named by path.
+        const auto built = support::BuildAuthored<Animator>(
+            runtime, *banner, R"({"component": "Animator", "controller": "animators/banner"})");
+        EXPECT_TRUE(built.problems.empty()) << built.Describe();
+        animator = built.component;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.Step(kFrame);
     }
     AnimatorStateInfo Info() const { return animator->GetCurrentAnimatorStateInfo(0); }
 
+    support::TempAssets assets;
     Runtime runtime;
     Object* banner = nullptr;
     Object* character = nullptr;
@@ -124,9 +129,9 @@ TEST_F(AnimatorTest, LoopingClipKeepsCountingAndADisabledAnimatorStandsStill) {
     EXPECT_EQ(Info().normalizedTime, 2.5f);
 }
 
-TEST(AnimatorControllerTest, FromJsonNamesEveryBadField) {
-    std::vector<std::string> problems;
-    auto controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
+TEST(AnimatorControllerTest, AControllerFileNamesEveryBadFieldAndFailsToLoad) {
+    std::string error;
+    EXPECT_EQ(AnimatorController::Parse(R"({
         "defaultState": "Nap",
         "triggers": ["Go"],
         "clips": [{"name": "A", "curves": [{"property": "spin", "keys": [[0, 1]]},
@@ -134,26 +139,25 @@ TEST(AnimatorControllerTest, FromJsonNamesEveryBadField) {
         "states": [{"name": "Idle"}, {"name": "Run", "clip": "B"}],
         "transitions": [{"from": "Idle", "to": "Fly", "trigger": "Go"},
                         {"from": "Idle", "to": "Run", "trigger": "Stop"},
-                        {"from": "Idle", "to": "Run"}]})"),
-                                                   problems);
-    const std::vector<std::string> expected{
-        "clips[0].curves[0].property: unknown property \"spin\"",
-        "clips[0].curves[1].keys[0]: value 1 does not fit localPosition",
-        "clips[0].curves[1].keys[1]: expected [time, value] or {\"time\", \"value\"} with a time of 0 or more",
-        "states[1].clip: no clip named \"B\"",
-        "defaultState: no state named \"Nap\"",
-        "transitions[0].to: no state named \"Fly\"",
-        "transitions[1].trigger: no trigger named \"Stop\"",
-        "transitions[2]: needs a trigger, an exitTime or both",
-    };
-    EXPECT_EQ(problems, expected);
-    ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->states.size(), 2u);
-    EXPECT_TRUE(controller->transitions.empty());
+                        {"from": "Idle", "to": "Run"}]})",
+                                        "animators/bad.json", error),
+              nullptr);
+    EXPECT_EQ(error,
+              "animators/bad.json: "
+              "clips[0].curves[0].property: unknown property \"spin\"; "
+              "clips[0].curves[1].keys[0]: value 1 does not fit localPosition; "
+              "clips[0].curves[1].keys[1]: expected [time, value] or {\"time\", \"value\"} with a time of 0 or more; "
+              "states[1].clip: no clip named \"B\"; "
+              "defaultState: no state named \"Nap\"; "
+              "transitions[0].to: no state named \"Fly\"; "
+              "transitions[1].trigger: no trigger named \"Stop\"; "
+              "transitions[2]: needs a trigger, an exitTime or both");
 
-    problems.clear();
-    EXPECT_EQ(AnimatorController::FromJson(nlohmann::json::parse(R"({"states": []})"), problems), nullptr);
-    EXPECT_EQ(problems, std::vector<std::string>{"states: expected a list of at least one state"});
+    EXPECT_EQ(AnimatorController::Parse(R"({"states": []})", "animators/empty.json", error), nullptr);
+    EXPECT_EQ(error, "animators/empty.json: states: expected a list of at least one state");
+    EXPECT_EQ(AnimatorController::Parse("{", "animators/cut.json", error), nullptr);
+    EXPECT_EQ(error, "animators/cut.json: not valid JSON");
+    EXPECT_NE(AnimatorController::Parse(kBanner, "animators/banner.json", error), nullptr);
 }
 
 }  // namespace

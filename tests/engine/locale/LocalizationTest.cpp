@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "base/text/Utf8.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/RectTransform.hpp"
 #include "engine/core/Runtime.hpp"
@@ -128,7 +129,7 @@ TEST_F(LocalizationTest, WhileTheLanguageReadsRightToLeftTextsAreHandedOnInDispl
     text->SetTerm("start");
     text->SetParameter("param1", "Ali");
     // ya initial, ba medial, dal final, alef with hamza isolated; the Latin name keeps its order.
-    EXPECT_EQ(RightToLeftText::Decode(label->text()), U"Ali \uFE83\uFEAA\uFE92\uFEF3");
+    EXPECT_EQ(base::Utf8::Decode(label->text()), U"Ali \uFE83\uFEAA\uFE92\uFEF3");
     text->rightToLeftFix = false;
     text->OnLocalize();
     EXPECT_EQ(label->text(), "يبدأ Ali") << "for a target that shapes text itself";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text/Utf8.hpp"
+
 namespace engine {
 namespace {
 
@@ -38,19 +40,8 @@ TEST(RightToLeftTextTest, JoinsArabicLettersAndTurnsEachLineForALeftToRightRende
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RightToLeftText::Decode(RightToLeftText::DisplayForm(c.logical)), c.expected);
+        EXPECT_EQ(base::Utf8::Decode(RightToLeftText::DisplayForm(c.logical)), c.expected);
     }
-}
-
-TEST(RightToLeftTextTest, Utf8RoundTripsAndInvalidBytesBecomeReplacementCharacters) {
-    const std::string text = "a\u00E9\u0645\uFEFB\U0001F600";
-    EXPECT_EQ(RightToLeftText::Encode(RightToLeftText::Decode(text)), text);
-    EXPECT_EQ(RightToLeftText::Decode("a\xFF"
-                                      "b"),
-              U"a\uFFFDb");
-    EXPECT_EQ(RightToLeftText::Decode("\xC0\xAF"), U"\uFFFD\uFFFD") << "an overlong form is not a slash";
-    EXPECT_EQ(RightToLeftText::Decode("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD") << "a surrogate is not text";
-    EXPECT_EQ(RightToLeftText::Decode("\xE2\x82"), U"\uFFFD\uFFFD") << "cut short";
 }
 
 }  // namespace

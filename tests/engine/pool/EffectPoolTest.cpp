@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/pool/PooledEffects.hpp"
 #include "engine/tween/TweenAnimation.hpp"
+#include "support/AuthoredComponent.hpp"
+#include "support/TempAssets.hpp"
 
 namespace engine {
 namespace {
@@ -128,20 +128,19 @@ TEST_F(EffectPoolTest, DestroyedInstancesAreReplacedAndUnknownNamesAreNamedInThe
 }
 
 TEST_F(EffectPoolTest, PooledEffectsRegisterFromTheSceneFileAndPreload) {
-    PooledEffects* effects = nullptr;
-    std::vector<std::string> problems;
-    runtime.RunBuilder([&] {
-        effects = runtime.CreateObject("Effects").AddComponent<PooledEffects>();
-        problems = effects->FromJson(nlohmann::json::parse(R"({"effects": [
+    support::TempAssets assets;
+    assets.Write("templates/yut_dust.json", R"({"objects": [{"name": "YutDust"}]})");
+    Object& holder = runtime.CreateObject("Effects");
+    const auto built = support::BuildAuthored<PooledEffects>(runtime, holder, R"({"component": "PooledEffects",
+        "effects": [
             {"name": "YutDust", "template": "templates/yut_dust.json", "lifetime": 1.5, "preload": 2},
-            {"name": "finished", "template": "templates/finished.json", "lifetime": "long"}]})"));
-        effects->effects[0].effect = Dust;  // as the loader resolves the template asset
-    });
-    EXPECT_EQ(problems, std::vector<std::string>{"effects[1].lifetime: expected seconds, got \"long\""});
+            {"name": "finished", "template": "templates/finished.json", "lifetime": "long"}]})");
+    ASSERT_EQ(built.problems.size(), 1u) << built.Describe();
+    EXPECT_EQ(built.problems[0].field, "PooledEffects.effects[1].lifetime");
     EXPECT_EQ(pool.CountIdle("YutDust"), 2);
     EXPECT_FALSE(pool.IsRegistered("finished")) << "its template was never loaded";
 
-    runtime.Destroy(*effects);
+    runtime.Destroy(*built.component);
     Frames(1);
     EXPECT_FALSE(pool.IsRegistered("YutDust"));
 }

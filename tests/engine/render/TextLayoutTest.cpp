@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/Utf8.hpp"
+#include "base/text/Utf8.hpp"
 
 namespace engine {
 namespace {
@@ -21,7 +21,9 @@ public:
             return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3040 && c <= 0x30FF) || c == 0x3001 || c == 0x3002;
         return c >= 0xFB50 && c <= 0xFEFF;
     }
-    float Advance(int, std::string_view utf8) override { return 10.0f * static_cast<float>(DecodeUtf8(utf8).size()); }
+    float Advance(int, std::string_view utf8) override {
+        return 10.0f * static_cast<float>(base::Utf8::Decode(utf8).size());
+    }
     FontLineMetrics Metrics(int font) const override {
         return font == 0 ? FontLineMetrics{16, 4, 24} : FontLineMetrics{14, 6, 22};
     }
@@ -68,8 +70,8 @@ TEST(TextLayoutTest, WrapsAtSpacesAndBetweenKanaButNeverBeforeClosingPunctuation
     const auto lines = LayOutText(kana, style, fonts);
     EXPECT_EQ(lines.lineCount, 2);
     ASSERT_EQ(lines.runs.size(), 2u);
-    EXPECT_EQ(DecodeUtf8(lines.runs[0].text).size(), 5u);
-    EXPECT_EQ(DecodeUtf8(lines.runs[1].text).size(), 2u);
+    EXPECT_EQ(base::Utf8::Decode(lines.runs[0].text).size(), 5u);
+    EXPECT_EQ(base::Utf8::Decode(lines.runs[1].text).size(), 2u);
 }
 
 TEST(TextLayoutTest, ARightToLeftParagraphInDisplayOrderWrapsFromItsRightEnd) {
@@ -123,16 +125,6 @@ TEST(TextLayoutTest, ReportsGlyphsNoFontHasOnceEach) {
     TwoFonts fonts;
     const auto layout = LayOutText("a\xE2\x98\x83 b\xE2\x98\x83\xF0\x9F\x8E\x8D", {}, fonts);
     EXPECT_THAT(layout.missing, ElementsAre(U'\u2603', U'\U0001F38D'));
-}
-
-TEST(TextLayoutTest, DecodesBrokenUtf8AsReplacementCharacters) {
-    EXPECT_EQ(DecodeUtf8("a\xFF"
-                         "b"),
-              U"a\uFFFDb");
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");            // an overlong '/'
-    EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate
-    EXPECT_EQ(DecodeUtf8("\xE3\x81"), U"\uFFFD\uFFFD");            // cut short
-    EXPECT_EQ(EncodeUtf8(DecodeUtf8("\xEC\x9C\xB7\xF0\x9F\x8E\x8D")), "\xEC\x9C\xB7\xF0\x9F\x8E\x8D");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/Utf8.hpp"
+#include "base/text/Utf8.hpp"
 
 namespace engine {
 namespace {
@@ -48,7 +48,7 @@ TEST_F(SdlTextRasterizerTest, EveryCodePointOfEachScriptIsProvidedByTheFontOfIts
         for (const FontFile& f : files) fonts.push_back(TTF_OpenFontIndex(f.path.c_str(), 24, f.faceIndex));
         std::size_t checked = 0;
         for (const TextRun& run : layout.runs) {
-            for (char32_t cp : DecodeUtf8(run.text)) {
+            for (char32_t cp : base::Utf8::Decode(run.text)) {
                 if (cp == ' ') continue;
                 EXPECT_NE(TTF_GlyphIsProvided32(fonts[static_cast<std::size_t>(run.font)], static_cast<Uint32>(cp)), 0)
                     << "U+" << std::hex << static_cast<unsigned>(cp) << " in "

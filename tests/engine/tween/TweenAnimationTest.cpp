@@ -2,32 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "TweenFixture.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tween/TweenSystem.hpp"
+#include "support/AuthoredComponent.hpp"
 
 namespace engine::test {
 namespace {
 
 class TweenAnimationTest : public TweenFixture {
 protected:
-    TweenAnimation& Authored(Object& on, const char* json) {
-        // As a scene loader builds it: the fields are set before the component wakes.
-        TweenAnimation* animation = nullptr;
-        runtime.RunBuilder([&] {
-            animation = on.AddComponent<TweenAnimation>();
-            EXPECT_TRUE(animation->FromJson(nlohmann::json::parse(json)).empty());
-        });
-        return *animation;
+    // As the scene loader builds it from a component entry: the fields are set before it wakes.
+    TweenAnimation& Authored(Object& on, const char* fields) {
+        auto built = support::BuildAuthored<TweenAnimation>(
+            runtime, on, std::string(R"({"component": "TweenAnimation", )") + fields + "}");
+        EXPECT_TRUE(built.problems.empty()) << built.Describe();
+        return *built.component;
     }
 };
 
 TEST_F(TweenAnimationTest, PopPlaysWhenEnabledAndRestartReplaysFromTheBeginning) {
     Object& image = Make("image");
-    TweenAnimation& pop = Authored(image, R"({"tweens": [
-        {"type": "Scale", "from": 0, "to": 1, "duration": 0.25, "ease": "OutBack"}]})");
+    TweenAnimation& pop = Authored(image, R"("tweens": [
+        {"type": "Scale", "from": [0, 0, 0, 0], "to": [1, 1, 1, 0], "duration": 0.25, "ease": "OutBack"}])");
     Frames(1);
     EXPECT_EQ(image.transform().localScale(), glm::vec3(0.0f));
     Frames(2);
@@ -47,9 +44,9 @@ TEST_F(TweenAnimationTest, PopPlaysWhenEnabledAndRestartReplaysFromTheBeginning)
 TEST_F(TweenAnimationTest, GlowWaitsForPlayAndRewindPausesAtTheStart) {
     Object& entry = Make("entry");
     Swatch& glow = *runtime.CreateObject("Glow", &entry).AddComponent<Swatch>();
-    TweenAnimation& overlay = Authored(entry, R"({"autoPlay": false, "tweens": [
-        {"type": "Fade", "targetPath": "Glow", "from": 1, "to": 0.25, "duration": 0.5,
-         "ease": "Linear", "loops": -1, "loopType": "Yoyo"}]})");
+    TweenAnimation& overlay = Authored(entry, R"("autoPlay": false, "tweens": [
+        {"type": "Fade", "targetPath": "Glow", "from": [1, 0, 0, 0], "to": [0.25, 0, 0, 0], "duration": 0.5,
+         "ease": "Linear", "loops": -1, "loopType": "Yoyo"}])");
     Frames(4);
     EXPECT_EQ(glow.writes, 0) << "not played yet";
 
@@ -76,7 +73,7 @@ TEST_F(TweenAnimationTest, GlowWaitsForPlayAndRewindPausesAtTheStart) {
 
 TEST_F(TweenAnimationTest, TweensDieWithTheComponentAndMissingTargetsAreNamed) {
     Object& image = Make("image");
-    TweenAnimation& pop = Authored(image, R"({"tweens": [{"type": "LocalMove", "to": [3, 0], "duration": 1}]})");
+    TweenAnimation& pop = Authored(image, R"("tweens": [{"type": "LocalMove", "to": [3, 0, 0, 0], "duration": 1}])");
     Frames(2);
     runtime.Destroy(pop);
     Frames(1);
@@ -87,30 +84,30 @@ TEST_F(TweenAnimationTest, TweensDieWithTheComponentAndMissingTargetsAreNamed) {
 
     LogCapture capture;
     Object& plain = Make("plain");
-    Authored(plain, R"({"tweens": [{"type": "Color", "to": "#FF000080"}, {"type": "Scale", "targetPath": "Nope"}]})");
+    Authored(plain, R"("tweens": [{"type": "Color", "to": "#FF000080"}, {"type": "Scale", "targetPath": "Nope"}])");
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "\"plain\" has no colour to tween"));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "(\"Nope\")"));
 }
 
-TEST_F(TweenAnimationTest, FromJsonNamesEveryBadField) {
-    TweenAnimation animation;
-    const auto problems = animation.FromJson(nlohmann::json::parse(R"({
+TEST_F(TweenAnimationTest, TheSceneLoaderNamesEveryBadFieldAndKeepsItsDefault) {
+    Object& thing = Make("thing");
+    const auto built = support::BuildAuthored<TweenAnimation>(runtime, thing, R"({"component": "TweenAnimation",
         "autoPlay": 3,
         "tweens": [{"type": "Spin"},
                    {"type": "Fade", "to": [1, 2]},
-                   {"ease": "OutQuadratic", "loops": 0, "duration": -1, "bogus": 1}],
-        "extra": 1})"));
+                   {"ease": "OutQuadratic", "loops": "twice", "duration": "long", "bogus": 1}],
+        "extra": 1})");
+    std::vector<std::string> fields;
+    for (const auto& p : built.problems) fields.push_back(p.field);
     const std::vector<std::string> expected{
-        "autoPlay: expected true or false",
-        "extra: unknown field",
-        "tweens[0].type: unknown tween type \"Spin\"",
-        "tweens[1].to: expected a number for a Fade tween, got [1,2]",
-        "tweens[2].bogus: unknown field",
-        "tweens[2].duration: expected seconds (a number, 0 or more), got -1",
-        "tweens[2].ease: unknown ease \"OutQuadratic\"",
-        "tweens[2].loops: expected a count of 1 or more, or -1 for ever, got 0",
+        "TweenAnimation.autoPlay",        "TweenAnimation.tweens[0].type",  "TweenAnimation.tweens[1].to",
+        "TweenAnimation.tweens[2].ease",  "TweenAnimation.tweens[2].loops", "TweenAnimation.tweens[2].duration",
+        "TweenAnimation.tweens[2].bogus", "TweenAnimation.extra",
     };
-    EXPECT_EQ(problems, expected);
+    EXPECT_EQ(fields, expected) << built.Describe();
+    EXPECT_NE(built.Describe().find("got \"Spin\""), std::string::npos);
+    ASSERT_NE(built.component, nullptr);
+    const TweenAnimation& animation = *built.component;
     ASSERT_EQ(animation.tweens.size(), 3u);
     EXPECT_EQ(animation.tweens[1].type, TweenAnimation::TweenType::Fade);
     EXPECT_EQ(animation.tweens[2].ease, Ease::OutQuad) << "a bad value keeps the default";

@@ -27,7 +27,7 @@ TEST_P(BotChoiceTest, PicksByPreference) {
     EXPECT_EQ(choice->place, GetParam().expected.place);
 }
 
-Position Make(std::vector<Position::Piece> pieces, std::vector<StickResult> banked) {
+Position Make(std::vector<Position::Piece> pieces, std::vector<YutResult> banked) {
     Position p;
     p.pieces = std::move(pieces);
     p.banked = std::move(banked);

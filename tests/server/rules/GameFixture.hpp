@@ -9,7 +9,7 @@
 
 namespace yut::server::testing {
 
-using R = StickResult;
+using R = YutResult;
 
 inline GameConfig QuietConfig() {
     GameConfig c;

@@ -91,7 +91,7 @@ TEST(GameTest, NakEndsTheChainButKeepsWhatIsBanked) {
     game.Throw(0, 50);
     const auto nak = game.Throw(0, 50);
     EXPECT_EQ(Outline(nak), "threw 301 options");
-    EXPECT_EQ(game.Banked(), std::vector<StickResult>{R::YUT});
+    EXPECT_EQ(game.Banked(), std::vector<YutResult>{R::YUT});
     game.Move(0, 0, 4);
     // A lone nak passes the turn with nothing to forfeit.
     EXPECT_EQ(Outline(game.Throw(1, 50)), "threw 300");
@@ -103,7 +103,7 @@ TEST(GameTest, BackDoWithNoUnitOnTheBoardIsVoid) {
     game.ScriptThrows({R::BACK_DO});
     const auto r = game.Throw(0, 50);
     EXPECT_EQ(Outline(r), "threw forfeited 300");
-    EXPECT_EQ(EventsOf<ResultsForfeited>(r)[0].results, std::vector<StickResult>{R::BACK_DO});
+    EXPECT_EQ(EventsOf<ResultsForfeited>(r)[0].results, std::vector<YutResult>{R::BACK_DO});
     EXPECT_EQ(game.SeatOnTurn(), 1);
 }
 
@@ -144,7 +144,7 @@ TEST(GameTest, AUnitStoppingOnTheStartCornerWaitsAndLeavesWithTheNextForwardResu
     const auto r = game.Move(0, 0, 42);
     EXPECT_EQ(EventsOf<UnitMoved>(r)[0].spent, R::DO);
     EXPECT_EQ(EventsOf<UnitMoved>(r)[0].path, std::vector<int>{42});
-    EXPECT_EQ(EventsOf<ResultsForfeited>(r)[0].results, std::vector<StickResult>{R::YUT});
+    EXPECT_EQ(EventsOf<ResultsForfeited>(r)[0].results, std::vector<YutResult>{R::YUT});
     EXPECT_EQ(game.Unit(0, 0).where, UnitWhere::Finished);
 }
 
@@ -203,10 +203,10 @@ TEST(GameTest, ACatchSendsTheWholeGroupHomeScoresItsUnitsAndGrantsAThrowAtOnce) 
     EXPECT_EQ(game.Unit(1, 0).where, UnitWhere::Home);
     EXPECT_EQ(game.Unit(3, 0).where, UnitWhere::Home);
     EXPECT_EQ(game.SeatOnTurn(), 0);
-    EXPECT_EQ(game.Banked(), std::vector<StickResult>{R::GEOL});
+    EXPECT_EQ(game.Banked(), std::vector<YutResult>{R::GEOL});
     game.ScriptThrows({R::DO});
     game.Throw(0, 50);
-    EXPECT_EQ(game.Banked(), (std::vector<StickResult>{R::GEOL, R::DO}));
+    EXPECT_EQ(game.Banked(), (std::vector<YutResult>{R::GEOL, R::DO}));
     EXPECT_EQ(game.Phase(), GamePhase::Move);
 }
 
@@ -234,7 +234,7 @@ TEST(GameTest, AGroupFinishesAsOneAndTheTeamWithEveryUnitHomeWins) {
     EXPECT_EQ(Outline(won), "moved ended");
     EXPECT_EQ(EventsOf<UnitMoved>(won)[0].path, (std::vector<int>{40, 42}));
     const auto ended = EventsOf<GameEnded>(won)[0];
-    EXPECT_EQ(ended.winner, Side::Cow);
+    EXPECT_EQ(ended.winner, Team::Cow);
     ASSERT_EQ(ended.results.size(), 4u);
     const GameConfig c = QuietConfig();
     const int ranks[] = {2, 4, 1, 3};  // winners first, then by catches
@@ -248,7 +248,7 @@ TEST(GameTest, AGroupFinishesAsOneAndTheTeamWithEveryUnitHomeWins) {
         EXPECT_EQ(res.ranking, ranks[seat]);
     }
     EXPECT_TRUE(game.IsOver());
-    EXPECT_EQ(game.Winner(), Side::Cow);
+    EXPECT_EQ(game.Winner(), Team::Cow);
     EXPECT_FALSE(game.Throw(0, 50).Accepted());
     EXPECT_FALSE(game.Timeout().Accepted());
 }

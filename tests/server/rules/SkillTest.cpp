@@ -66,7 +66,7 @@ TEST(SkillTest, FrogCurseTurnsTheMostAdvancedOpponentIntoAFrogThatCrawlsUntilCau
     const auto crawl = game.Move(1, 0, 8);
     EXPECT_EQ(EventsOf<UnitMoved>(crawl)[0].path, std::vector<int>{8});
     EXPECT_EQ(EventsOf<UnitMoved>(crawl)[0].spent, R::GAE);  // the smaller result is spent
-    EXPECT_EQ(game.Banked(), std::vector<StickResult>{R::MO});
+    EXPECT_EQ(game.Banked(), std::vector<YutResult>{R::MO});
 
     // Once per game: the witch moving again curses nobody.
     Position again;

@@ -25,16 +25,16 @@ TEST(StickThrowTest, ExactOddsFollowFourSticksAndTheMarkedStick) {
     const GameConfig c;  // p = 0.6
     const auto odds = ExpectedOdds(c, {{50, 1.0}});
     const double counted = 0.95;
-    EXPECT_NEAR(odds[ResultSlot(StickResult::NAK)], 0.05, 1e-12);
-    EXPECT_NEAR(odds[ResultSlot(StickResult::MO)], counted * 0.0256, 1e-12);
-    EXPECT_NEAR(odds[ResultSlot(StickResult::BACK_DO)], counted * 0.0384, 1e-12);
-    EXPECT_NEAR(odds[ResultSlot(StickResult::DO)], counted * 0.1152, 1e-12);
-    EXPECT_NEAR(odds[ResultSlot(StickResult::GAE)], counted * 0.3456, 1e-12);
-    EXPECT_NEAR(odds[ResultSlot(StickResult::GEOL)], counted * 0.3456, 1e-12);
-    EXPECT_NEAR(odds[ResultSlot(StickResult::YUT)], counted * 0.1296, 1e-12);
+    EXPECT_NEAR(odds[ResultSlot(YutResult::NAK)], 0.05, 1e-12);
+    EXPECT_NEAR(odds[ResultSlot(YutResult::MO)], counted * 0.0256, 1e-12);
+    EXPECT_NEAR(odds[ResultSlot(YutResult::BACK_DO)], counted * 0.0384, 1e-12);
+    EXPECT_NEAR(odds[ResultSlot(YutResult::DO)], counted * 0.1152, 1e-12);
+    EXPECT_NEAR(odds[ResultSlot(YutResult::GAE)], counted * 0.3456, 1e-12);
+    EXPECT_NEAR(odds[ResultSlot(YutResult::GEOL)], counted * 0.3456, 1e-12);
+    EXPECT_NEAR(odds[ResultSlot(YutResult::YUT)], counted * 0.1296, 1e-12);
     EXPECT_NEAR(std::accumulate(odds.begin(), odds.end(), 0.0), 1.0, 1e-12);
     // Averaging over gauges averages the nak risk.
-    EXPECT_NEAR(ExpectedOdds(c, {{0, 1.0}, {50, 1.0}})[ResultSlot(StickResult::NAK)], 0.125, 1e-12);
+    EXPECT_NEAR(ExpectedOdds(c, {{0, 1.0}, {50, 1.0}})[ResultSlot(YutResult::NAK)], 0.125, 1e-12);
 }
 
 // Chi-square with 6 degrees of freedom: 22.46 is exceeded with probability 0.001.
@@ -63,9 +63,9 @@ TEST(StickThrowTest, OtherStickOddsAreHonoured) {
     Random random(9);
     std::array<int64_t, 7> counts{};
     for (int i = 0; i < 100000; ++i) ++counts[ResultSlot(ThrowSticks(random, c, 50))];
-    EXPECT_EQ(counts[ResultSlot(StickResult::NAK)], 0);
+    EXPECT_EQ(counts[ResultSlot(YutResult::NAK)], 0);
     auto odds = ExpectedOdds(c, {{50, 1.0}});
-    odds[ResultSlot(StickResult::NAK)] = 1e-300;  // keep the sum finite
+    odds[ResultSlot(YutResult::NAK)] = 1e-300;  // keep the sum finite
     EXPECT_LT(ChiSquare(counts, odds), 22.46);
 }
 

@@ -8,12 +8,12 @@
 namespace yut::server {
 namespace {
 
-using R = StickResult;
+using R = YutResult;
 
 struct PlanCase {
     const char* name;
     std::vector<int> trail;  // empty = home
-    StickResult result;
+    YutResult result;
     bool frog;
     std::optional<std::vector<int>> path;  // nullopt = no legal use
     std::vector<int> after;
