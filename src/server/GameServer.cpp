@@ -274,7 +274,12 @@ void GameServer::Stop() {
         impl_->connections.clear();
     }
     if (impl_->lobby) impl_->lobby->Shutdown();
-    ServerLog::Info("stopped");
+    const auto& m = *impl_->metrics;
+    ServerLog::Info(
+        "stopped: {} matches started, {} finished, {} abandoned; {} logins told no game can start while "
+        "draining",
+        m.matchesStarted.load(), m.matchesFinished.load(), m.matchesAbandoned.load(),
+        m.logins[LoginOutcome::Draining].load());
 }
 
 uint16_t GameServer::Port() const { return impl_->port; }
