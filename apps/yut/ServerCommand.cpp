@@ -10,6 +10,7 @@
 #include "server/ServerLog.hpp"
 #include "server/admin/AdminServer.hpp"
 #include "server/admin/AgonesSdk.hpp"
+#include "server/admin/ServerMetrics.hpp"
 #include "server/bots/Simulation.hpp"
 #include "server/session/BanList.hpp"
 #include "server/session/SecretSource.hpp"
@@ -172,6 +173,10 @@ int RunServer(const ServerOptions& options) {
                                 received == SIGINT ? "SIGINT" : "SIGTERM");
         DrainUntilDone(gameServer, signals);
         gameServer.Stop();
+        const auto& m = gameServer.Metrics();
+        std::cout << "yut server stopped: " << m.matchesStarted << " matches started, " << m.matchesFinished
+                  << " finished, " << m.matchesAbandoned << " abandoned; " << m.logins[server::LoginOutcome::Draining]
+                  << " logins told no game can start while draining" << std::endl;
         if (admin) admin->Stop();
         if (sidecar) sidecar->Shutdown();
     } catch (const std::exception& e) {
