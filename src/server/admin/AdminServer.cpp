@@ -17,7 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t WORKER_THREADS = 2;
+// Each connection holds a worker while it is served: one request per connection, so an idle
+// keep-alive client (a scraper) never keeps a worker from the probes.
+constexpr std::size_t WORKER_THREADS = 4;
 constexpr std::size_t MAX_BODY_BYTES = 1024;
 constexpr auto IO_TIMEOUT = 2s;
 constexpr std::array<std::string_view, 3> PATHS{"/healthz", "/readyz", "/metrics"};
@@ -54,7 +56,7 @@ AdminServer::AdminServer(const GameServer& server, Options options)
     http.set_payload_max_length(MAX_BODY_BYTES);
     http.set_read_timeout(IO_TIMEOUT);
     http.set_write_timeout(IO_TIMEOUT);
-    http.set_keep_alive_max_count(100);
+    http.set_keep_alive_max_count(1);
     http.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         // None of the three GETs takes a body: one announced is refused before it is read, and the
         // connection closed rather than left to read the unread bytes as a next request.
