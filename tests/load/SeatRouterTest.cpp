@@ -125,6 +125,28 @@ TEST(SeatRouterTest, RefusesQuestionsWithoutAValidUserAndName) {
     }
 }
 
+TEST(SeatRouterTest, ServersAreNamedByHostGamePortAndAdminPort) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        uint16_t game;
+        uint16_t admin;
+    };
+    for (const auto& c :
+         {Case{"127.0.0.1:7001/9001", true, "127.0.0.1", 7001, 9001}, Case{"7002/9002", true, "127.0.0.1", 7002, 9002},
+          Case{"10.1.2.3:7003/9003", true, "10.1.2.3", 7003, 9003}, Case{"7001", false, "", 0, 0},
+          Case{"host:7001/", false, "", 0, 0}, Case{"host:0/9001", false, "", 0, 0},
+          Case{"host:7001/70000", false, "", 0, 0}, Case{"host:x/9001", false, "", 0, 0}}) {
+        RoutedServer server;
+        EXPECT_EQ(ParseRoutedServer(c.text, server), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(server.host, c.host) << c.text;
+        EXPECT_EQ(server.gamePort, c.game) << c.text;
+        EXPECT_EQ(server.adminPort, c.admin) << c.text;
+    }
+}
+
 TEST(SeatRouterTest, AnswersParseIntoAServerAndToken) {
     struct Case {
         const char* response;
