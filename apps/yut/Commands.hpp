@@ -11,5 +11,6 @@ void AddServerCommand(CLI::App& root, int& exitCode);
 void AddTokenCommand(CLI::App& root, int& exitCode);
 void AddReplayCommand(CLI::App& root, int& exitCode);
 void AddLoadCommand(CLI::App& root, int& exitCode);
+void AddRouterCommand(CLI::App& root, int& exitCode);
 
 }  // namespace yut::app

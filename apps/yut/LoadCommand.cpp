@@ -17,6 +17,7 @@ namespace {
 
 struct Options {
     std::string server;
+    std::string router;
     std::optional<std::string> secretFile;
     load::LoadOptions load;
 };
@@ -36,25 +37,40 @@ bool SplitHostPort(const std::string& text, std::string& host, uint16_t& port) {
 }
 
 int RunLoadCommand(Options& options) {
-    if (!SplitHostPort(options.server, options.load.host, options.load.port)) {
-        std::cerr << "yut load: --server '" << options.server << "' is not HOST:PORT with a port 1-65535\n";
+    if (!options.router.empty()) {
+        std::string router = options.router;
+        if (router.rfind("http://", 0) == 0) router = router.substr(7);
+        while (!router.empty() && router.back() == '/') router.pop_back();
+        if (!SplitHostPort(router, options.load.routerHost, options.load.routerPort)) {
+            std::cerr << "yut load: --router '" << options.router << "' is not [http://]HOST:PORT\n";
+            return 2;
+        }
+    } else if (options.server.empty()) {
+        std::cerr << "yut load: --server HOST:PORT or --router URL is required\n";
         return 2;
+    } else {
+        if (!SplitHostPort(options.server, options.load.host, options.load.port)) {
+            std::cerr << "yut load: --server '" << options.server << "' is not HOST:PORT with a port 1-65535\n";
+            return 2;
+        }
+        const auto secret = server::LoadSecret(options.secretFile);
+        if (!secret.ok()) {
+            std::cerr << "yut load: " << secret.error << "\n";
+            return 2;
+        }
+        options.load.secret = secret.secret;
     }
-    const auto secret = server::LoadSecret(options.secretFile);
-    if (!secret.ok()) {
-        std::cerr << "yut load: " << secret.error << "\n";
-        return 2;
-    }
-    options.load.secret = secret.secret;
     if (const auto problem = options.load.Problem(); !problem.empty()) {
         std::cerr << "yut load: " << problem << "\n";
         return 2;
     }
     const auto& o = options.load;
-    std::cout << "yut load: " << o.host << ":" << o.port << ", " << o.rooms << " rooms (" << o.Clients()
-              << " clients), think " << o.thinkMs << " ms, ramp " << o.rampSeconds << " s, " << o.matches << " match"
-              << (o.matches == 1 ? "" : "es") << " each, " << o.procs << " process" << (o.procs == 1 ? "" : "es")
-              << std::endl;
+    std::cout << "yut load: "
+              << (o.routerPort != 0 ? "router " + o.routerHost + ":" + std::to_string(o.routerPort)
+                                    : o.host + ":" + std::to_string(o.port))
+              << ", " << o.rooms << " rooms (" << o.Clients() << " clients), think " << o.thinkMs << " ms, ramp "
+              << o.rampSeconds << " s, " << o.matches << " match" << (o.matches == 1 ? "" : "es") << " each, "
+              << o.procs << " process" << (o.procs == 1 ? "" : "es") << std::endl;
     load::LoadResult result;
     try {
         result = load::RunLoad(o, [](const std::string& line) { std::cerr << line << std::endl; });
@@ -82,7 +98,10 @@ void AddLoadCommand(CLI::App& root, int& exitCode) {
         "connects to --server. A progress line goes to standard error every second, the report to standard output.\n"
         "Exit status: 0 every match was played without an error or a closed link; 1 some were not (or the run\n"
         "failed); 2 a bad option or no secret.");
-    cmd->add_option("--server", options->server, "HOST:PORT of the game server")->required();
+    cmd->add_option("--server", options->server, "HOST:PORT of the game server");
+    cmd->add_option("--router", options->router,
+                    "[http://]HOST:PORT of a seat router (yut router): every connection asks it where to play and "
+                    "for its token, instead of --server and the secret");
     cmd->add_option("--secret-file", options->secretFile,
                     "file holding the server's token secret (default: the YUT_TOKEN_SECRET environment variable)");
     cmd->add_option("--rooms", o.rooms, "rooms of four clients")

@@ -1,18 +1,30 @@
-// `yut server`: run the reference game server until interrupted, or with --simulate play bot-only
-// matches in-process and print their statistics.
+// `yut server`: run the reference game server until a drain ends it, or with --simulate play
+// bot-only matches in-process and print their statistics.
+//
+// SIGTERM or SIGINT starts the drain (readiness 503, no new room, the running rooms play on); the
+// process exits 0 once the last room has closed, or at --drain-seconds with the rooms left ended.
+// A second signal ends at once.
 #include "Commands.hpp"
 
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
+#include "server/admin/AdminServer.hpp"
+#include "server/admin/AgonesSdk.hpp"
+#include "server/admin/ServerMetrics.hpp"
 #include "server/bots/Simulation.hpp"
 #include "server/session/BanList.hpp"
 #include "server/session/SecretSource.hpp"
 
+#include <pthread.h>
+
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <iostream>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace yut::app {
 namespace {
@@ -33,6 +45,11 @@ struct ServerOptions {
     int maxConnections = 0;
     std::string logLevel = "info";
     int64_t simulate = 0;
+    int adminPort = -1;
+    std::string adminHost = "127.0.0.1";
+    int maxRooms = 0;
+    double drainSeconds = 900;
+    double healthSeconds = 5;
 };
 
 server::ServerConfig::Duration Seconds(double seconds) {
@@ -40,6 +57,44 @@ server::ServerConfig::Duration Seconds(double seconds) {
 }
 
 int RunSimulation(const ServerOptions& options);
+
+// Drains the server until its last room closes or a second stop signal comes, whichever is first.
+void DrainUntilDone(server::GameServer& gameServer, const sigset_t& signals) {
+    // Shared: the server may call back after a second signal has ended the wait.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool drained = false;
+        bool signalled = false;
+        bool done = false;
+    };
+    auto state = std::make_shared<State>();
+    gameServer.Drain([state] {
+        std::lock_guard lock(state->mutex);
+        state->drained = true;
+        state->changed.notify_all();
+    });
+    std::thread watcher([state, &signals] {
+        int again = 0;
+        sigwait(&signals, &again);
+        std::lock_guard lock(state->mutex);
+        if (!state->done) {
+            state->signalled = true;
+            server::ServerLog::Warning("a second signal: stopping now");
+        }
+        state->changed.notify_all();
+    });
+    bool signalled = false;
+    {
+        std::unique_lock lock(state->mutex);
+        state->changed.wait(lock, [&] { return state->drained || state->signalled; });
+        state->done = true;
+        signalled = state->signalled;
+    }
+    // The watcher still waits for a signal unless one came: hand it one of its own.
+    if (!signalled) pthread_kill(watcher.native_handle(), SIGTERM);
+    watcher.join();
+}
 
 int RunServer(const ServerOptions& options) {
     if (options.port < 0 || options.port > 65535) {
@@ -65,6 +120,12 @@ int RunServer(const ServerOptions& options) {
     config.threads = options.threads;
     config.requestBurst = options.requestBurst;
     config.maxConnections = options.maxConnections;
+    config.maxRooms = options.maxRooms;
+    config.drainTime = Seconds(options.drainSeconds);
+    if (options.adminPort > 65535) {
+        std::cerr << "yut server: --admin-port must be 0 to 65535, not " << options.adminPort << "\n";
+        return 2;
+    }
     server::ServerLog::SetConsoleLevel(options.logLevel == "debug"     ? server::ServerLogLevel::Debug
                                        : options.logLevel == "warning" ? server::ServerLogLevel::Warning
                                                                        : server::ServerLogLevel::Info);
@@ -87,10 +148,37 @@ int RunServer(const ServerOptions& options) {
     try {
         server::GameServer gameServer(config);
         gameServer.Start();
-        std::cout << "yut server listening on " << config.host << ":" << gameServer.Port() << std::endl;
+        std::optional<server::AdminServer> admin;
+        if (options.adminPort >= 0) {
+            admin.emplace(gameServer,
+                          server::AdminServer::Options{options.adminHost, static_cast<uint16_t>(options.adminPort)});
+            admin->Start();
+        }
+        std::optional<server::AgonesSdk> sidecar;
+        if (const auto sdkPort = server::AgonesSdk::PortFromEnvironment()) {
+            server::AgonesSdk::Options sdk;
+            sdk.port = *sdkPort;
+            sdk.healthInterval = Seconds(options.healthSeconds);
+            sidecar.emplace(sdk);
+            sidecar->Ready();
+            server::ServerLog::Info("speaking to the sidecar on port {}", *sdkPort);
+        }
+        std::cout << "yut server listening on " << config.host << ":" << gameServer.Port();
+        if (admin) std::cout << ", admin port " << options.adminHost << ":" << admin->Port();
+        std::cout << std::endl;
+
         int received = 0;
         sigwait(&signals, &received);
+        server::ServerLog::Info("{}: draining (a second signal ends at once)",
+                                received == SIGINT ? "SIGINT" : "SIGTERM");
+        DrainUntilDone(gameServer, signals);
         gameServer.Stop();
+        const auto& m = gameServer.Metrics();
+        std::cout << "yut server stopped: " << m.matchesStarted << " matches started, " << m.matchesFinished
+                  << " finished, " << m.matchesAbandoned << " abandoned; " << m.logins[server::LoginOutcome::Draining]
+                  << " logins told no game can start while draining" << std::endl;
+        if (admin) admin->Stop();
+        if (sidecar) sidecar->Shutdown();
     } catch (const std::exception& e) {
         std::cerr << "yut server: " << e.what() << "\n";
         return 1;
@@ -103,8 +191,10 @@ int RunServer(const ServerOptions& options) {
 void AddServerCommand(CLI::App& root, int& exitCode) {
     auto* cmd = root.add_subcommand("server", "Run the reference game server (or simulate bot matches)");
     cmd->footer(
-        "Exit status: 0 stopped by SIGINT/SIGTERM (or --simulate done); 1 the server could not start (the\n"
-        "address cannot be listened on); 2 a bad option, secret or ban file.");
+        "SIGTERM/SIGINT drains: readiness 503, no new room, the running rooms play to their end (at most\n"
+        "--drain-seconds); a second signal stops at once.\n"
+        "Exit status: 0 drained or stopped (or --simulate done); 1 the server could not start (an address\n"
+        "cannot be listened on); 2 a bad option, secret or ban file.");
     auto options = std::make_shared<ServerOptions>();
     cmd->add_option("--port", options->port, "TCP port to listen on (0 picks a free one)");
     cmd->add_option("--host", options->host, "address to listen on")->capture_default_str();
@@ -141,6 +231,20 @@ void AddServerCommand(CLI::App& root, int& exitCode) {
     cmd->add_option("--log-level", options->logLevel,
                     "lowest level logged: debug adds a line per connection opened, linked and closed")
         ->check(CLI::IsMember({"debug", "info", "warning"}))
+        ->capture_default_str();
+    cmd->add_option("--admin-port", options->adminPort,
+                    "HTTP port of /healthz, /readyz and /metrics (0 picks a free one; default: none)");
+    cmd->add_option("--admin-host", options->adminHost, "address of the admin port")->capture_default_str();
+    cmd->add_option("--max-rooms", options->maxRooms, "rooms open at once before readiness says full (0: no limit)")
+        ->check(CLI::Range(0, 10'000'000))
+        ->capture_default_str();
+    cmd->add_option("--drain-seconds", options->drainSeconds,
+                    "after SIGTERM/SIGINT, how long the running rooms may play on before they end unfinished")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    cmd->add_option("--health-seconds", options->healthSeconds,
+                    "interval of the health calls to the sidecar (when AGONES_SDK_HTTP_PORT is set)")
+        ->check(CLI::PositiveNumber)
         ->capture_default_str();
     cmd->add_option("--simulate", options->simulate, "play N bot-only matches in-process and print statistics")
         ->check(CLI::PositiveNumber);

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     yut::app::AddTokenCommand(app, exitCode);
     yut::app::AddReplayCommand(app, exitCode);
     yut::app::AddLoadCommand(app, exitCode);
+    yut::app::AddRouterCommand(app, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,5 +1,7 @@
 #include "load/LoadClient.hpp"
 
+#include "load/RouterQuery.hpp"
+
 #include "network/wire/ByteConverter.hpp"
 #include "network/wire/Codes.hpp"
 #include "network/wire/CommonRecords.hpp"
@@ -36,6 +38,8 @@ const int32_t GAME_END = CodeValue(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GA
 constexpr int FINISH = 42;  // A listed stop that takes the unit off the board.
 constexpr std::size_t MAX_BODY = 1 << 20;
 constexpr auto HEARTBEAT_PERIOD = std::chrono::seconds(5);
+// A routed client without a server to play on asks the router again after this.
+constexpr auto ROUTER_RETRY = std::chrono::milliseconds(200);
 
 uint64_t Micros(Clock::duration d) {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
@@ -58,7 +62,8 @@ LoadClient::LoadClient(asio::io_context& io, Setup setup, LoadResult& result, Sh
       heartbeatTimer_(io),
       readBuffer_(16 * 1024),
       random_(setup_.seed),
-      matchesLeft_(setup_.matches) {}
+      matchesLeft_(setup_.matches),
+      retryTimer_(io) {}
 
 LoadClient::~LoadClient() = default;
 
@@ -72,6 +77,45 @@ void LoadClient::StartAt(Clock::time_point at) {
 }
 
 void LoadClient::Connect() {
+    if (setup_.router) {
+        AskRouter();
+        return;
+    }
+    ConnectToServer();
+}
+
+// Where to play comes from the router; without a ready server, it is asked again shortly.
+void LoadClient::AskRouter() {
+    ++generation_;
+    phase_ = Phase::Routing;
+    RouterQuery::Ask(io_, *setup_.router, setup_.userId, setup_.name, std::exchange(failedServer_, {}),
+                     [self = shared_from_this(), generation = generation_](RouterQuery::Answer answer) {
+                         if (generation != self->generation_ || self->phase_ != Phase::Routing) return;
+                         asio::error_code error;
+                         const auto address = asio::ip::make_address(answer.host, error);
+                         if (!answer.ok || error) {
+                             self->result_.routerWaits++;
+                             self->RetryRouted({});
+                             return;
+                         }
+                         self->setup_.server = asio::ip::tcp::endpoint(address, answer.port);
+                         self->setup_.token = std::move(answer.token);
+                         self->ConnectToServer();
+                     });
+}
+
+void LoadClient::RetryRouted(const std::string& failedServer) {
+    CloseSocket();
+    ++generation_;
+    phase_ = Phase::Routing;
+    failedServer_ = failedServer;
+    retryTimer_.expires_after(ROUTER_RETRY);
+    retryTimer_.async_wait([self = shared_from_this(), generation = generation_](const asio::error_code& error) {
+        if (!error && generation == self->generation_ && self->phase_ == Phase::Routing) self->AskRouter();
+    });
+}
+
+void LoadClient::ConnectToServer() {
     ++generation_;
     phase_ = Phase::Connecting;
     parser_ = std::make_unique<Kestrane::Network::ResponseFrameParser>(MAX_BODY);
@@ -90,6 +134,11 @@ void LoadClient::Connect() {
 void LoadClient::OnConnected(const asio::error_code& error) {
     if (phase_ != Phase::Connecting) return;
     if (error) {
+        if (setup_.router) {
+            // The server went away between the router's pick and the login: play elsewhere.
+            RetryRouted(setup_.server.address().to_string() + ":" + std::to_string(setup_.server.port()));
+            return;
+        }
         Fail("connect", false);
         return;
     }
@@ -209,7 +258,8 @@ void LoadClient::Handle(const Kestrane::Network::ResponseFrame& frame) {
     } else if (code == ROOM_ENTER) {
         const auto room = ByteConverter::Decode<yut::UserRoomDetailData>(body);
         seat_ = room.myIndex;
-        roomId_ = room.roodId;
+        // Room ids are a server's own: with a router, the server's port tells them apart.
+        roomId_ = setup_.router ? (static_cast<int64_t>(setup_.server.port()) << 32) | room.roodId : room.roodId;
         if (result_.roomsStarted.insert(roomId_).second) {
             for (const auto& member : room.userList) result_.botSeats += member.userId <= 0 ? 1 : 0;
         }
@@ -235,6 +285,10 @@ void LoadClient::Handle(const Kestrane::Network::ResponseFrame& frame) {
         result_.roomsDone.insert(roomId_);
         result_.lastEnd = std::max(result_.lastEnd, SinceStart());
         LeaveAndClose();
+    } else if (code == START_FAIL && setup_.router && phase_ == Phase::Waiting) {
+        // Told no game can start (a draining server): the router sends the seat elsewhere.
+        result_.refused++;
+        RetryRouted(setup_.server.address().to_string() + ":" + std::to_string(setup_.server.port()));
     } else if (code == BAN || code == START_FAIL) {
         Fail(code == BAN ? "a ban" : "a failed game start", false);
     }
@@ -321,6 +375,7 @@ void LoadClient::Finish() {
     thinkTimer_.cancel();
     heartbeatTimer_.cancel();
     startTimer_.cancel();
+    retryTimer_.cancel();
     CountFinished();
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ public:
         uint64_t seed = 1;
         bool admissionOnly = false;
         Clock::time_point runStart;
+        // With a router, each connection first asks it where to play and for a token (the
+        // server and token above are then filled in from its answer).
+        std::optional<asio::ip::tcp::endpoint> router;
+        int64_t userId = 0;
+        std::string name;
     };
 
     // `result` belongs to the thread that runs `io`; the counters are shared.
@@ -70,9 +76,12 @@ public:
     bool Finished() const { return finished_; }
 
 private:
-    enum class Phase { Idle, Connecting, Linking, Waiting, Playing, Leaving, Staying, Done };
+    enum class Phase { Idle, Routing, Connecting, Linking, Waiting, Playing, Leaving, Staying, Done };
 
     void Connect();
+    void AskRouter();
+    void RetryRouted(const std::string& failedServer);
+    void ConnectToServer();
     void OnConnected(const asio::error_code& error);
     void Send(int32_t code, std::vector<uint8_t> body);
     void WriteNext();
@@ -122,6 +131,8 @@ private:
     int32_t awaitedAnswer_ = 0;  // The broadcast code that answers the action in flight.
     Clock::time_point actionSentAt_;
     Clock::time_point connectAt_;
+    std::string failedServer_;  // The server the last routed connection could not log in on.
+    asio::steady_timer retryTimer_;
 };
 
 }  // namespace yut::load

@@ -5,8 +5,8 @@
 namespace yut::load {
 
 std::string LoadOptions::Problem() const {
-    if (secret.empty()) return "no token secret";
-    if (port == 0) return "no server port";
+    if (routerPort == 0 && secret.empty()) return "no token secret";
+    if (routerPort == 0 && port == 0) return "no server port";
     if (rooms < 1 || rooms > MAX_ROOMS) return fmt::format("--rooms {} is not within 1..{}", rooms, MAX_ROOMS);
     if (matches < 1 || matches > MAX_MATCHES)
         return fmt::format("--matches {} is not within 1..{}", matches, MAX_MATCHES);

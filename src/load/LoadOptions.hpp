@@ -17,7 +17,11 @@ struct LoadOptions {
 
     std::string host = "127.0.0.1";
     uint16_t port = 0;
-    std::string secret;       // Signs the clients' session tokens: the server's secret.
+    std::string secret;  // Signs the clients' session tokens: the server's secret.
+    // With a router port, every connection asks the seat router (load/SeatRouter.hpp) where to play
+    // and for its token instead: host, port and secret are then not needed.
+    std::string routerHost = "127.0.0.1";
+    uint16_t routerPort = 0;
     int rooms = 1;            // Four clients each.
     int thinkMs = 0;          // Before each action, ± 20 %.
     double rampSeconds = 0;   // Connections spread evenly over this time.

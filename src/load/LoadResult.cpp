@@ -50,6 +50,8 @@ void LoadResult::Merge(const LoadResult& other) {
     roomsDone.insert(other.roomsDone.begin(), other.roomsDone.end());
     botSeats += other.botSeats;
     unfinished += other.unfinished;
+    refused += other.refused;
+    routerWaits += other.routerWaits;
     login.Merge(other.login);
     action.Merge(other.action);
     admitLogin.Merge(other.admitLogin);
@@ -65,10 +67,10 @@ std::string LoadResult::ToText() const {
     for (auto id : roomsStarted) rooms += std::to_string(id) + " ";
     std::string done;
     for (auto id : roomsDone) done += std::to_string(id) + " ";
-    return fmt::format("{} {} {} {} {} {} {} {}|{}|{}|{}|{}|{}|{} {} {} {}", counts.linked, counts.inMatch,
-                       counts.seatsDone, counts.errors, counts.closed, counts.admitted, botSeats, unfinished, rooms,
-                       done, login.ToText(), action.ToText(), admitLogin.ToText(), firstStart, lastEnd, admitSeconds,
-                       seconds);
+    return fmt::format("{} {} {} {} {} {} {} {} {} {}|{}|{}|{}|{}|{}|{} {} {} {}", counts.linked, counts.inMatch,
+                       counts.seatsDone, counts.errors, counts.closed, counts.admitted, botSeats, unfinished, refused,
+                       routerWaits, rooms, done, login.ToText(), action.ToText(), admitLogin.ToText(), firstStart,
+                       lastEnd, admitSeconds, seconds);
 }
 
 std::optional<LoadResult> LoadResult::Parse(std::string_view text) {
@@ -76,10 +78,12 @@ std::optional<LoadResult> LoadResult::Parse(std::string_view text) {
     if (parts.size() != 7) return std::nullopt;
     LoadResult r;
     std::vector<int64_t> numbers;
-    if (!ReadAll(parts[0], numbers) || numbers.size() != 8) return std::nullopt;
+    if (!ReadAll(parts[0], numbers) || numbers.size() != 10) return std::nullopt;
     r.counts = {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
     r.botSeats = numbers[6];
     r.unfinished = numbers[7];
+    r.refused = numbers[8];
+    r.routerWaits = numbers[9];
     std::vector<int64_t> ids;
     if (!ReadAll(parts[1], ids)) return std::nullopt;
     r.roomsStarted.insert(ids.begin(), ids.end());
@@ -113,6 +117,12 @@ std::string FormatResult(const LoadResult& r, int admitRequested) {
     out += fmt::format("; {} seat{} played by bots\n", r.botSeats, r.botSeats == 1 ? "" : "s");
     out += fmt::format("errors: {}; closed links: {}; clients unfinished at the end: {}\n", r.counts.errors,
                        r.counts.closed, r.unfinished);
+    if (r.refused > 0 || r.routerWaits > 0) {
+        out += fmt::format(
+            "routed: {} login{} told no game can start and sent elsewhere; {} router answer{} without a "
+            "ready server\n",
+            r.refused, r.refused == 1 ? "" : "s", r.routerWaits, r.routerWaits == 1 ? "" : "s");
+    }
     out += "login latency: " + Latency(r.login) + "\n";
     out += "action-to-broadcast latency: " + Latency(r.action) + "\n";
     if (admitRequested > 0) {

@@ -25,6 +25,8 @@ struct LoadResult {
     std::set<int64_t> roomsDone;     // Of those, the rooms whose results a client saw.
     int64_t botSeats = 0;            // Seats of the clients' rooms that the server gave to bots.
     int64_t unfinished = 0;          // Clients still playing when the run stopped.
+    int64_t refused = 0;             // Routed logins told no game can start, then sent elsewhere.
+    int64_t routerWaits = 0;         // Router answers without a server to play on.
     LatencyHistogram login;          // Connect to login record (µs).
     LatencyHistogram action;         // Action sent to its broadcast back (µs).
     LatencyHistogram admitLogin;     // Of the admission burst.

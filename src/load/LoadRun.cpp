@@ -40,8 +40,22 @@ LoadResult LoadRun::Run(const std::function<void(const LoadProgress&, int64_t)>&
         work[static_cast<std::size_t>(i)].emplace(ios[static_cast<std::size_t>(i)]->get_executor());
 
     asio::ip::tcp::resolver resolver(*ios[0]);
-    const auto endpoint = *resolver.resolve(options_.host, std::to_string(options_.port)).begin();
-    const server::TokenSigner signer(options_.secret);
+    const bool routed = options_.routerPort != 0;
+    const auto endpoint = routed ? asio::ip::tcp::endpoint()
+                                 : resolver.resolve(options_.host, std::to_string(options_.port)).begin()->endpoint();
+    std::optional<asio::ip::tcp::endpoint> router;
+    if (routed) router = resolver.resolve(options_.routerHost, std::to_string(options_.routerPort)).begin()->endpoint();
+    // Without a router the tokens are minted here; with one, the router signs them.
+    const server::TokenSigner signer(routed ? std::string("unused") : options_.secret);
+    auto route = [&](LoadClient::Setup& setup, int64_t userId) {
+        if (routed) {
+            setup.router = router;
+            setup.userId = userId;
+            setup.name = "load" + std::to_string(userId);
+        } else {
+            setup.token = MintToken(signer, userId, options_.maxSeconds);
+        }
+    };
 
     // Clients are made on the calling thread before the network threads start; afterwards each
     // is touched only by its own thread.
@@ -53,7 +67,7 @@ LoadResult LoadRun::Run(const std::function<void(const LoadProgress&, int64_t)>&
         const auto t = static_cast<std::size_t>(i % threads);
         LoadClient::Setup setup;
         setup.server = endpoint;
-        setup.token = MintToken(signer, options_.firstUserId + global, options_.maxSeconds);
+        route(setup, options_.firstUserId + global);
         setup.matches = options_.matches;
         setup.thinkMs = options_.thinkMs;
         setup.seed = options_.seed * 1'000'003 + static_cast<uint64_t>(global);
@@ -68,7 +82,7 @@ LoadResult LoadRun::Run(const std::function<void(const LoadProgress&, int64_t)>&
         const auto t = static_cast<std::size_t>(i % threads);
         LoadClient::Setup setup;
         setup.server = endpoint;
-        setup.token = MintToken(signer, options_.firstUserId + options_.Clients() + i, options_.maxSeconds);
+        route(setup, options_.firstUserId + options_.Clients() + i);
         setup.admissionOnly = true;
         setup.runStart = runStart;
         admission.push_back(std::make_shared<LoadClient>(*ios[t], std::move(setup), results[t], counters_));

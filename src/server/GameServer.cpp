@@ -2,6 +2,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
+#include "server/admin/ServerMetrics.hpp"
 #include "server/net/Connection.hpp"
 #include "server/session/LinkFrames.hpp"
 #include "server/session/Lobby.hpp"
@@ -77,11 +78,17 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
+ServerConfig WithMetrics(ServerConfig config) {
+    if (!config.metrics) config.metrics = std::make_shared<ServerMetrics>();
+    return config;
+}
+
 }  // namespace
 
 struct GameServer::Impl {
     explicit Impl(ServerConfig c)
-        : config(std::make_shared<const ServerConfig>(std::move(c))),
+        : config(std::make_shared<const ServerConfig>(WithMetrics(std::move(c)))),
+          metrics(config->metrics),
           signer(config->secret),
           acceptor(acceptIo),
           backoff{asio::steady_timer(acceptIo), asio::steady_timer(acceptIo), asio::steady_timer(acceptIo),
@@ -132,6 +139,7 @@ struct GameServer::Impl {
     // Over the connection limit: told that no game can start, then closed, rather than left to wait
     // in the listen queue.
     void Refuse(asio::ip::tcp::socket socket) {
+        ++metrics->connectionsRefused;
         refusals.Note([&](uint64_t count, std::chrono::seconds over) {
             ServerLog::Warning("{} connection{} refused{}: {} are open, the limit is {}", count, count == 1 ? "" : "s",
                                over == 0s ? "" : " in the last " + std::to_string(over.count()) + " s", open->load(),
@@ -146,7 +154,12 @@ struct GameServer::Impl {
 
     void Admit(asio::ip::tcp::socket socket) {
         ++*open;
-        auto connection = std::make_shared<Connection>(std::move(socket), *config, lobby, [count = open] { --*count; });
+        ++metrics->connectionsAccepted;
+        auto connection =
+            std::make_shared<Connection>(std::move(socket), *config, lobby, [count = open, metrics = metrics] {
+                --*count;
+                ++metrics->connectionsClosed;
+            });
         {
             std::lock_guard lock(connectionsMutex);
             // Forget connections that are gone once they make up half of the table.
@@ -160,12 +173,16 @@ struct GameServer::Impl {
     }
 
     std::shared_ptr<const ServerConfig> config;
+    std::shared_ptr<ServerMetrics> metrics;
     TokenSigner signer;
     // Declared before everything that owns I/O objects, so they are destroyed after them.
     asio::io_context io;
     asio::io_context acceptIo{1};
     asio::ip::tcp::acceptor acceptor;
     std::array<asio::steady_timer, ACCEPTS_IN_FLIGHT> backoff;
+    // The drain's deadline, on a strand of its own: set from the caller, cancelled by the lobby.
+    asio::strand<asio::io_context::executor_type> drainStrand = asio::make_strand(io);
+    asio::steady_timer drainDeadline{drainStrand};
     std::shared_ptr<Lobby> lobby;
     std::shared_ptr<std::atomic<int>> open = std::make_shared<std::atomic<int>>(0);
     int maxConnections = 0;
@@ -179,7 +196,7 @@ struct GameServer::Impl {
     std::thread acceptThread;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
     uint16_t port = 0;
-    bool running = false;
+    std::atomic<bool> running{false};
 };
 
 GameServer::GameServer(ServerConfig config) {
@@ -257,10 +274,53 @@ void GameServer::Stop() {
         impl_->connections.clear();
     }
     if (impl_->lobby) impl_->lobby->Shutdown();
-    ServerLog::Info("stopped");
+    const auto& m = *impl_->metrics;
+    ServerLog::Info(
+        "stopped: {} matches started, {} finished, {} abandoned; {} logins told no game can start while "
+        "draining",
+        m.matchesStarted.load(), m.matchesFinished.load(), m.matchesAbandoned.load(),
+        m.logins[LoginOutcome::Draining].load());
 }
 
 uint16_t GameServer::Port() const { return impl_->port; }
+
+bool GameServer::Serving() const { return impl_->running.load(); }
+
+std::string GameServer::NotReadyReason() const {
+    const auto& metrics = *impl_->metrics;
+    if (!impl_->running) return "not serving";
+    if (metrics.draining) {
+        return "draining: " + std::to_string(metrics.roomsPlaying.load()) + " rooms still playing";
+    }
+    const int maxRooms = impl_->config->maxRooms;
+    if (maxRooms > 0 && metrics.RoomsOpen() >= maxRooms) {
+        return "full: " + std::to_string(metrics.RoomsOpen()) + " rooms open, the limit is " + std::to_string(maxRooms);
+    }
+    return {};
+}
+
+const ServerMetrics& GameServer::Metrics() const { return *impl_->metrics; }
+
+void GameServer::Drain(std::function<void()> onDrained) {
+    if (!impl_->running || impl_->metrics->draining.exchange(true)) return;
+    const auto drainTime = impl_->config->drainTime;
+    ServerLog::Info("draining: no new room; the {} rooms playing have up to {} s to finish",
+                    impl_->metrics->roomsPlaying.load(),
+                    std::chrono::duration_cast<std::chrono::seconds>(drainTime).count());
+    std::weak_ptr<Lobby> lobby = impl_->lobby;
+    asio::dispatch(impl_->drainStrand, [impl = impl_.get(), lobby, drainTime] {
+        impl->drainDeadline.expires_after(drainTime);
+        impl->drainDeadline.async_wait([lobby](const asio::error_code& error) {
+            if (error) return;
+            if (auto alive = lobby.lock()) alive->AbandonRooms();
+        });
+    });
+    impl_->lobby->Drain([impl = impl_.get(), onDrained = std::move(onDrained)] {
+        asio::dispatch(impl->drainStrand, [impl] { impl->drainDeadline.cancel(); });
+        ServerLog::Info("drained: every room has closed");
+        if (onDrained) onDrained();
+    });
+}
 
 std::string GameServer::IssueToken(int64_t userId, const std::string& name, std::chrono::seconds ttl) const {
     TokenClaims claims;

@@ -7,13 +7,20 @@
 //   GameServer server(config);
 //   server.Start();                   // binds; throws std::runtime_error when it cannot
 //   uint16_t port = server.Port();    // the bound port (config.port 0 picks a free one)
+//   server.Drain([] { ... });         // no new room; called back once the last room has closed
 //   server.Stop();                    // also done by the destructor
 //
 // The server runs on its own threads (config.threads); nothing here blocks the caller.
+//
+// A drain turns readiness off at once and forms no new room: a user who links without a seat is
+// told no game can start (20097) and closed, while seated players' resumes are still taken. The
+// running rooms play to their end; at config.drainTime those left end unfinished, with a message
+// to their players, and count as abandoned.
 #include "server/ServerConfig.hpp"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +36,16 @@ public:
     void Start();
     void Stop();
     uint16_t Port() const;
+
+    // Callable from any thread.
+    bool Serving() const;
+    // Empty while new rooms are admitted; else why not, in one line (draining, or full).
+    std::string NotReadyReason() const;
+    const ServerMetrics& Metrics() const;
+
+    // Starts the drain (once; later calls do nothing). `onDrained` runs on a server thread once
+    // no room is open any more.
+    void Drain(std::function<void()> onDrained);
 
     // A session token this server accepts (for embedding hosts and tests).
     std::string IssueToken(int64_t userId, const std::string& name, std::chrono::seconds ttl) const;

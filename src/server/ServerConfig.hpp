@@ -3,10 +3,13 @@
 // durations; `yut play` embeds a server with an in-memory secret.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
 namespace yut::server {
+
+struct ServerMetrics;
 
 enum class Pace {
     Normal,  // Phases wait for the clients' animations (a step takes 0.25 s).
@@ -47,6 +50,14 @@ struct ServerConfig {
 
     // How long a bot thinks before acting at normal pace.
     Duration botThinkTime = std::chrono::milliseconds(900);
+
+    // Readiness turns 503 ("full") while this many rooms are open; 0: no limit.
+    int maxRooms = 0;
+    // A drain lets the running rooms play this long; the rooms left then end unfinished.
+    Duration drainTime = std::chrono::seconds(900);
+    // Where the server counts what it does (admin/ServerMetrics.hpp); GameServer makes one when
+    // none is given.
+    std::shared_ptr<ServerMetrics> metrics;
 };
 
 }  // namespace yut::server

@@ -2,6 +2,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
+#include "server/admin/ServerMetrics.hpp"
 
 namespace yut::server {
 namespace {
@@ -33,6 +34,7 @@ Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config,
       watchdog_(socket_.get_executor()),
       handler_(std::move(handler)),
       onClosed_(std::move(onClosed)),
+      metrics_(config.metrics ? config.metrics : std::make_shared<ServerMetrics>()),
       parser_(config.maxFrameBytes),
       limiter_(config.requestBurst, std::chrono::steady_clock::now()),
       heartbeats_(HEARTBEAT_BURST, HEARTBEATS_PER_SECOND, std::chrono::steady_clock::now()),
@@ -102,6 +104,7 @@ void Connection::WriteNow(std::unique_lock<std::mutex>& lock) {
 
 // The send lock is held: drops the frames that `bytes` more written bytes completed.
 void Connection::Written(std::size_t bytes) {
+    metrics_->bytesSent.fetch_add(bytes, std::memory_order_relaxed);
     std::size_t done = 0;
     bytes += headWritten_;
     while (done < pending_.size() && bytes >= pending_[done].frame->size()) {
@@ -109,6 +112,7 @@ void Connection::Written(std::size_t bytes) {
         if (pending_[done].sequence != NO_SEQUENCE) writtenSequence_ = pending_[done].sequence;
         ++done;
     }
+    metrics_->framesSent.fetch_add(done, std::memory_order_relaxed);
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
     headWritten_ = pending_.empty() ? 0 : bytes;
 }
@@ -183,6 +187,7 @@ void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
         }
         const auto now = std::chrono::steady_clock::now();
         if (!WithinLimit(frame.code, now)) {
+            ++metrics_->rateLimitCloses;
             DoClose("more requests than the limit of " + std::to_string(static_cast<int>(limiter_.Burst())) +
                     " per second");
             return;

@@ -123,6 +123,7 @@ private:
     asio::steady_timer watchdog_;
     std::weak_ptr<ConnectionHandler> handler_;
     std::function<void()> onClosed_;
+    std::shared_ptr<ServerMetrics> metrics_;
     RequestParser parser_;
     RateLimiter limiter_;
     RateLimiter heartbeats_;

@@ -4,6 +4,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
+#include "server/admin/ServerMetrics.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
 #include "server/room/RoomFrames.hpp"
@@ -34,6 +35,7 @@ Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int
            std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer)
     : strand_(asio::make_strand(io)),
       config_(std::move(config)),
+      metrics_(config_->metrics ? config_->metrics : std::make_shared<ServerMetrics>()),
       id_(id),
       observer_(std::move(observer)),
       game_(MakeGameConfig(*config_), seed),
@@ -57,9 +59,9 @@ void Room::Start() {
 }
 
 void Room::Action(int seat, std::vector<std::string> lines, std::shared_ptr<Connection> from) {
-    asio::dispatch(strand_, [self = shared_from_this(), seat, lines = std::move(lines), from = std::move(from)] {
-        self->DoAction(seat, lines, from.get());
-    });
+    asio::dispatch(strand_,
+                   [self = shared_from_this(), seat, lines = std::move(lines), from = std::move(from),
+                    taken = std::chrono::steady_clock::now()] { self->DoAction(seat, lines, from.get(), taken); });
 }
 
 void Room::Chat(int seat, std::string text, std::shared_ptr<Connection> from) {
@@ -124,6 +126,53 @@ void Room::Resume(int seat, std::shared_ptr<Connection> connection, bool fromSta
     });
 }
 
+void Room::Abandon(std::string message) {
+    asio::dispatch(strand_, [self = shared_from_this(), message = std::move(message)] { self->DoAbandon(message); });
+}
+
+void Room::DoAbandon(const std::string& message) {
+    if (closed_) return;
+    if (!over_) {
+        over_ = true;
+        finished_ = true;
+        ++metrics_->matchesAbandoned;
+        --metrics_->roomsPlaying;
+        ++metrics_->roomsEnded;
+        ServerLog::Warning("room {} abandoned unfinished after {} turns: {}", id_, game_.TurnCount(), message);
+        pending_.clear();
+        awaitingAction_ = false;
+        ++phaseGeneration_;
+        paceTimer_.cancel();
+        phaseTimer_.cancel();
+        botTimer_.cancel();
+        const Frame notice = ChatFrame(nextChatId_++, -1, "server", message, NowMs());
+        for (int i = 0; i < SEATS; ++i) {
+            Seat& seat = seats_[static_cast<std::size_t>(i)];
+            if (seat.player.IsBot()) continue;
+            Unhold(seat);
+            if (seat.connection) {
+                seat.connection->SetSeatRequests(nullptr);
+                seat.connection->SendThenClose(notice, "the match was abandoned");
+                seat.connection.reset();
+            }
+        }
+    } else {
+        for (auto& seat : seats_) {
+            Unhold(seat);
+            if (seat.connection) seat.connection->Close("the server is shutting down");
+            seat.connection.reset();
+        }
+    }
+    CheckClosed();
+}
+
+void Room::Unhold(Seat& seat) {
+    if (seat.held) --metrics_->seatsHeld;
+    seat.held = false;
+    ++seat.holdGeneration;
+    seat.holdTimer->cancel();
+}
+
 void Room::StopNow() {
     closed_ = true;
     paceTimer_.cancel();
@@ -145,6 +194,8 @@ void Room::DoStart() {
         lineUp += fmt::format("{}{} '{}'", i == 0 ? "" : ", ", i, players[static_cast<std::size_t>(i)].name);
     }
     for (int i = 0; i < SEATS; ++i) SendTo(i, RoomEnterFrame(id_, i, players));
+    ++metrics_->matchesStarted;
+    ++metrics_->roomsPlaying;
     auto result = game_.Start();
     ServerLog::Info("room {} started: seats {}; seat {} throws first", id_, lineUp, game_.FirstSeat());
     Apply(std::move(result), "start");
@@ -184,6 +235,9 @@ void Room::Flush() {
         if (const auto* ended = std::get_if<GameEnded>(&event)) {
             over_ = true;
             finished_ = true;
+            ++metrics_->matchesFinished;
+            --metrics_->roomsPlaying;
+            ++metrics_->roomsEnded;
             LogResult(*ended);
         }
     }
@@ -258,37 +312,44 @@ bool Room::OpenForRequests(std::string& reason) const {
     return true;
 }
 
-void Room::DoAction(int seat, const std::vector<std::string>& lines, const Connection* from) {
-    if (!FromSeat(seat, from, "action")) return;
-    auto ignore = [&](const std::string& reason) {
+void Room::DoAction(int seat, const std::vector<std::string>& lines, const Connection* from,
+                    std::chrono::steady_clock::time_point taken) {
+    if (!FromSeat(seat, from, "action")) {
+        ++metrics_->actionsIgnored[IgnoredAction::StaleConnection];
+        return;
+    }
+    auto ignore = [&](IgnoredAction why, const std::string& reason) {
+        ++metrics_->actionsIgnored[why];
         ServerLog::Warning("room {} seat {}: action ignored: {}", id_, seat, reason);
     };
     const auto action = ActionRequest::Parse(lines, game_.Config().gaugeMax);
     if (!action.ok()) {
-        ignore(action.error);
+        ignore(IgnoredAction::Malformed, action.error);
         return;
     }
     std::string reason;
     if (!OpenForRequests(reason)) {
-        ignore(reason);
+        ignore(IgnoredAction::NotOpen, reason);
         return;
     }
     if (seat != game_.SeatOnTurn()) {
-        ignore(fmt::format("seat {} is on turn", game_.SeatOnTurn()));
+        ignore(IgnoredAction::NotOnTurn, fmt::format("seat {} is on turn", game_.SeatOnTurn()));
         return;
     }
     const bool isThrow = action.kind == ActionRequest::Kind::Throw;
     if (game_.Phase() != (isThrow ? GamePhase::Throw : GamePhase::Move)) {
-        ignore(isThrow ? "a throw outside the throw phase" : "a move outside the move phase");
+        ignore(IgnoredAction::WrongPhase,
+               isThrow ? "a throw outside the throw phase" : "a move outside the move phase");
         return;
     }
     auto result = isThrow ? game_.Throw(seat, action.gauge) : game_.Move(seat, action.unit, action.place);
     if (!result.Accepted()) {
-        ignore(*result.rejection);
+        ignore(IgnoredAction::Refused, *result.rejection);
         return;
     }
     ServerLog::Debug("room {} seat {}: the player's action {} was taken", id_, seat, fmt::join(lines, "|"));
     Apply(std::move(result), "player");
+    metrics_->actionLatency.Observe(std::chrono::steady_clock::now() - taken);
 }
 
 void Room::DoChat(int seat, const std::string& text, const Connection* from) {
@@ -307,9 +368,7 @@ void Room::DoLeave(int seat) {
     if (s.player.IsBot()) return;
     ServerLog::Debug("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
     s.connection.reset();
-    s.held = false;
-    ++s.holdGeneration;
-    s.holdTimer->cancel();
+    Unhold(s);
     if (!s.botPlays) {
         s.botPlays = true;
         if (awaitingAction_ && game_.SeatOnTurn() == seat) ScheduleBot();
@@ -323,6 +382,7 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
     s.resumeFrom = connection->ConfirmedSequence() + 1;
     s.connection.reset();
     s.held = true;
+    ++metrics_->seatsHeld;
     s.botPlays = true;
     ServerLog::Info("room {} seat {}: user {} dropped; a bot plays the seat for up to {} ms", id_, seat,
                     s.player.userId, config_->resumeWindow.count());
@@ -333,6 +393,7 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
         Seat& held = self->seats_[static_cast<std::size_t>(seat)];
         if (generation != held.holdGeneration || !held.held || held.connection) return;
         held.held = false;
+        --self->metrics_->seatsHeld;
         ServerLog::Info("room {} seat {}: user {} did not return; the seat stays a bot", self->id_, seat,
                         held.player.userId);
         if (auto observer = self->observer_.lock()) observer->OnSeatReleased(self->id_, held.player.userId);
@@ -359,10 +420,8 @@ void Room::DoResume(int seat, const std::shared_ptr<Connection>& connection, boo
     int64_t from = 0;
     if (!fromStart) from = s.connection ? s.connection->ConfirmedSequence() + 1 : s.resumeFrom;
     s.connection = connection;
-    s.held = false;
+    Unhold(s);
     s.botPlays = false;
-    ++s.holdGeneration;
-    s.holdTimer->cancel();
     const auto total = static_cast<int64_t>(s.log.size());
     from = std::clamp<int64_t>(from, 0, total);
     s.outbox.clear();
@@ -398,6 +457,7 @@ void Room::CheckClosed() {
         if (!seat.player.IsBot() && (seat.connection || seat.held)) return;
     }
     closed_ = true;
+    --metrics_->roomsEnded;
     if (auto observer = observer_.lock()) observer->OnRoomClosed(id_);
 }
 
@@ -409,6 +469,7 @@ void Room::LogResult(const GameEnded& ended) {
     }
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt_);
+    metrics_->matchLength.Observe(elapsed);
     ServerLog::Info("room {} finished: {} won after {} turns and {} throws in {} ms; catch points: {}", id_,
                     NameOf(ended.winner), game_.TurnCount(), game_.ThrowCount(), elapsed.count(), points);
 }

@@ -59,6 +59,9 @@ public:
     // The player linked again: the seat is theirs again, and the connection is sent the seat's
     // log from the first message the client may have missed (or from the start).
     void Resume(int seat, std::shared_ptr<Connection> connection, bool fromStart);
+    // Ends a match still playing unfinished (the drain's deadline): every player is told why and
+    // closed, and the match counts as abandoned. A match already over just closes.
+    void Abandon(std::string message);
     // Cancels every timer; only once no thread runs the io_context any more.
     void StopNow();
 
@@ -76,12 +79,15 @@ private:
     };
 
     void DoStart();
-    void DoAction(int seat, const std::vector<std::string>& lines, const Connection* from);
+    void DoAction(int seat, const std::vector<std::string>& lines, const Connection* from,
+                  std::chrono::steady_clock::time_point taken);
     void DoChat(int seat, const std::string& text, const Connection* from);
     bool FromSeat(int seat, const Connection* from, const char* what) const;
     void DoLeave(int seat);
     void DoDrop(int seat, const std::shared_ptr<Connection>& connection);
     void DoResume(int seat, const std::shared_ptr<Connection>& connection, bool fromStart);
+    void DoAbandon(const std::string& message);
+    void Unhold(Seat& seat);
 
     void Apply(ActionResult result, const char* who);
     void Flush();
@@ -99,6 +105,7 @@ private:
 
     asio::strand<asio::io_context::executor_type> strand_;
     std::shared_ptr<const ServerConfig> config_;
+    std::shared_ptr<ServerMetrics> metrics_;
     int64_t id_;
     std::array<Seat, SEATS> seats_;
     std::weak_ptr<RoomObserver> observer_;

@@ -2,6 +2,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
+#include "server/admin/ServerMetrics.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/Room.hpp"
 #include "server/session/LinkFrames.hpp"
@@ -49,10 +50,13 @@ Lobby::Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config)
       fillTimer_(strand_),
       signer_(config_->secret),
       matchmaker_(config_->fillWait, config_->botsEnabled),
-      random_(SeedFrom(config_->seed)) {}
+      random_(SeedFrom(config_->seed)),
+      metrics_(config_->metrics ? config_->metrics : std::make_shared<ServerMetrics>()) {}
 
 void Lobby::OnFrame(const std::shared_ptr<Connection>& connection, RequestFrame frame) {
-    asio::post(strand_, [self = shared_from_this(), connection, frame = std::move(frame)]() mutable {
+    asio::post(strand_, [self = shared_from_this(), connection, frame = std::move(frame),
+                         read = std::chrono::steady_clock::now()]() mutable {
+        self->linkReadAt_ = read;
         self->HandleFrame(connection, frame);
     });
 }
@@ -87,6 +91,10 @@ void Lobby::OnResumeRefused(int64_t roomId, int64_t userId) {
             if (auto connection = user.connection.lock()) connection->SetSeatRequests(nullptr);
         }
         if (user.room || !user.connection.lock()) return;
+        if (self->draining_) {
+            if (auto connection = user.connection.lock()) self->RefuseWhileDraining(connection, userId);
+            return;
+        }
         ServerLog::Info("user {}: the held seat was released before the link came back; matching anew", userId);
         self->matchmaker_.Enqueue(userId, Matchmaker::Clock::now());
         self->RunMatchmaking();
@@ -94,12 +102,68 @@ void Lobby::OnResumeRefused(int64_t roomId, int64_t userId) {
 }
 
 void Lobby::OnRoomClosed(int64_t roomId) {
-    asio::post(strand_, [self = shared_from_this(), roomId] { self->rooms_.erase(roomId); });
+    asio::post(strand_, [self = shared_from_this(), roomId] {
+        self->rooms_.erase(roomId);
+        self->CheckDrained();
+    });
+}
+
+void Lobby::Drain(std::function<void()> onDrained) {
+    asio::post(strand_, [self = shared_from_this(), onDrained = std::move(onDrained)]() mutable {
+        if (self->draining_) return;
+        self->draining_ = true;
+        self->onDrained_ = std::move(onDrained);
+        self->fillTimer_.cancel();
+        // Nobody waiting gets a room now: each is told so and can link to another server.
+        auto outcome = self->matchmaker_.Take(Matchmaker::Clock::time_point::max());
+        for (const auto& room : outcome.rooms) outcome.refused.insert(outcome.refused.end(), room.begin(), room.end());
+        for (int64_t userId : outcome.refused) {
+            auto it = self->users_.find(userId);
+            if (it == self->users_.end()) continue;
+            if (auto connection = it->second.connection.lock()) {
+                self->RefuseWhileDraining(connection, userId);
+            } else {
+                self->users_.erase(it);
+            }
+        }
+        self->CheckDrained();
+    });
+}
+
+void Lobby::AbandonRooms() {
+    asio::post(strand_, [self = shared_from_this()] {
+        ServerLog::Warning("the drain's deadline has come: {} rooms still open end now", self->rooms_.size());
+        for (auto& [id, room] : self->rooms_) room->Abandon("The server is shutting down: this match ends unfinished.");
+    });
+}
+
+void Lobby::RefuseWhileDraining(const std::shared_ptr<Connection>& connection, int64_t userId) {
+    ++metrics_->logins[LoginOutcome::Draining];
+    ServerLog::Debug("user {}: no game can start: the server drains", userId);
+    linked_.erase(connection->Id());
+    users_.erase(userId);
+    connection->SetSeatRequests(nullptr);
+    connection->SendThenClose(EmptyFrame(CodeValue(QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL)),
+                              "the server drains");
+}
+
+void Lobby::CheckDrained() {
+    if (!draining_ || !rooms_.empty() || !onDrained_) return;
+    std::exchange(onDrained_, nullptr)();
 }
 
 void Lobby::Shutdown() {
     fillTimer_.cancel();
-    for (auto& [id, room] : rooms_) room->StopNow();
+    std::size_t unfinished = 0;
+    for (auto& [id, room] : rooms_) {
+        if (!room->IsOver()) ++unfinished;
+        room->StopNow();
+    }
+    if (unfinished > 0) {
+        metrics_->matchesAbandoned += unfinished;
+        ServerLog::Warning("stopped with {} match{} unfinished: counted abandoned", unfinished,
+                           unfinished == 1 ? "" : "es");
+    }
     rooms_.clear();
     users_.clear();
     linked_.clear();
@@ -180,6 +244,7 @@ void Lobby::HandleLink(const std::shared_ptr<Connection>& connection, std::strin
     // A resume token stands for its held seat however long the match runs; without one it is
     // worth what the session token it came from was worth.
     if (!check.ok() && !(heldSeat && check.error == TokenError::Expired)) {
+        ++metrics_->logins[LoginOutcome::Refused];
         ServerLog::Warning("connection {} ({}): link refused: {}", connection->Id(), connection->Peer(),
                            ToString(check.error));
         connection->Close("link refused");
@@ -187,11 +252,13 @@ void Lobby::HandleLink(const std::shared_ptr<Connection>& connection, std::strin
     }
     const TokenClaims& claims = check.claims;
     if (claims.userId <= 0) {
+        ++metrics_->logins[LoginOutcome::Refused];
         ServerLog::Warning("connection {}: link refused: user id {} is not valid", connection->Id(), claims.userId);
         connection->Close("link refused");
         return;
     }
     if (config_->bannedUsers.contains(claims.userId)) {
+        ++metrics_->logins[LoginOutcome::Banned];
         ServerLog::Warning("connection {}: banned user {} refused", connection->Id(), claims.userId);
         connection->SendThenClose(EmptyFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN)), "banned user");
         return;
@@ -238,6 +305,8 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
         user.seat = -1;
     }
     if (user.room) {
+        ++metrics_->logins[LoginOutcome::Resumed];
+        metrics_->loginTime.Observe(std::chrono::steady_clock::now() - linkReadAt_);
         // A resume token comes from a client that kept its state: it needs only what it missed
         // (the results too, when the match ended meanwhile). The session token comes from a fresh
         // start, which needs the whole match again.
@@ -246,6 +315,12 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
         connection->SetSeatRequests(user.room->RequestsOf(user.seat));
         return;
     }
+    if (draining_) {
+        RefuseWhileDraining(connection, user.userId);
+        return;
+    }
+    ++metrics_->logins[LoginOutcome::Accepted];
+    metrics_->loginTime.Observe(std::chrono::steady_clock::now() - linkReadAt_);
     matchmaker_.Enqueue(user.userId, Matchmaker::Clock::now());
     RunMatchmaking();
 }

@@ -18,6 +18,7 @@
 
 #include <asio.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -38,6 +39,13 @@ public:
     void OnSeatReleased(int64_t roomId, int64_t userId) override;
     void OnResumeRefused(int64_t roomId, int64_t userId) override;
     void OnRoomClosed(int64_t roomId) override;
+
+    // No new room from now on: the waiting users and every later link without a seat are told no
+    // game can start (20097) and closed; seated users still link back to their seats.
+    // `onDrained` runs once, on the lobby's strand, when no room is open any more.
+    void Drain(std::function<void()> onDrained);
+    // The drain's deadline: the rooms still playing end unfinished.
+    void AbandonRooms();
 
     // Drops every room and binding; only once no thread runs the io_context any more.
     void Shutdown();
@@ -62,6 +70,8 @@ private:
     void RunMatchmaking();
     void ArmFillTimer();
     void FormRoom(const std::vector<int64_t>& userIds);
+    void RefuseWhileDraining(const std::shared_ptr<Connection>& connection, int64_t userId);
+    void CheckDrained();
 
     asio::io_context& io_;
     std::shared_ptr<const ServerConfig> config_;
@@ -74,6 +84,10 @@ private:
     std::unordered_map<uint64_t, int64_t> linked_;  // Connection id → user id.
     std::map<int64_t, std::shared_ptr<Room>> rooms_;
     int64_t nextRoomId_ = 1;
+    std::shared_ptr<ServerMetrics> metrics_;
+    std::chrono::steady_clock::time_point linkReadAt_;  // Of the link request being handled.
+    bool draining_ = false;
+    std::function<void()> onDrained_;
 };
 
 }  // namespace yut::server
