@@ -9,7 +9,7 @@
 //   Hub& hub = Hub::Instance();
 //
 // T is made with `T(engine::Runtime&)` when it takes its owner, otherwise with `T()`.
-#include "engine/core/Runtime.hpp"
+#include "engine/core/ServiceLookup.hpp"
 
 namespace Kestrane::Common {
 

@@ -81,10 +81,12 @@ void ThrowOutsideRuntime(const std::string& what) {
     throw std::logic_error(what + " was asked for outside a runtime: no runtime is current on this thread");
 }
 
+Services* CurrentServicesOrNull() { return current ? &current->services() : nullptr; }
+
 Services& CurrentServices() {
-    Runtime* runtime = Runtime::Current();
-    if (!runtime) ThrowOutsideRuntime("A service");
-    return runtime->services();
+    Services* services = CurrentServicesOrNull();
+    if (!services) ThrowOutsideRuntime("A service");
+    return *services;
 }
 
 // ---- frame --------------------------------------------------------------------------------------

@@ -52,9 +52,9 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/RoutineScheduler.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/ServiceLookup.hpp"
 #include "engine/core/Services.hpp"
 #include "engine/core/Template.hpp"
-#include "engine/core/TypeName.hpp"
 
 namespace engine {
 
@@ -222,24 +222,6 @@ private:
     // still reach services in OnDestroy.
     Services services_;
 };
-
-// The current runtime's services; outside a runtime it throws std::logic_error.
-Services& CurrentServices();
-[[noreturn]] void ThrowOutsideRuntime(const std::string& what);
-// The current runtime's service of type T (see Services::Get). Outside a runtime there is no
-// service: it throws std::logic_error naming T.
-template <class T>
-T& Service() {
-    Runtime* runtime = Runtime::Current();
-    if (!runtime) ThrowOutsideRuntime(TypeName<T>());
-    return runtime->services().Get<T>();
-}
-// The current runtime's service of type T if it was made; nullptr otherwise or outside a runtime.
-template <class T>
-T* FindService() {
-    Runtime* runtime = Runtime::Current();
-    return runtime ? runtime->services().Find<T>() : nullptr;
-}
 
 // The running runtime's operations, as components call them.
 void Destroy(Object& object, double delay = 0);
