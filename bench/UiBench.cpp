@@ -116,7 +116,7 @@ void CollectScreen(benchmark::State& state) {
 void PointerScreen(benchmark::State& state) {
     Screen screen;
     screen.Build();
-    SimulatedInput input;
+    SimulatedInput input(screen.runtime);
     input.TouchBegin(0, {100, 600});
     screen.runtime.Step(1.0 / 60);
     screen.runtime.Step(1.0 / 60);

@@ -31,8 +31,12 @@
  *
  * Threads: every function of one module runs on the thread that created it (the host's main
  * thread); callbacks are called on that thread, from inside yut_step or yut_call, and must not
- * call the module's functions themselves. One module lives in a process at a time. Errors are return codes;
- * yut_last_error() describes the last call made on the calling thread.
+ * call the module's functions themselves. Several modules may live in one process, each with its own
+ * session, connection and state; they share the log (console level and log files apply to the
+ * process) and the asset folder of the latest yut_create. Two modules may be stepped alternately
+ * on one thread. A call with a module handle that is not alive (never made by yut_create, or
+ * destroyed) is refused with YUT_ERROR_INVALID_ARGUMENT. Errors are return codes; yut_last_error()
+ * describes the last call made on the calling thread.
  */
 #ifndef YUT_YUT_H
 #define YUT_YUT_H
@@ -50,7 +54,7 @@ extern "C" {
 #endif
 
 #define YUT_VERSION_MAJOR 0
-#define YUT_VERSION_MINOR 1
+#define YUT_VERSION_MINOR 2
 #define YUT_VERSION_PATCH 0
 
 /* The module: opaque, made by yut_create and ended by yut_destroy. */
@@ -64,7 +68,7 @@ typedef enum yut_result {
     YUT_ERROR_INVALID_ARGUMENT = 1,  /* a NULL where a value is needed, bad options, a bad session text or frame time */
     YUT_ERROR_UNKNOWN_OPERATION = 2, /* yut_call with a name that is not a host operation */
     YUT_ERROR_ASSETS = 3,            /* the asset folder is missing or is not the module's */
-    YUT_ERROR_BUSY = 4,              /* another module is alive in this process */
+    YUT_ERROR_RESERVED_4 = 4,        /* unused since 0.2 (it refused a second module); no call returns it */
     YUT_ERROR_UNSUPPORTED = 5,       /* not available in this version (kept for hosts; no call returns it now) */
     YUT_ERROR_INTERNAL = 6           /* an unexpected failure inside the module; see yut_last_error */
 } yut_result;
@@ -105,7 +109,7 @@ typedef struct yut_options {
 #define YUT_OPTIONS_INIT \
     { sizeof(yut_options), NULL, NULL, YUT_LOG_INFO, NULL, NULL, NULL }
 
-/* "0.1.0": the version of the library, which may differ from the header the host was built with. */
+/* "0.2.0": the version of the library, which may differ from the header the host was built with. */
 YUT_API const char* yut_version(void);
 
 /*
@@ -163,15 +167,15 @@ YUT_API int yut_finish_requested(const yut_module* module);
  */
 YUT_API yut_result yut_draw(yut_module* module, struct SDL_Renderer* renderer);
 
-/* Ends the module: its connection is closed and every resource freed. NULL is allowed. Not to be
- * called from inside a callback. */
+/* Ends the module: its connection is closed and every resource freed. NULL, or a handle that is
+ * not alive, is ignored. Not to be called from inside a callback. */
 YUT_API void yut_destroy(yut_module* module);
 
 /* What went wrong in the last call on this thread that returned a yut_result ("" after a success).
  * The text stays valid until the next such call on this thread. */
 YUT_API const char* yut_last_error(void);
 
-/* The name of a result code ("YUT_OK", "YUT_ERROR_BUSY", ...), or "unknown". */
+/* The name of a result code ("YUT_OK", "YUT_ERROR_ASSETS", ...), or "unknown". */
 YUT_API const char* yut_result_name(yut_result result);
 
 #ifdef __cplusplus

@@ -85,7 +85,7 @@ public:
     Fifo<int32_t> teleportQueue;
     Place* currentPlace = nullptr;
     glm::vec3 placeOriginalScale{1.586f};
-    engine::RoutineHandle moveLoop = 0;
+    engine::RoutineHandle moveLoop;
     float opacity = 0;
     float direction = 0.5f;
     bool isFrog = false;

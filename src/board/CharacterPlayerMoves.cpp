@@ -68,7 +68,7 @@ void CharacterPlayer::StartMoveLoop() {
     if (isRunningLoop) return;
     StopAllCoroutines();
     isRunningLoop = true;
-    moveLoop = StartCoroutine(MoveQueue());
+    moveLoop = StartOwnedCoroutine(MoveQueue());
 }
 
 engine::Routine CharacterPlayer::MoveQueue() {

@@ -1,6 +1,10 @@
 // The C functions of include/yut/yut.h over EmbeddedModule. No C++ exception crosses this line:
 // every failure becomes a result code and the text of yut_last_error.
-#include <atomic>
+//
+// Several modules live in one process, each with its own runtime. Every entry makes its module's
+// runtime current on the calling thread for the call and restores what was current before. The
+// one process-wide thing is the registry of live handles: a call with a handle that yut_create
+// did not give, or that yut_destroy has ended, is refused.
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +15,7 @@
 
 #include "EmbeddedModule.hpp"
 #include "base/assets/AssetPath.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/log/Log.hpp"
 #include "yut/yut.h"
@@ -23,8 +28,36 @@ struct yut_module {
 namespace {
 
 thread_local std::string lastError;
-// The module's runtime is the process's current one: one module at a time.
-std::atomic<bool> moduleAlive{false};
+
+// The live handles of the process.
+class LiveModules {
+public:
+    void Add(const yut_module* module) {
+        std::lock_guard lock(mutex_);
+        live_.insert(module);
+    }
+    // False when the handle was not live.
+    bool Remove(const yut_module* module) {
+        std::lock_guard lock(mutex_);
+        return live_.erase(module) > 0;
+    }
+    bool Contains(const yut_module* module) const {
+        std::lock_guard lock(mutex_);
+        return live_.count(module) > 0;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::set<const yut_module*> live_;
+};
+
+LiveModules& Live() {
+    static LiveModules live;
+    return live;
+}
+
+// The refusal of a handle that is NULL or not live; YUT_OK for a live one.
+yut_result CheckHandle(const yut_module* module, const char* what);
 
 yut_result Fail(yut_result result, std::string text) {
     lastError = std::move(text);
@@ -33,6 +66,15 @@ yut_result Fail(yut_result result, std::string text) {
 
 yut_result Succeed() {
     lastError.clear();
+    return YUT_OK;
+}
+
+yut_result CheckHandle(const yut_module* module, const char* what) {
+    if (module == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, std::string(what) + " needs a module, not NULL");
+    if (!Live().Contains(module)) {
+        return Fail(YUT_ERROR_INVALID_ARGUMENT,
+                    std::string(what) + " was given a module that is not alive (never made, or destroyed)");
+    }
     return YUT_OK;
 }
 
@@ -119,7 +161,7 @@ bool AddLogFile(const std::string& path) {
 
 extern "C" {
 
-const char* yut_version(void) { return "0.1.0"; }
+const char* yut_version(void) { return "0.2.0"; }
 
 yut_result yut_create(const char* asset_dir, const yut_options* options, yut_module** out) {
     if (out == nullptr)
@@ -129,10 +171,9 @@ yut_result yut_create(const char* asset_dir, const yut_options* options, yut_mod
     std::string error;
     if (!ReadOptions(options, settings, error)) return Fail(YUT_ERROR_INVALID_ARGUMENT, error);
     if (!CheckAssets(asset_dir, error)) return Fail(YUT_ERROR_ASSETS, error);
-    if (moduleAlive.exchange(true)) {
-        return Fail(YUT_ERROR_BUSY, "a module is alive in this process already: destroy it before creating another");
-    }
-    const yut_result result = Guard("yut_create", [&]() -> yut_result {
+    // The new module's runtime becomes current while it is made; the caller's is put back.
+    const engine::Runtime::Scope caller(engine::Runtime::Current());
+    return Guard("yut_create", [&]() -> yut_result {
         if (settings.log_file != nullptr && !AddLogFile(settings.log_file)) {
             return Fail(YUT_ERROR_INVALID_ARGUMENT, std::string("cannot write the log file ") + settings.log_file);
         }
@@ -142,16 +183,16 @@ yut_result yut_create(const char* asset_dir, const yut_options* options, yut_mod
             yut::capi::EmbeddedModule::Callbacks{settings.on_finish, settings.on_transcript, settings.user});
         if (settings.settings_path != nullptr) engine::Settings::SetPath(settings.settings_path);
         made->module.Boot();
+        Live().Add(made.get());
         *out = made.release();
         return Succeed();
     });
-    if (result != YUT_OK) moduleAlive = false;
-    return result;
 }
 
 yut_result yut_call(yut_module* module, const char* operation, const char* argument) {
-    if (module == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_call needs a module, not NULL");
+    if (auto refused = CheckHandle(module, "yut_call")) return refused;
     if (operation == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_call needs an operation name, not NULL");
+    const engine::Runtime::Scope current(&module->module.runtime());
     return Guard(operation, [&]() -> yut_result {
         std::string error;
         const yut_result result = module->module.Call(operation, argument, error);
@@ -160,11 +201,12 @@ yut_result yut_call(yut_module* module, const char* operation, const char* argum
 }
 
 yut_result yut_step(yut_module* module, double dt_seconds) {
-    if (module == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_step needs a module, not NULL");
+    if (auto refused = CheckHandle(module, "yut_step")) return refused;
     if (!(dt_seconds >= 0) || !std::isfinite(dt_seconds)) {
         return Fail(YUT_ERROR_INVALID_ARGUMENT,
                     "yut_step needs a frame time of 0 seconds or more, not " + std::to_string(dt_seconds));
     }
+    const engine::Runtime::Scope current(&module->module.runtime());
     return Guard("yut_step", [&]() -> yut_result {
         module->module.Step(dt_seconds);
         return Succeed();
@@ -172,13 +214,14 @@ yut_result yut_step(yut_module* module, double dt_seconds) {
 }
 
 int yut_finish_requested(const yut_module* module) {
-    return module != nullptr && module->module.FinishRequested() ? 1 : 0;
+    return module != nullptr && Live().Contains(module) && module->module.FinishRequested() ? 1 : 0;
 }
 
 yut_result yut_draw(yut_module* module, struct SDL_Renderer* renderer) {
-    if (module == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_draw needs a module, not NULL");
+    if (auto refused = CheckHandle(module, "yut_draw")) return refused;
     if (renderer == nullptr)
         return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_draw needs the host's SDL renderer, not NULL");
+    const engine::Runtime::Scope current(&module->module.runtime());
     return Guard("yut_draw", [&]() -> yut_result {
         std::string error;
         const yut_result result = module->module.Draw(renderer, error);
@@ -187,13 +230,14 @@ yut_result yut_draw(yut_module* module, struct SDL_Renderer* renderer) {
 }
 
 void yut_destroy(yut_module* module) {
-    if (module == nullptr) return;
+    // NULL, or a handle that is not live (destroyed already): nothing to end.
+    if (module == nullptr || !Live().Remove(module)) return;
     try {
+        const engine::Runtime::Scope current(&module->module.runtime());
         delete module;
     } catch (...) {
         // Nothing may escape to C; the module is gone either way.
     }
-    moduleAlive = false;
 }
 
 const char* yut_last_error(void) { return lastError.c_str(); }
@@ -204,7 +248,7 @@ const char* yut_result_name(yut_result result) {
         case YUT_ERROR_INVALID_ARGUMENT: return "YUT_ERROR_INVALID_ARGUMENT";
         case YUT_ERROR_UNKNOWN_OPERATION: return "YUT_ERROR_UNKNOWN_OPERATION";
         case YUT_ERROR_ASSETS: return "YUT_ERROR_ASSETS";
-        case YUT_ERROR_BUSY: return "YUT_ERROR_BUSY";
+        case YUT_ERROR_RESERVED_4: return "YUT_ERROR_RESERVED_4";
         case YUT_ERROR_UNSUPPORTED: return "YUT_ERROR_UNSUPPORTED";
         case YUT_ERROR_INTERNAL: return "YUT_ERROR_INTERNAL";
     }

@@ -1,32 +1,25 @@
 #pragma once
-// One shared, lazily created instance per type, for plain objects the module makes itself (the
-// observer hubs). Creation happens under the type's own lock, so threads asking at once get the
-// same instance; it lives until the process ends.
+// One shared, lazily created instance per type and per module, for plain objects the module makes
+// itself (the observer hubs). The instance is a service of the runtime current on the calling
+// thread (see engine::Service): each runtime has its own, made on first use under the runtime's
+// service lock, so threads of one module asking at once get the same instance, and it goes with
+// its runtime. Asking outside a runtime throws std::logic_error naming the type.
 //
 //   class Hub : public Kestrane::Common::Singleton<Hub> { ... };
 //   Hub& hub = Hub::Instance();
-#include <mutex>
+//
+// T is made with `T(engine::Runtime&)` when it takes its owner, otherwise with `T()`.
+#include "engine/core/ServiceLookup.hpp"
 
 namespace Kestrane::Common {
 
 template <class T>
 class Singleton {
 public:
-    static T& Instance() {
-        std::lock_guard lock(Lock());
-        if (!instance_) instance_ = new T();  // never deleted: users may outlive static teardown
-        return *instance_;
-    }
+    static T& Instance() { return engine::Service<T>(); }
 
 protected:
     Singleton() = default;
-
-private:
-    static std::mutex& Lock() {
-        static std::mutex lock;
-        return lock;
-    }
-    static inline T* instance_ = nullptr;
 };
 
 }  // namespace Kestrane::Common

@@ -1,13 +1,15 @@
 #pragma once
-// One shared instance per type for services that live as scene objects (made by the scene, never
-// by this code): `Instance()` finds the active object of type T in the loaded scenes and remembers
-// it until that object is destroyed.
+// One shared instance per type and per module for services that live as scene objects (made by
+// the scene, never by this code): `Instance()` finds the active object of type T in the loaded
+// scenes of the runtime current on this thread and remembers it, in that runtime, until that
+// object is destroyed.
 //
 //   class SoundManager : public Kestrane::Common::SingletonComponent<SoundManager> { ... };
 //   if (auto* sound = SoundManager::Instance()) sound->Play(clip);
 //
-// None found: a warning, and nullptr (every call looks again). More than one: an error, and the
-// first. A derived class that overrides OnDestroy calls SingletonComponent<T>::OnDestroy() first.
+// None found (or no runtime current): a warning, and nullptr (every call looks again). More than
+// one: an error, and the first. A derived class that overrides OnDestroy calls
+// SingletonComponent<T>::OnDestroy() first.
 #include <mutex>
 #include <string>
 
@@ -22,11 +24,16 @@ template <class T>
 class SingletonComponent : public engine::Component {
 public:
     static T* Instance() {
-        std::lock_guard lock(Lock());
-        engine::Ref<T>& remembered = Remembered();
-        if (!remembered) {
-            const auto found = engine::FindObjectsOfType<T>();
-            remembered = found.empty() ? nullptr : found.front();
+        engine::Runtime* runtime = engine::Runtime::Current();
+        if (!runtime) {
+            engine::Log::Warning("[Singleton] " + engine::TypeName<T>() + " is null: no runtime is current");
+            return nullptr;
+        }
+        Remembered& slot = runtime->services().Get<Remembered>();
+        std::lock_guard lock(slot.lock);
+        if (!slot.instance) {
+            const auto found = runtime->FindObjectsOfType<T>();
+            slot.instance = found.empty() ? nullptr : found.front();
             if (found.size() > 1) {
                 engine::Log::Error(
                     "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
@@ -35,24 +42,23 @@ public:
                 engine::Log::Warning("[Singleton] " + engine::TypeName<T>() + " is null");
             }
         }
-        return remembered.get();
+        return slot.instance.get();
     }
 
 protected:
     void OnDestroy() override {
-        std::lock_guard lock(Lock());
-        Remembered() = nullptr;
+        if (auto* slot = runtime().services().template Find<Remembered>()) {
+            std::lock_guard lock(slot->lock);
+            slot->instance = nullptr;
+        }
     }
 
 private:
-    static std::mutex& Lock() {
-        static std::mutex lock;
-        return lock;
-    }
-    static engine::Ref<T>& Remembered() {
-        static engine::Ref<T> remembered;
-        return remembered;
-    }
+    // The instance a runtime remembers for T.
+    struct Remembered {
+        std::mutex lock;
+        engine::Ref<T> instance;
+    };
 };
 
 }  // namespace Kestrane::Common

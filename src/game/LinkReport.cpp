@@ -23,9 +23,9 @@ const int GAME_END = CodeValue(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GAME_E
 
 void LinkReport::Start() {
     registered_ = true;
-    DataNotificationManager<QuillmoorLoginData>::GetInstance().AddObserver(LOGIN, this);
-    DataNotificationManager<UserRoomDetailData>::GetInstance().AddObserver(ROOM_ENTER, this);
-    DataNotificationManager<std::vector<EventEndData>>::GetInstance().AddObserver(GAME_END, this);
+    Observe(DataNotificationManager<QuillmoorLoginData>::GetInstance(), LOGIN, this).AddTo(*this);
+    Observe(DataNotificationManager<UserRoomDetailData>::GetInstance(), ROOM_ENTER, this).AddTo(*this);
+    Observe(DataNotificationManager<std::vector<EventEndData>>::GetInstance(), GAME_END, this).AddTo(*this);
     if (auto* socket = SocketManager::Instance()) {
         socket->OnSocketConnected.Add(this, &LinkReport::OnLinkUp);
         socket->OnSocketDisconnected.Add(this, &LinkReport::OnLinkDown);
@@ -35,9 +35,6 @@ void LinkReport::Start() {
 
 void LinkReport::OnDestroy() {
     if (!registered_) return;
-    DataNotificationManager<QuillmoorLoginData>::GetInstance().RemoveObserver(LOGIN, this);
-    DataNotificationManager<UserRoomDetailData>::GetInstance().RemoveObserver(ROOM_ENTER, this);
-    DataNotificationManager<std::vector<EventEndData>>::GetInstance().RemoveObserver(GAME_END, this);
     // At teardown the socket may already be gone; looking it up must not complain about that.
     for (auto* socket : engine::FindObjectsOfType<SocketManager>()) {
         socket->OnSocketConnected.Remove(this, &LinkReport::OnLinkUp);

@@ -1,5 +1,6 @@
 #pragma once
-// The observers of one response code, in registration order, each at most once. An observer that
+// The observers of one response code, by priority (lower first) and, within a priority, in
+// registration order, each at most once. An observer that
 // is a component (or any engine::Tracked) is held with its life state: once it has been destroyed
 // it is skipped and dropped, so a registration that outlives its observer never calls freed memory.
 #include <algorithm>
@@ -17,6 +18,7 @@ class DataHandler {
 public:
     struct Registration {
         uint64_t id = 0;
+        int priority = 0;
         IDataObserver<T>* observer = nullptr;
         std::shared_ptr<const engine::LifeState> life;  // none for an observer that is no scene object
 
@@ -27,19 +29,15 @@ public:
     std::vector<Registration> onMessageReceived;
 
     // Returns false when the observer is already registered.
-    bool Add(IDataObserver<T>* observer, uint64_t id) {
+    bool Add(IDataObserver<T>* observer, uint64_t id, int priority = 0) {
         DropDead();
         if (Contains(observer)) return false;
         const auto* tracked = dynamic_cast<const engine::Tracked*>(observer);
-        onMessageReceived.push_back({id, observer, tracked ? tracked->lifeState() : nullptr});
+        const auto at = std::upper_bound(onMessageReceived.begin(), onMessageReceived.end(), priority,
+                                         [](int p, const Registration& r) { return p < r.priority; });
+        onMessageReceived.insert(at, {id, priority, observer, tracked ? tracked->lifeState() : nullptr});
         ++eventCount;
         return true;
-    }
-
-    // Returns false when the observer was not registered.
-    bool Remove(IDataObserver<T>* observer) {
-        DropDead();
-        return Erase([observer](const Registration& r) { return r.observer == observer; });
     }
 
     // Removes the registration made under `id`; false when it is gone already.

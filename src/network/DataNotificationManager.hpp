@@ -1,8 +1,10 @@
 #pragma once
-// The observer hub of one payload kind T (a record, or std::vector of a record). Observers register
-// per response code; a decoded message is delivered on the main thread to the code's observers in
-// registration order. Every scene unload drops all registrations of every hub, so observers
-// register again from the new scene.
+// The observer hub of one payload kind T (a record, or std::vector of a record), one per module:
+// a service of the module's runtime. Observers register per response code; a decoded message is
+// delivered on the main thread to the code's observers by priority (lower first; equal priorities
+// in registration order). An observer that must see a message before the others (the state it
+// keeps is what they read) registers with a lower priority. Every scene unload of the runtime
+// drops all registrations of its hubs, so observers register again from the new scene.
 //
 // A component registers with an owned handle tied to its life, so nothing has to remember to
 // unregister:
@@ -10,11 +12,9 @@
 //   Observe(DataNotificationManager<EventStateData>::GetInstance(),
 //           QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE, this).AddTo(*this);   // in Start
 //
-// AddObserver / RemoveObserver register without a handle; whichever way an observer came in, the
-// hub skips it once its component has been destroyed.
-//
-// The hub is created on first use (possibly on the network thread) and lives until the process
-// ends; everything but GetInstance runs on the main thread.
+// The hub skips an observer once its component has been destroyed, whether or not its handle
+// has gone yet. GetInstance works on every thread of the module; everything else runs on the main
+// thread.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,6 +34,9 @@ class DataNotificationManager : public Kestrane::Common::Singleton<DataNotificat
 public:
     std::map<int, DataHandler<T>> eventObserverMap;
 
+    explicit DataNotificationManager(engine::Runtime& owner)
+        : sceneUnload_(owner, [this](int scene) { OnSceneChanged(scene); }) {}
+
     static DataNotificationManager& GetInstance() {
         return Kestrane::Common::Singleton<DataNotificationManager<T>>::Instance();
     }
@@ -41,36 +44,20 @@ public:
     // Registers the observer for the code and returns the handle that owns the registration. An
     // observer already registered for the code stays registered once; its handle owns nothing.
     template <ResponseCodeEnum Code>
-    ObserverHandle Observe(Code code, IDataObserver<T>* observer) {
-        return Observe(CodeValue(code), observer);
+    ObserverHandle Observe(Code code, IDataObserver<T>* observer, int priority = 0) {
+        return Observe(CodeValue(code), observer, priority);
     }
-    ObserverHandle Observe(int code, IDataObserver<T>* observer) {
+    ObserverHandle Observe(int code, IDataObserver<T>* observer, int priority = 0) {
         sceneUnload_.Ensure();
         const uint64_t id = ++lastId_;
-        if (!eventObserverMap[code].Add(observer, id)) return {};
-        return ObserverHandle([this, code, id] { RemoveRegistration(code, id); });
-    }
-
-    // An observer is registered at most once per code.
-    template <ResponseCodeEnum Code>
-    void AddObserver(Code code, IDataObserver<T>* observer) {
-        AddObserver(CodeValue(code), observer);
-    }
-    void AddObserver(int code, IDataObserver<T>* observer) {
-        sceneUnload_.Ensure();
-        eventObserverMap[code].Add(observer, ++lastId_);
-    }
-
-    template <ResponseCodeEnum Code>
-    void RemoveObserver(Code code, IDataObserver<T>* observer) {
-        RemoveObserver(CodeValue(code), observer);
-    }
-    void RemoveObserver(int code, IDataObserver<T>* observer) {
-        sceneUnload_.Ensure();
-        auto it = eventObserverMap.find(code);
-        if (it == eventObserverMap.end()) return;
-        it->second.Remove(observer);
-        if (it->second.eventCount <= 0) eventObserverMap.erase(it);
+        if (!eventObserverMap[code].Add(observer, id, priority)) return {};
+        // The handle may outlive the hub (its runtime is gone): it then owns nothing.
+        std::weak_ptr<const int> hub = alive_;
+        return ObserverHandle(
+            [this, hub, code, id] {
+                if (!hub.expired()) RemoveRegistration(code, id);
+            },
+            hub);
     }
 
     // Delivers the payload to the code's live observers. The observers are copied before the first
@@ -98,18 +85,20 @@ private:
         if (it->second.eventCount <= 0) eventObserverMap.erase(it);
     }
 
-    SceneUnloadHook sceneUnload_{[this](int scene) { OnSceneChanged(scene); }};
+    SceneUnloadHook sceneUnload_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     uint64_t lastId_ = 0;
 };
 
-// Observe(hub, code, this).AddTo(*this): the registration of `observer` with `hub` for `code`,
-// owned by the returned handle.
+// Observe(hub, code, this).AddTo(*this): the registration of `observer` with `hub` for `code`
+// (at `priority`, lower first), owned by the returned handle.
 // clang-format off
 template <class T, class Code>
     requires ResponseCodeEnum<Code> || std::is_same_v<Code, int>
-ObserverHandle Observe(DataNotificationManager<T>& hub, Code code, std::type_identity_t<IDataObserver<T>>* observer) {
+ObserverHandle Observe(DataNotificationManager<T>& hub, Code code, std::type_identity_t<IDataObserver<T>>* observer,
+                       int priority = 0) {
     // clang-format on
-    return hub.Observe(code, observer);
+    return hub.Observe(code, observer, priority);
 }
 
 }  // namespace Kestrane::Network

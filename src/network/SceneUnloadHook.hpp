@@ -1,23 +1,27 @@
 #pragma once
-// Calls a handler every time the engine unloads a scene. Subscribing touches the runtime's event,
-// so it is done lazily from the main thread (Ensure), and it is renewed when the runtime that held
-// the subscription has gone (a process may run several runtimes one after the other, as tests do).
+// Calls a handler every time its runtime unloads a scene. Subscribing touches the runtime's event,
+// so it is done lazily from the main thread (Ensure); the subscription ends with this hook.
 #include <functional>
-#include <memory>
+
+#include "engine/core/OwnedHandle.hpp"
+
+namespace engine {
+class Runtime;
+}
 
 namespace Kestrane::Network {
 
 class SceneUnloadHook {
 public:
-    explicit SceneUnloadHook(std::function<void(int)> handler);
+    SceneUnloadHook(engine::Runtime& owner, std::function<void(int)> handler);
 
-    // Main thread: subscribe to the current runtime's scene-unloaded event unless already done.
+    // Main thread: subscribe to the owner's scene-unloaded event unless already done.
     void Ensure();
 
 private:
-    std::shared_ptr<std::function<void(int)>> handler_;
-    // Alive while the runtime's event still holds our handler; it expires with the runtime.
-    std::weak_ptr<void> subscription_;
+    engine::Runtime& owner_;
+    std::function<void(int)> handler_;
+    engine::OwnedHandle subscription_;
 };
 
 }  // namespace Kestrane::Network

@@ -15,6 +15,8 @@ void SocketCore::LogConsole(std::string_view message) const {
 
 uint64_t SocketCore::BeginLink() {
     std::lock_guard lock(linkMutex_);
+    stateBeforeLink_ = state_;
+    reasonBeforeLink_ = reason_;
     state_ = LinkState::Connecting;
     reason_ = {};
     return ++generation_;
@@ -30,6 +32,15 @@ uint64_t SocketCore::EndLink() {
     state_ = LinkState::None;
     reason_ = {};
     return ++generation_;
+}
+
+void SocketCore::AbandonLink(uint64_t generation) {
+    std::lock_guard lock(linkMutex_);
+    if (generation != generation_ || state_ != LinkState::Connecting) return;
+    // No connection was made for it: the link before it, if any, is current again.
+    --generation_;
+    state_ = stateBeforeLink_;
+    reason_ = reasonBeforeLink_;
 }
 
 void SocketCore::LinkOpened(uint64_t generation, const std::string& host) {

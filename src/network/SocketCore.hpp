@@ -60,9 +60,12 @@ public:
     // before Connect. linkOpening runs on the network thread when a connect has completed for the
     // current link, before the link counts as up; linkEnding on the main thread when Disconnect
     // ends the link, before the link lock is taken.
+    // resolve, when set, stands in for the name lookup on the network thread (the host's addresses
+    // as text; throws std::system_error when the name does not resolve).
     struct TestHooks {
         std::function<void()> linkOpening;
         std::function<void()> linkEnding;
+        std::function<std::vector<std::string>(const std::string& host)> resolve;
     } testHooks;
 
     // Sees every complete response frame as it came off the wire (the 12-byte header, parsed, and
@@ -81,7 +84,10 @@ public:
 
     // Link state: the main thread starts and ends links, the network thread reports on them.
     uint64_t BeginLink();  // a Connect: the new link is Connecting
-    uint64_t EndLink();    // a Disconnect: no link
+    // The link's name gave no address to connect to (network thread): the link before it (its
+    // generation and state) is current again, if no other link has started or ended since.
+    void AbandonLink(uint64_t generation);
+    uint64_t EndLink();  // a Disconnect: no link
     void LinkOpened(uint64_t generation, const std::string& host);
     void LinkFailed(uint64_t generation, std::error_code reason);  // carried until the next link
     bool IsCurrent(uint64_t generation) const;
@@ -134,6 +140,8 @@ private:
     uint64_t generation_ = 0;
     LinkState state_ = LinkState::None;
     std::error_code reason_;
+    LinkState stateBeforeLink_ = LinkState::None;
+    std::error_code reasonBeforeLink_;
 
     mutable std::mutex requestMutex_;
     uint64_t nextRequestId_ = 1;

@@ -60,6 +60,7 @@ void SocketManager::Awake() {
     // What the network thread hands over (decoded messages for the observers, the end of a
     // disconnect) runs at the frame's network point, not at this component's place among the
     // Updates, so every observer sees a message at the same point of the frame.
+    network_->SetModule(&runtime());
     networkHook_ = runtime().AddHook(engine::FramePhase::Network, [this] {
         if (isActiveAndEnabled()) core_->RunMainThreadActions();
     });
@@ -110,29 +111,19 @@ void SocketManager::FixedUpdate() {
     }
 }
 
+// The name is looked up on the network thread: a slow resolver never holds up a frame. Meanwhile
+// the link is Connecting; a name that gives no address puts the link back as it was.
 void SocketManager::Connect(const std::string& host, const std::string& port) {
     Host = host;
     LogConsole("Start Connection: " + host);
 
-    std::vector<std::string> addresses;
-    try {
-        addresses = network_->Resolve(host);
-    } catch (const std::system_error& e) {
-        engine::Log::Error("Connection to {} failed: the name does not resolve ({})", host, e.code().message());
-        return;
-    }
-    const auto address = GetHostIPv4(addresses);
-    if (!address) {
-        engine::Log::Error("Connection to {} failed: no usable address", host);
-        return;
-    }
     const auto portNumber = ParsePort(port);
     if (!portNumber) {
         engine::Log::Error("Connection to {} failed: the port \"{}\" is not a decimal port number", host, port);
         return;
     }
     const uint64_t generation = core_->BeginLink();
-    network_->Connect(generation, asio::ip::make_address(*address), *portNumber, host, maxBodySize);
+    network_->Connect(generation, host, *portNumber, maxBodySize);
 }
 
 void SocketManager::Poll() {

@@ -1,6 +1,7 @@
 #include "network/SocketNetwork.hpp"
 
 #include "engine/log/Log.hpp"
+#include "network/SocketManager.hpp"
 
 namespace Kestrane::Network {
 
@@ -9,20 +10,42 @@ SocketNetwork::SocketNetwork(std::shared_ptr<SocketCore> core)
 
 SocketNetwork::~SocketNetwork() { Stop(); }
 
+void SocketNetwork::SetModule(engine::Runtime* module) {
+    asio::post(io_, [this, module] {
+        module_.reset();
+        module_.emplace(module);
+    });
+}
+
 std::vector<std::string> SocketNetwork::Resolve(const std::string& host) {
+    if (core_->testHooks.resolve) return core_->testHooks.resolve(host);
     asio::ip::tcp::resolver resolver(io_);
     std::vector<std::string> addresses;
     for (const auto& entry : resolver.resolve(host, "")) addresses.push_back(entry.endpoint().address().to_string());
     return addresses;
 }
 
-void SocketNetwork::Connect(uint64_t generation, const asio::ip::address& address, uint16_t port, std::string host,
-                            std::size_t maxBodySize) {
-    asio::post(io_, [this, generation, endpoint = asio::ip::tcp::endpoint(address, port), host = std::move(host),
-                     maxBodySize]() mutable {
+void SocketNetwork::Connect(uint64_t generation, std::string host, uint16_t port, std::size_t maxBodySize) {
+    asio::post(io_, [this, generation, host = std::move(host), port, maxBodySize]() mutable {
+        std::vector<std::string> addresses;
+        try {
+            addresses = Resolve(host);
+        } catch (const std::system_error& e) {
+            engine::Log::Error("Connection to {} failed: the name does not resolve ({})", host, e.code().message());
+            core_->AbandonLink(generation);
+            return;
+        }
+        const auto address = SocketManager::GetHostIPv4(addresses);
+        if (!address) {
+            engine::Log::Error("Connection to {} failed: no usable address", host);
+            core_->AbandonLink(generation);
+            return;
+        }
+        // A Connect or Disconnect made while the name was looked up has replaced this link.
+        if (!core_->IsCurrent(generation)) return;
         if (current_) current_->Close();
         current_ = std::make_shared<SocketConnection>(io_, core_, generation, std::move(host), maxBodySize);
-        current_->Start(endpoint);
+        current_->Start(asio::ip::tcp::endpoint(asio::ip::make_address(*address), port));
     });
 }
 
@@ -49,6 +72,7 @@ void SocketNetwork::Stop() {
     asio::post(io_, [this] {
         if (current_) current_->Close();
         current_.reset();
+        module_.reset();
     });
     work_.reset();
     thread_.join();

@@ -162,7 +162,7 @@ protected:
 
     engine::LogCapture log;
     engine::Runtime runtime;
-    engine::SimulatedInput input;
+    engine::SimulatedInput input{runtime};
     engine::Object* camera = nullptr;
     engine::Camera* mainCamera = nullptr;
     yut::BoardController* board = nullptr;

@@ -1,14 +1,17 @@
-// The C API as a host meets it, through the shared libyut: creation and its refusals, one module
-// at a time, the host operations by name and their errors, the frame step, and a whole match
-// against the reference server that ends with the module asking the host to finish, reported
-// once and leaving the program running.
+// The C API as a host meets it, through the shared libyut: creation and its refusals, modules side
+// by side and handles that are not alive, the host operations by name and their errors, the frame
+// step, a whole match against the reference server that ends with the module asking the host to
+// finish, reported once and leaving the program running, and two modules of one process playing
+// the same room, each as its own user.
 #include "yut/yut.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -73,7 +76,7 @@ struct Host {
 
     yut_options Options() {
         yut_options options = YUT_OPTIONS_INIT;
-        options.console_log_level = YUT_LOG_OFF;
+        options.console_log_level = std::getenv("YUT_TEST_LOG") ? YUT_LOG_INFO : YUT_LOG_OFF;
         options.settings_path = settingsPath.c_str();
         options.on_finish = [](void* user) { ++static_cast<Host*>(user)->finishes; };
         options.on_transcript = [](const char* line, void* user) {
@@ -128,7 +131,7 @@ TEST(CApiTest, CreationRefusesWhatItCannotUseAndSaysWhy) {
     EXPECT_EQ(yut_create(Assets(), nullptr, nullptr), YUT_ERROR_INVALID_ARGUMENT);
 }
 
-TEST(CApiTest, OneModuleLivesAtATimeAndAnOlderHostsOptionsAreRead) {
+TEST(CApiTest, ModulesLiveSideBySideAndAHandleThatIsNotAliveIsRefused) {
     Host host;
     // A host built when the options ended after console_log_level.
     yut_options options = host.Options();
@@ -136,18 +139,31 @@ TEST(CApiTest, OneModuleLivesAtATimeAndAnOlderHostsOptionsAreRead) {
     Module first;
     ASSERT_EQ(yut_create(Assets(), &options, &first.module), YUT_OK) << LastError();
     EXPECT_EQ(LastError(), "");
-    yut_module* second = nullptr;
-    EXPECT_EQ(yut_create(Assets(), &options, &second), YUT_ERROR_BUSY);
-    EXPECT_EQ(second, nullptr);
-    EXPECT_NE(LastError().find("destroy it before creating another"), std::string::npos) << LastError();
+    Module second;
+    ASSERT_EQ(yut_create(Assets(), &options, &second.module), YUT_OK) << LastError();
+    EXPECT_NE(second.module, first.module);
 
     // The fields past the host's size took their defaults: no callbacks, so OnClose is only polled.
+    // Each module has its own state: closing one leaves the other running.
     ASSERT_EQ(yut_call(first.module, "OnClose", nullptr), YUT_OK);
     EXPECT_EQ(yut_finish_requested(first.module), 1);
+    EXPECT_EQ(yut_step(second.module, 0.02), YUT_OK) << LastError();
+    EXPECT_EQ(yut_finish_requested(second.module), 0);
     EXPECT_EQ(host.finishes, 0);
 
+    yut_module* gone = first.module;
     yut_destroy(first.module);
     first.module = nullptr;
+    yut_module* never = reinterpret_cast<yut_module*>(&host);
+    for (yut_module* dead : {gone, never}) {
+        EXPECT_EQ(yut_step(dead, 0.02), YUT_ERROR_INVALID_ARGUMENT);
+        EXPECT_NE(LastError().find("not alive"), std::string::npos) << LastError();
+        EXPECT_EQ(yut_call(dead, "ReRun", nullptr), YUT_ERROR_INVALID_ARGUMENT);
+        EXPECT_EQ(yut_draw(dead, nullptr), YUT_ERROR_INVALID_ARGUMENT);
+        EXPECT_EQ(yut_finish_requested(dead), 0);
+        yut_destroy(dead);  // ignored
+    }
+    EXPECT_EQ(yut_step(second.module, 0.02), YUT_OK) << LastError();
     ASSERT_EQ(yut_create(Assets(), &options, &first.module), YUT_OK) << LastError();
 }
 
@@ -185,7 +201,7 @@ TEST(CApiTest, HostOperationsAreCalledByNameAndBadCallsAreRefused) {
     EXPECT_EQ(host.finishes, 1) << "reported at the end of the call that asked for it";
     EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK);
     EXPECT_EQ(host.finishes, 1) << "and only once";
-    EXPECT_STREQ(yut_version(), "0.1.0");
+    EXPECT_STREQ(yut_version(), "0.2.0");
 }
 
 TEST(CApiTest, DrawsTheFrameIntoTheHostsRendererAndLeavesItsDrawStateAsItWas) {
@@ -259,6 +275,84 @@ TEST(CApiTest, AWholeMatchEndsWithTheModuleAskingTheHostToFinish) {
     EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK) << "the module stays usable until the host destroys it";
     yut_destroy(m.module);  // before the renderer it drew into
     m.module = nullptr;
+}
+
+// Two modules of one process, each with its own session text (its own user), seated in the same room
+// of the reference server and stepped alternately on this thread to the end of the match: each
+// transcript shows the whole match as its own user saw it.
+TEST(CApiTest, TwoModulesOfOneProcessPlayTheSameRoomEachAsItsOwnUser) {
+    auto config = support::TestServer::FastConfig();
+    config.throwTime = 20ms;
+    config.moveTime = 20ms;
+    config.fillWait = 3s;  // long enough for both to join the line before bots fill the room
+    support::TestServer server(config);
+    struct Player {
+        int64_t id;
+        std::string name;
+        Host host;
+        Module module;
+    };
+    Player players[2] = {{21, "hana", {}, {}}, {22, "mina", {}, {}}};
+    players[1].host.settingsPath = ::testing::TempDir() + "capi-settings-second.json";
+    for (auto& p : players) {
+        auto options = p.host.Options();
+        ASSERT_EQ(yut_create(Assets(), &options, &p.module.module), YUT_OK) << LastError();
+    }
+    for (auto& p : players) {
+        const auto session =
+            server.Token(p.id, p.name) + "\n127.0.0.1\nTrue\nTrue\nen\n" + std::to_string(server.Port());
+        ASSERT_EQ(yut_call(p.module.module, "OnSessionEvent", session.c_str()), YUT_OK) << LastError();
+    }
+    // The server fills the room by its own clock, so the host steps by the real clock here, as a
+    // host does, and frame time does not run ahead of the server's fill wait.
+    const auto bothFinished = [&] { return players[0].host.finishes > 0 && players[1].host.finishes > 0; };
+    auto previous = std::chrono::steady_clock::now();
+    const bool finished = WaitUntil(
+        bothFinished,
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            const double dt = std::chrono::duration<double>(now - previous).count();
+            previous = now;
+            for (auto& p : players) {
+                if (p.host.finishes == 0) {
+                    EXPECT_EQ(yut_step(p.module.module, dt), YUT_OK) << LastError();
+                }
+            }
+            std::this_thread::yield();
+        },
+        90s);
+    for (auto& p : players) {
+        if (finished) break;
+        std::string shown;
+        for (const auto& line : p.host.lines) shown += line + "\n";
+        ADD_FAILURE() << p.name << " did not finish; its transcript:\n" << shown;
+    }
+    ASSERT_TRUE(finished);
+
+    // The room as announced, without the viewer's own "(you)" mark.
+    const auto roomLine = [](const std::vector<std::string>& lines) {
+        for (std::string line : lines) {
+            if (line.rfind("Room ", 0) != 0) continue;
+            if (const auto you = line.find(" (you)"); you != std::string::npos) line.erase(you, 6);
+            return line;
+        }
+        return std::string();
+    };
+    for (auto& p : players) {
+        SCOPED_TRACE(p.name);
+        const auto& lines = p.host.lines;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "Linked as " + p.name + " (user " + std::to_string(p.id) + ")");
+        EXPECT_NE(lines.back().find(" wins the match: you "), std::string::npos) << lines.back();
+        EXPECT_EQ(p.host.finishes, 1);
+        const auto room = roomLine(lines);
+        EXPECT_NE(room.find("hana"), std::string::npos) << room;
+        EXPECT_NE(room.find("mina"), std::string::npos) << room;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(p.name + " (you)") != std::string::npos;
+        })) << "the transcript names its own user as the viewer";
+    }
+    EXPECT_EQ(roomLine(players[0].host.lines), roomLine(players[1].host.lines)) << "one room, seen by both";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,7 +24,10 @@ constexpr const char* kTooMany =
 
 struct Hub : Kestrane::Common::Singleton<Hub> {
     static inline std::atomic<int> made{0};
-    Hub() { ++made; }
+    static inline std::atomic<int> gone{0};
+    explicit Hub(engine::Runtime& owner) : owner(&owner) { ++made; }
+    ~Hub() { ++gone; }
+    engine::Runtime* owner;
 };
 
 struct SoundManager : Kestrane::Common::SingletonComponent<SoundManager> {};
@@ -36,16 +41,47 @@ struct SocketManager : Kestrane::Common::SingletonComponent<SocketManager> {
     }
 };
 
-TEST(SingletonTest, FirstUseCreatesOneInstanceSharedByAllThreads) {
-    std::vector<std::thread> threads;
-    std::vector<Hub*> seen(8);
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        threads.emplace_back([&seen, i] { seen[i] = &Hub::Instance(); });
+TEST(SingletonTest, OneInstancePerRuntimeSharedByTheThreadsOfItsModuleAndGoneWithIt) {
+    Hub::made = 0;
+    Hub::gone = 0;
+    {
+        engine::Runtime first;
+        engine::Runtime second;  // current on this thread now
+        std::vector<std::thread> threads;
+        std::vector<Hub*> seen(8);
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            threads.emplace_back([&, i] {
+                const engine::Runtime::Scope module(&first);
+                seen[i] = &Hub::Instance();
+            });
+        }
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(std::set<Hub*>(seen.begin(), seen.end()).size(), 1u);
+        EXPECT_EQ(seen[0]->owner, &first) << "made with its owner";
+        EXPECT_NE(&Hub::Instance(), seen[0]) << "the second module has its own";
+        EXPECT_EQ(Hub::Instance().owner, &second);
+        EXPECT_EQ(Hub::made, 2);
     }
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(std::set<Hub*>(seen.begin(), seen.end()).size(), 1u);
-    EXPECT_EQ(&Hub::Instance(), seen[0]);
-    EXPECT_EQ(Hub::made, 1);
+    EXPECT_EQ(Hub::gone, 2) << "an instance goes with its runtime";
+    try {
+        (void)Hub::Instance();
+        ADD_FAILURE() << "no runtime is current: there is no instance";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Hub"), std::string::npos) << e.what();
+    }
+}
+
+TEST(SingletonComponentTest, EachRuntimeFindsItsOwnSceneObject) {
+    engine::Runtime first;
+    auto* mine = first.CreateObject("sound").AddComponent<SoundManager>();
+    {
+        engine::Runtime second;
+        auto* theirs = second.CreateObject("sound").AddComponent<SoundManager>();
+        EXPECT_EQ(SoundManager::Instance(), theirs);
+        const engine::Runtime::Scope back(&first);
+        EXPECT_EQ(SoundManager::Instance(), mine);
+    }
+    EXPECT_EQ(SoundManager::Instance(), mine) << "the first runtime is current again";
 }
 
 TEST(SingletonComponentTest, NoneInTheSceneWarnsWithTheClassNameOnEveryCall) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <thread>
+
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "network/wire/GameRecords.hpp"
@@ -32,56 +36,74 @@ protected:
     void TearDown() override { hub.eventObserverMap.clear(); }
 };
 
-TEST_F(DataNotificationManagerTest, OneHubPerPayloadKindFromAnyThread) {
+TEST_F(DataNotificationManagerTest, OneHubPerPayloadKindAndRuntimeOnEveryThreadOfItsModule) {
     DataNotificationManager<NewYear2020UnitData>* fromThread = nullptr;
-    std::thread([&] { fromThread = &DataNotificationManager<NewYear2020UnitData>::GetInstance(); }).join();
+    std::thread([&] {
+        const engine::Runtime::Scope module(&runtime);
+        fromThread = &DataNotificationManager<NewYear2020UnitData>::GetInstance();
+    }).join();
     EXPECT_EQ(fromThread, &hub);
     EXPECT_NE(static_cast<void*>(&DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance()),
               static_cast<void*>(&hub));
+
+    bool threw = false;
+    std::thread([&] {
+        try {
+            (void)DataNotificationManager<NewYear2020UnitData>::GetInstance();
+        } catch (const std::logic_error& e) {
+            threw = std::string(e.what()).find("DataNotificationManager") != std::string::npos;
+        }
+    }).join();
+    EXPECT_TRUE(threw) << "a thread with no module current has no hub";
+
+    Units first;
+    auto kept = Observe(hub, UpdateUnit, &first);
+    {
+        engine::Runtime other;  // current on this thread while it lives
+        auto& otherHub = DataNotificationManager<NewYear2020UnitData>::GetInstance();
+        EXPECT_NE(&otherHub, &hub);
+        otherHub.Notify(UpdateUnit, nullptr);
+        EXPECT_TRUE(first.received.empty()) << "another module's hub has its own observers";
+    }
+    const engine::Runtime::Scope back(&runtime);
+    EXPECT_EQ(&DataNotificationManager<NewYear2020UnitData>::GetInstance(), &hub);
 }
 
-TEST_F(DataNotificationManagerTest, ObserversAreCalledInRegistrationOrderEachOnce) {
-    Units first, second;
+TEST_F(DataNotificationManagerTest, ObserversAreCalledByPriorityThenRegistrationOrderEachOnce) {
+    Units first, second, early, late;
     std::vector<Units*> calls;
-    first.onReceive = [&](int) { calls.push_back(&first); };
-    second.onReceive = [&](int) { calls.push_back(&second); };
-    hub.AddObserver(UpdateUnit, &first);
-    hub.AddObserver(UpdateUnit, &second);
-    hub.AddObserver(UpdateUnit, &first);  // already registered: no second call
-    EXPECT_EQ(hub.eventObserverMap[UpdateUnit].eventCount, 2);
+    for (Units* u : {&first, &second, &early, &late}) u->onReceive = [&calls, u](int) { calls.push_back(u); };
+    auto a = Observe(hub, UpdateUnit, &first);
+    auto b = Observe(hub, UpdateUnit, &second);
+    auto again = Observe(hub, UpdateUnit, &first);  // already registered: no second call
+    EXPECT_FALSE(again.Owns());
+    auto c = Observe(hub, UpdateUnit, &late, 10);
+    auto d = Observe(hub, UpdateUnit, &early, -1);
+    EXPECT_EQ(hub.eventObserverMap[UpdateUnit].eventCount, 4);
 
     auto unit = std::make_shared<NewYear2020UnitData>();
     hub.Notify(UpdateUnit, unit);
-    EXPECT_EQ(calls, (std::vector<Units*>{&first, &second}));
+    EXPECT_EQ(calls, (std::vector<Units*>{&early, &first, &second, &late}));
     EXPECT_EQ(first.received[0].data, unit) << "every observer gets the same object";
 
-    hub.RemoveObserver(UpdateUnit, &first);  // one removal undoes the double registration
+    a.Dispose();
+    calls.clear();
     hub.Notify(UpdateUnit, unit);
-    EXPECT_EQ(first.received.size(), 1u);
-    EXPECT_EQ(second.received.size(), 2u);
-}
-
-TEST_F(DataNotificationManagerTest, RemovingAStrangerChangesNothingAndTheLastRemovalDropsTheCode) {
-    Units member, stranger;
-    hub.AddObserver(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT, &member);
-    hub.RemoveObserver(UpdateUnit, &stranger);
-    hub.RemoveObserver(999, &stranger);
-    hub.Notify(UpdateUnit, std::make_shared<NewYear2020UnitData>());
-    EXPECT_EQ(member.received.size(), 1u);
-
-    hub.RemoveObserver(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT, &member);
-    EXPECT_FALSE(hub.eventObserverMap.contains(UpdateUnit));
-    hub.Notify(UpdateUnit, std::make_shared<NewYear2020UnitData>());
-    EXPECT_EQ(member.received.size(), 1u);
+    EXPECT_EQ(calls, (std::vector<Units*>{&early, &second, &late}));
+    b = {};
+    c = {};
+    d = {};
+    EXPECT_FALSE(hub.eventObserverMap.contains(UpdateUnit)) << "the last registration's end drops the code";
 }
 
 TEST_F(DataNotificationManagerTest, ChangesMadeDuringADeliveryApplyFromTheNextOne) {
     Units first, late;
+    ObserverHandle firstHandle, lateHandle;
     first.onReceive = [&](int) {
-        hub.AddObserver(UpdateUnit, &late);
-        hub.RemoveObserver(UpdateUnit, &first);
+        lateHandle = Observe(hub, UpdateUnit, &late);
+        firstHandle.Dispose();
     };
-    hub.AddObserver(UpdateUnit, &first);
+    firstHandle = Observe(hub, UpdateUnit, &first);
     hub.Notify(UpdateUnit, nullptr);
     EXPECT_TRUE(late.received.empty());
     hub.Notify(UpdateUnit, nullptr);
@@ -95,8 +117,8 @@ TEST_F(DataNotificationManagerTest, ASceneUnloadDropsEveryRegistrationOfEveryHub
     runtime.Step(0.02);
     Units units;
     UnitLists lists;
-    hub.AddObserver(UpdateUnit, &units);
-    lists.Hub().AddObserver(GroupUnit, &lists);
+    auto unitHandle = Observe(hub, UpdateUnit, &units);
+    auto listHandle = Observe(lists.Hub(), GroupUnit, &lists);
 
     runtime.LoadScene(0);
     runtime.Step(0.02);
@@ -105,28 +127,30 @@ TEST_F(DataNotificationManagerTest, ASceneUnloadDropsEveryRegistrationOfEveryHub
     EXPECT_TRUE(units.received.empty());
     EXPECT_TRUE(lists.received.empty());
 
-    hub.AddObserver(UpdateUnit, &units);  // registering again works as before
+    auto again = Observe(hub, UpdateUnit, &units);  // registering again works as before
     hub.Notify(UpdateUnit, nullptr);
     EXPECT_EQ(units.received.size(), 1u);
 }
 
-// A scene component that observes units; it registers in Start, by handle or without one.
+// A scene component that observes units; it registers in Start, with its handle tied to its life
+// or kept elsewhere (outliving it).
 class UnitView : public engine::Component, public IDataObserver<NewYear2020UnitData> {
 public:
-    explicit UnitView(bool withHandle, int* calls) : withHandle_(withHandle), calls_(calls) {}
+    UnitView(bool tied, int* calls, ObserverHandle* kept = nullptr) : tied_(tied), calls_(calls), kept_(kept) {}
     void Start() override {
         auto& hub = DataNotificationManager<NewYear2020UnitData>::GetInstance();
-        if (withHandle_) {
+        if (tied_) {
             Observe(hub, UpdateUnit, this).AddTo(*this);
         } else {
-            hub.AddObserver(UpdateUnit, this);  // and never removed
+            *kept_ = Observe(hub, UpdateUnit, this);
         }
     }
     void OnMessageReceieved(int, std::shared_ptr<NewYear2020UnitData>) override { ++*calls_; }
 
 private:
-    bool withHandle_;
+    bool tied_;
     int* calls_;
+    ObserverHandle* kept_;
 };
 
 TEST_F(DataNotificationManagerTest, AHandleOwnsItsRegistrationUntilItIsDropped) {
@@ -134,7 +158,7 @@ TEST_F(DataNotificationManagerTest, AHandleOwnsItsRegistrationUntilItIsDropped) 
     auto handle = Observe(hub, QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT, &first);
     EXPECT_TRUE(handle.Owns());
     EXPECT_FALSE(Observe(hub, UpdateUnit, &first).Owns()) << "registered once; the second handle owns nothing";
-    hub.AddObserver(UpdateUnit, &second);
+    auto secondHandle = Observe(hub, UpdateUnit, &second);
     ObserverHandle moved = std::move(handle);
     hub.Notify(UpdateUnit, nullptr);
     EXPECT_EQ(first.received.size(), 1u) << "the dropped second handle did not end the registration";
@@ -143,7 +167,7 @@ TEST_F(DataNotificationManagerTest, AHandleOwnsItsRegistrationUntilItIsDropped) 
     hub.Notify(UpdateUnit, nullptr);
     EXPECT_EQ(first.received.size(), 1u);
     EXPECT_EQ(second.received.size(), 2u);
-    hub.RemoveObserver(UpdateUnit, &second);
+    secondHandle.Dispose();
     EXPECT_FALSE(hub.eventObserverMap.contains(UpdateUnit));
 }
 
@@ -162,14 +186,15 @@ TEST_F(DataNotificationManagerTest, ARegistrationEndsWithTheComponentItWasAddedT
     EXPECT_EQ(calls, 1);
 }
 
-// A component that registered without a handle and never unregistered is freed with its object;
-// the hub must neither call it nor keep it.
+// A component whose handle is kept elsewhere and outlives it is freed with its object; the hub must
+// neither call it nor keep it.
 TEST_F(DataNotificationManagerTest, TheHubSkipsAndDropsAComponentThatDiedRegistered) {
     int deadCalls = 0;
     int liveCalls = 0;
+    ObserverHandle deadHandle, liveHandle;
     auto& dying = runtime.CreateObject("Dying");
-    dying.AddComponent<UnitView>(false, &deadCalls);
-    runtime.CreateObject("Staying").AddComponent<UnitView>(false, &liveCalls);
+    dying.AddComponent<UnitView>(false, &deadCalls, &deadHandle);
+    runtime.CreateObject("Staying").AddComponent<UnitView>(false, &liveCalls, &liveHandle);
     runtime.Step(0.02);
     engine::Destroy(dying);
     runtime.Step(0.02);  // destroyed and freed
@@ -195,6 +220,18 @@ TEST_F(DataNotificationManagerTest, AHandleThatOutlivesASceneUnloadLeavesANewReg
     before.Dispose();
     hub.Notify(UpdateUnit, nullptr);
     EXPECT_EQ(units.received.size(), 1u);
+}
+
+TEST_F(DataNotificationManagerTest, AHandleThatOutlivesItsRuntimeOwnsNothing) {
+    Units units;
+    ObserverHandle outlived;
+    {
+        engine::Runtime other;
+        outlived = Observe(DataNotificationManager<NewYear2020UnitData>::GetInstance(), UpdateUnit, &units);
+        EXPECT_TRUE(outlived.Owns());
+    }
+    EXPECT_FALSE(outlived.Owns());
+    outlived.Dispose();  // the hub is gone: nothing to do
 }
 
 // A decoded frame goes to the hub of its payload kind: one record and a list of the same record are

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/Runtime.hpp"
@@ -253,11 +257,67 @@ TEST_F(SocketManagerTest, ConnectRejectsBadPortsAndNamesWithoutChangingState) {
         SCOPED_TRACE(host + ":" + port);
         log.Clear();
         socket->Connect(host, port);
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Connection to"));
-        EXPECT_EQ(socket->GetLinkState(), LinkState::None);
+        // A port is checked at once; a name on the network thread.
+        ASSERT_TRUE(pump.Until([&] { return log.Contains(engine::LogLevel::Error, "Connection to"); }));
+        ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::None; }));
     }
     pump.Advance(1.0);
     EXPECT_EQ(server.ConnectionCount(), 0);
+}
+
+// The network thread runs with its module current: what it calls reaches that module's hubs.
+TEST_F(SocketManagerTest, TheNetworkThreadReachesTheHubsOfItsOwnModule) {
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<const void*> seen{nullptr};
+    std::atomic<bool> otherThread{false};
+    socket->SetFrameTap([&](const ResponseHeader&, std::span<const uint8_t>) {
+        otherThread = std::this_thread::get_id() != mainThread;
+        seen = &DataNotificationManager<EmptyResponseData>::GetInstance();
+    });
+    ConnectSocket();
+    server.SendFrame(Ban, 0, {});
+    ASSERT_TRUE(ReceiveAllSent());
+    EXPECT_TRUE(otherThread);
+    EXPECT_EQ(seen.load(), &DataNotificationManager<EmptyResponseData>::GetInstance());
+    socket->SetFrameTap({});
+}
+
+// The name is looked up on the network thread: frames go on while a slow resolver works, and the
+// connect completes once it answers. An open link survives a name that does not resolve.
+TEST_F(SocketManagerTest, ASlowResolverHoldsUpNoFrameAndTheConnectCompletesAfter) {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool release = false;
+    std::atomic<int> asked{0};
+    socket->testHooks().resolve = [&](const std::string& host) -> std::vector<std::string> {
+        ++asked;
+        if (host == "nowhere.invalid") throw std::system_error(std::make_error_code(std::errc::host_unreachable));
+        std::unique_lock lock(mutex);
+        answered.wait_for(lock, std::chrono::seconds(30), [&] { return release; });
+        return {"fe80::1", "127.0.0.1"};
+    };
+    socket->Connect("slow.example", server.PortText());
+    ASSERT_TRUE(pump.Until([&] { return asked == 1; }));
+    const long before = runtime.frameCount();
+    for (int i = 0; i < 30; ++i) runtime.Step(0.02);
+    EXPECT_EQ(runtime.frameCount(), before + 30) << "every frame ran while the name was looked up";
+    EXPECT_EQ(socket->GetLinkState(), LinkState::Connecting);
+    EXPECT_FALSE(socket->IsConnected());
+    EXPECT_EQ(server.ConnectionCount(), 0);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    answered.notify_all();
+    ASSERT_TRUE(pump.Until([&] { return socket->IsConnected() && server.HasClient(); }));
+    pump.Step(0.02);
+    EXPECT_EQ(connectedEvents, 1);
+    EXPECT_TRUE(log.Contains("Connection Successful: slow.example"));
+
+    socket->Connect("nowhere.invalid", server.PortText());
+    ASSERT_TRUE(pump.Until([&] { return log.Contains(engine::LogLevel::Error, "the name does not resolve"); }));
+    ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Open; }));
+    EXPECT_TRUE(SyncRequests()) << "the link before the failed lookup still carries requests";
 }
 
 TEST_F(SocketManagerTest, APortWithSurroundingWhiteSpaceIsAccepted) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.hpp"
+
 #include "engine/http/HttpClient.hpp"
 #include "support/HttpPump.hpp"
 #include "support/WebRequests.hpp"
@@ -20,6 +22,7 @@ engine::Bitmap Picture() {
 
 class MultipartRequestTest : public ::testing::Test {
 protected:
+    engine::Runtime runtime;  // its HTTP client is the one polled by hand here
     void TearDown() override { engine::HttpClient::Shared().CancelAll(); }
 
     void Run(std::shared_ptr<IRequest> request) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.hpp"
+
 #include <memory>
 
 #include "engine/http/HttpClient.hpp"
@@ -27,6 +29,7 @@ struct Outcome {
 
 class NetworkHelperTest : public ::testing::Test {
 protected:
+    engine::Runtime runtime;  // its HTTP client is the one polled by hand here
     void TearDown() override { engine::HttpClient::Shared().CancelAll(); }
 
     std::string Host() const { return server.BaseUrl() + "/html"; }

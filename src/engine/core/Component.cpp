@@ -25,12 +25,19 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (destroying_) return 0;
-    return runtime().routines().Start(*this, std::move(routine));
+void Component::StartCoroutine(Routine routine) {
+    if (destroying_) return;
+    runtime().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { runtime().routines().Stop(*this, handle); }
+RoutineHandle Component::StartOwnedCoroutine(Routine routine) {
+    if (destroying_) return {};
+    const RoutineId id = runtime().routines().Start(*this, std::move(routine));
+    if (id == 0) return {};
+    return RoutineHandle([owner = Ref<Component>(this), id] {
+        if (Component* c = owner.get()) c->runtime().routines().Stop(*c, id);
+    });
+}
 
 void Component::StopAllCoroutines() { runtime().routines().StopAll(*this); }
 

@@ -50,9 +50,11 @@ public:
     bool isActiveAndEnabled() const;
 
     // Runs the routine up to its first suspension; logs an error and drops it when the object is
-    // inactive (a routine needs a live owner).
-    RoutineHandle StartCoroutine(Routine routine);
-    void StopCoroutine(RoutineHandle handle);
+    // inactive (a routine needs a live owner). The routine runs until it ends, this component is
+    // destroyed or deactivated, or StopAllCoroutines.
+    void StartCoroutine(Routine routine);
+    // The same, and the routine also stops when the returned handle is disposed or dropped.
+    [[nodiscard]] RoutineHandle StartOwnedCoroutine(Routine routine);
     void StopAllCoroutines();
 
     // Runs `dispose` when this component is destroyed (used to tie subscriptions to its life).

@@ -6,10 +6,12 @@
 //   sceneLoaded.Add(this, &Hub::OnSceneLoaded);      // removable by the same pair
 //   sceneLoaded.Remove(this, &Hub::OnSceneLoaded);
 //   sceneLoaded.Invoke(2);
+//   sceneLoaded.Subscribe([this](int) { Rebuild(); }).AddTo(*this);   // an owned handle
 //
 // Invoke walks a copy of the handler list, so handlers may add or remove handlers; a handler
 // added during Invoke runs from the next Invoke, one removed during it is not called. A member
 // handler whose object is a component or scene object that has been destroyed is skipped.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/OwnedHandle.hpp"
 #include "engine/core/Ref.hpp"
 
 namespace engine {
@@ -30,11 +33,24 @@ public:
     using Id = std::uint64_t;
 
     Id Add(Handler handler) {
+        Purge();
         auto entry = std::make_shared<Entry>();
         entry->id = ++lastId_;
         entry->handler = std::move(handler);
         entries_.push_back(std::move(entry));
         return lastId_;
+    }
+
+    // The handler, registered until the returned handle is disposed or dropped; the handle may
+    // outlive the event.
+    OwnedHandle Subscribe(Handler handler) {
+        Add(std::move(handler));
+        std::weak_ptr<Entry> entry = entries_.back();
+        return OwnedHandle(
+            [entry] {
+                if (auto alive = entry.lock()) alive->removed = true;
+            },
+            entry);
     }
 
     // clang-format off
@@ -92,8 +108,11 @@ public:
         entries_.clear();
     }
 
-    std::size_t Count() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
+    std::size_t Count() const {
+        return static_cast<std::size_t>(
+            std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->removed; }));
+    }
+    bool Empty() const { return Count() == 0; }
 
     void Invoke(Args... args) const {
         const auto snapshot = entries_;
@@ -104,6 +123,11 @@ public:
     }
 
 private:
+    // Drops the entries whose handles were disposed.
+    void Purge() {
+        std::erase_if(entries_, [](const auto& e) { return e->removed; });
+    }
+
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;
     template <class P>
     static Key KeyOf(P member) {

@@ -1,12 +1,14 @@
 #pragma once
-// Ownership of a frame hook: the hook runs until its handle is reset or destroyed. Safe to drop
-// at any time, during the hook's own phase too, and after the runtime is gone.
+// Ownership of a frame hook, an OwnedHandle: the hook runs until its handle is disposed or dropped.
+// Safe to drop at any time, during the hook's own phase too, and after the runtime is gone (the
+// handle then owns nothing).
 //
 //   hook_ = runtime.AddHook(FramePhase::Frame, [this] { Advance(); }, HookPriority::Tweens);
 //   ...
-//   hook_.Reset();   // or let the owner's destructor do it
+//   hook_.Dispose();   // or let the owner's destructor do it
 #include <memory>
-#include <utility>
+
+#include "engine/core/OwnedHandle.hpp"
 
 namespace engine {
 
@@ -14,34 +16,17 @@ struct HookState {
     bool removed = false;
 };
 
-class HookHandle {
-public:
-    HookHandle() = default;
-    explicit HookHandle(std::weak_ptr<HookState> state) : state_(std::move(state)) {}
-    HookHandle(HookHandle&& other) noexcept = default;
-    HookHandle& operator=(HookHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            state_ = std::move(other.state_);
-        }
-        return *this;
-    }
-    HookHandle(const HookHandle&) = delete;
-    HookHandle& operator=(const HookHandle&) = delete;
-    ~HookHandle() { Reset(); }
+using HookHandle = OwnedHandle;
 
-    void Reset() {
-        if (auto state = state_.lock()) state->removed = true;
-        state_.reset();
-    }
-    // True while the hook is registered with a live runtime.
-    explicit operator bool() const {
-        auto state = state_.lock();
-        return state && !state->removed;
-    }
-
-private:
-    std::weak_ptr<HookState> state_;
-};
+// The handle of a hook whose registry keeps `state` while the hook is listed: disposing the handle
+// marks the hook removed, and the handle owns nothing once the registry has let the state go.
+inline HookHandle HookHandleOf(const std::shared_ptr<HookState>& state) {
+    std::weak_ptr<HookState> weak = state;
+    return HookHandle(
+        [weak] {
+            if (auto alive = weak.lock()) alive->removed = true;
+        },
+        weak);
+}
 
 }  // namespace engine

@@ -20,6 +20,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/OwnedHandle.hpp"
+
 namespace engine {
 
 class Component;
@@ -122,8 +124,10 @@ private:
     Handle handle_;
 };
 
-// Identifies a started routine for StopCoroutine; 0 is "none".
-using RoutineHandle = std::uint64_t;
+// Identifies a started routine within its scheduler; 0 is "none".
+using RoutineId = std::uint64_t;
+// A routine kept by its starter (Component::StartOwnedCoroutine): disposing it stops the routine.
+using RoutineHandle = OwnedHandle;
 
 namespace detail {
 template <WaitKind Kind>

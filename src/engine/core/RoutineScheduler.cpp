@@ -40,7 +40,7 @@ void LogRoutineError(const detail::RoutineTask& task, std::exception_ptr error) 
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
-RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.valid()) return 0;
     if (!owner.gameObject().activeInHierarchy() || owner.gameObject().isBeingDestroyed()) {
         Log::Error("Routine couldn't be started because the object '{}' is inactive", owner.gameObject().name);
@@ -61,10 +61,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     return raw.id;
 }
 
-void RoutineScheduler::Stop(Component& owner, RoutineHandle handle) {
+void RoutineScheduler::Stop(Component& owner, RoutineId id) {
     ++depth_;
     for (auto* task : Snapshot()) {
-        if (task->id == handle && task->owner == &owner) Finish(*task);
+        if (task->id == id && task->owner == &owner) Finish(*task);
     }
     --depth_;
 }

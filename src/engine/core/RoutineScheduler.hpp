@@ -16,8 +16,8 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    RoutineHandle Start(Component& owner, Routine routine);
-    void Stop(Component& owner, RoutineHandle handle);
+    RoutineId Start(Component& owner, Routine routine);
+    void Stop(Component& owner, RoutineId id);
     void StopAll(Component& owner);
 
     // After Update: routines waiting for the next frame, for seconds or for a condition.

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Time.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -11,7 +15,16 @@ namespace engine {
 
 namespace {
 
-Runtime* current = nullptr;
+thread_local Runtime* current = nullptr;
+
+// Every live runtime with the thread that made it: when the current one goes, the newest other
+// runtime of that thread becomes current again (a test's runtime after a nested one).
+struct MadeOn {
+    Runtime* runtime;
+    std::thread::id thread;
+};
+std::mutex madeMutex;
+std::vector<MadeOn> made;
 
 constexpr double kTimeSlack = 1e-9;
 // OnDestroy handlers may destroy more; a handler that keeps doing so waits for the next frame.
@@ -30,31 +43,56 @@ struct BuildScope {
 Runtime::Runtime()
     : activeScene_(std::make_unique<Scene>(*this, kInitialIndex)),
       survivors_(std::make_unique<Scene>(*this, kSurvivorsIndex)),
-      input_(std::make_unique<InputSystem>()) {
-    if (current) Log::Error("A second Runtime was created while one is running; the new one takes over");
+      input_(std::make_unique<InputSystem>()),
+      services_(this) {
     current = this;
+    std::lock_guard lock(madeMutex);
+    made.push_back({this, std::this_thread::get_id()});
 }
 
 Runtime::~Runtime() {
-    pendingLoad_.reset();
-    DestroyAll();
-    routines_.Clear();
-    hooks_.clear();
-    services_.Clear();
-    if (current == this) current = nullptr;
+    {
+        // Components and services reach their own module while they go.
+        const Scope scope(this);
+        pendingLoad_.reset();
+        DestroyAll();
+        routines_.Clear();
+        hooks_.clear();
+        services_.Clear();
+    }
+    std::lock_guard lock(madeMutex);
+    std::erase_if(made, [this](const MadeOn& m) { return m.runtime == this; });
+    if (current != this) return;
+    current = nullptr;
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        if (it->thread == std::this_thread::get_id()) {
+            current = it->runtime;
+            break;
+        }
+    }
 }
 
 Runtime* Runtime::Current() { return current; }
 
+Runtime::Scope::Scope(Runtime* runtime) : previous_(current) { current = runtime; }
+Runtime::Scope::~Scope() { current = previous_; }
+
+void ThrowOutsideRuntime(const std::string& what) {
+    throw std::logic_error(what + " was asked for outside a runtime: no runtime is current on this thread");
+}
+
+Services* CurrentServicesOrNull() { return current ? &current->services() : nullptr; }
+
 Services& CurrentServices() {
-    if (Runtime* runtime = Runtime::Current()) return runtime->services();
-    static Services detached;
-    return detached;
+    Services* services = CurrentServicesOrNull();
+    if (!services) ThrowOutsideRuntime("A service");
+    return *services;
 }
 
 // ---- frame --------------------------------------------------------------------------------------
 
 void Runtime::Step(double dt) {
+    const Scope scope(this);
     if (!(dt >= 0)) dt = 0;
     ++frameCount_;
     deltaTime_ = dt;
@@ -140,7 +178,7 @@ HookHandle Runtime::AddHook(FramePhase phase, std::function<void()> hook, int pr
     const auto at = std::upper_bound(hooks_.begin(), hooks_.end(), added, [](const auto& a, const auto& b) {
         return a->phase != b->phase ? a->phase < b->phase : a->priority < b->priority;
     });
-    HookHandle handle(added->state);
+    HookHandle handle = HookHandleOf(added->state);
     hooks_.insert(at, std::move(added));
     return handle;
 }

@@ -2,7 +2,7 @@
 // The engine's main loop: scenes, objects, the frame order, the frame clock and the hooks through
 // which physics, input, tweens and rendering plug in.
 //
-//   engine::Runtime runtime;                         // becomes Runtime::Current()
+//   engine::Runtime runtime;                         // becomes Runtime::Current() on this thread
 //   runtime.RegisterScene(0, BuildBoot);
 //   runtime.LoadScene(0);                            // completes at the start of the next Step
 //   for (;;) runtime.Step(clock.Tick());
@@ -27,9 +27,12 @@
 // Every walk goes over a snapshot: objects, components and hooks added during it join from the
 // next walk, and ones that stopped being active (or were removed) are skipped.
 //
-// The runtime owns every service (`services()`): audio output, HTTP client, localization,
-// settings store, host activity, renderer. Static facades (`Time::`, `Input::`, `Settings::`,
-// `HttpClient::Shared()`) read `Runtime::Current()`.
+// The runtime owns every service (`services()`, its context): audio output, HTTP client,
+// localization, settings store, host activity, renderer, and the module's observer hubs and
+// singletons. Each service is handed its runtime when it is made. Static facades (`Time::`,
+// `Input::`, `Settings::`, `HttpClient::Shared()`, `Service<T>()`) read `Runtime::Current()`, which
+// is per thread: the runtime whose frame runs on this thread, or the one a Runtime::Scope made
+// current (a C API entry, a module's network thread). Several runtimes live in one process.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +52,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/RoutineScheduler.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/ServiceLookup.hpp"
 #include "engine/core/Services.hpp"
 #include "engine/core/Template.hpp"
 
@@ -75,7 +79,21 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // The runtime current on this thread, or nullptr.
     static Runtime* Current();
+
+    // Makes a runtime (or none) current on this thread for the scope's life, then restores the one
+    // that was current before.
+    class [[nodiscard]] Scope {
+    public:
+        explicit Scope(Runtime* runtime);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Runtime* previous_;
+    };
 
     void Step(double dt);
 
@@ -204,14 +222,6 @@ private:
     // still reach services in OnDestroy.
     Services services_;
 };
-
-// The current runtime's service of type T (see Services::Get); outside a runtime (tools, a few
-// tests) a process-wide registry stands in.
-Services& CurrentServices();
-template <class T>
-T& Service() {
-    return CurrentServices().Get<T>();
-}
 
 // The running runtime's operations, as components call them.
 void Destroy(Object& object, double delay = 0);

@@ -16,7 +16,7 @@ class Runtime;
 
 class Scene {
 public:
-    Scene(Runtime& runtime, int buildIndex) : runtime_(runtime), buildIndex_(buildIndex) {}
+    Scene(Runtime& runtime, int buildIndex) : runtime_(runtime), buildIndex_(buildIndex), services_(&runtime) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-HostActivity* HostActivity::Current() { return CurrentServices().Find<HostActivity>(); }
+HostActivity* HostActivity::Current() { return FindService<HostActivity>(); }
 
 void DesktopActivity::Finish() {
     finished_ = true;

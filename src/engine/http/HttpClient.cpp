@@ -49,6 +49,7 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     // The frame hook of the runtime that polls this client; the hook goes with the client.
     HookHandle driver;
+    Runtime* owner = nullptr;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
     bool polling = false;
 
@@ -142,7 +143,8 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+HttpClient::HttpClient(Runtime* owner) : impl_(std::make_unique<Impl>()) {
+    impl_->owner = owner;
     InitCurlOnce();
     impl_->multi = curl_multi_init();
     if (!impl_->multi) throw std::runtime_error("libcurl multi handle could not be created");
@@ -157,10 +159,8 @@ HttpClient::~HttpClient() {
 HttpClient& HttpClient::Shared() { return Service<HttpClient>(); }
 
 void HttpClient::EnsureDriven() {
-    if (impl_->driver) return;
-    Runtime* runtime = Runtime::Current();
-    if (!runtime) return;
-    impl_->driver = runtime->AddHook(
+    if (impl_->driver || !impl_->owner) return;
+    impl_->driver = impl_->owner->AddHook(
         FramePhase::Frame, [this] { Poll(); }, HookPriority::Http);
 }
 

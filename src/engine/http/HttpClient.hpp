@@ -1,8 +1,8 @@
 #pragma once
 // Carries out HTTP requests without blocking the frame. Transfers advance and finish inside Poll(),
-// which the running Runtime calls every frame (its Frame hooks, after Update) once something was
-// sent, so completions always run on the main thread, one after another. Without a Runtime the owner
-// polls by hand. The shared client is a service of the runtime: when that Runtime goes away, so does
+// which the owning Runtime calls every frame (its Frame hooks, after Update) once something was
+// sent, so completions always run on the main thread, one after another. A client made without a
+// runtime is polled by hand. The shared client is a service of the runtime: when that Runtime goes away, so does
 // the client, and transfers still in flight are dropped unheard.
 // TLS peers are verified against the system's certificate store; only http and https URLs are
 // followed (redirects included).
@@ -20,11 +20,13 @@
 
 namespace engine {
 
+class Runtime;
+
 class HttpClient {
 public:
     using Completion = std::function<void(HttpRequest&)>;
 
-    HttpClient();
+    explicit HttpClient(Runtime* owner = nullptr);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-SimulatedInput::SimulatedInput() : target_(&Runtime::Current()->input()) {}
+SimulatedInput::SimulatedInput(Runtime& runtime) : target_(&runtime.input()) {}
 
 void SimulatedInput::TouchBegin(int fingerId, glm::vec2 position) {
     fingers_[fingerId] = position;

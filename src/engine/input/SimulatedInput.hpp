@@ -2,7 +2,7 @@
 // Drives the running Runtime's input from a test, as a finger or a mouse would. Events take effect
 // at the next frame's input update.
 //
-//   SimulatedInput input;
+//   SimulatedInput input(runtime);
 //   input.TouchBegin(0, {100, 200});
 //   runtime.Step(0.02);                 // touch 0 is Began, mouse button 0 went down
 //   input.TouchEnd(0);
@@ -17,10 +17,11 @@
 namespace engine {
 
 class InputSystem;
+class Runtime;
 
 class SimulatedInput {
 public:
-    SimulatedInput();
+    explicit SimulatedInput(Runtime& runtime);
     explicit SimulatedInput(InputSystem& target) : target_(&target) {}
 
     void TouchBegin(int fingerId, glm::vec2 position);

@@ -25,8 +25,8 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
     return Raycast(ray, ignored, maxDistance, layerMask);
 }
 
-glm::vec3 Physics::gravity() { return CurrentServices().Get<PhysicsWorlds>().gravity(); }
+glm::vec3 Physics::gravity() { return Service<PhysicsWorlds>().gravity(); }
 
-void Physics::SetGravity(const glm::vec3& gravity) { CurrentServices().Get<PhysicsWorlds>().SetGravity(gravity); }
+void Physics::SetGravity(const glm::vec3& gravity) { Service<PhysicsWorlds>().SetGravity(gravity); }
 
 }  // namespace engine

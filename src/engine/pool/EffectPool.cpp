@@ -9,8 +9,6 @@
 
 namespace engine {
 
-EffectPool::EffectPool() : EffectPool(Runtime::Current()) {}
-
 EffectPool::EffectPool(Runtime* runtime) : runtime_(runtime) {
     if (!runtime_) return;
     driver_ = runtime_->AddHook(

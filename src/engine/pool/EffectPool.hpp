@@ -28,7 +28,6 @@ class Runtime;
 
 class EffectPool {
 public:
-    EffectPool();
     explicit EffectPool(Runtime* runtime);
     ~EffectPool();
     EffectPool(const EffectPool&) = delete;

@@ -21,7 +21,7 @@ void PooledEffects::Awake() {
 }
 
 void PooledEffects::OnDestroy() {
-    auto* pool = CurrentServices().Find<EffectPool>();
+    auto* pool = FindService<EffectPool>();
     if (!pool) return;
     for (const Effect& e : effects) pool->Unregister(e.name, this);
 }

@@ -12,9 +12,7 @@ Subscription EveryFrame(std::function<void()> tick) {
         Log::Error("A frame-clock stream was subscribed with no Runtime running");
         return Subscription();
     }
-    auto hook =
-        std::make_shared<HookHandle>(runtime->AddHook(FramePhase::Frame, std::move(tick), HookPriority::Timers));
-    return Subscription([hook] { hook->Reset(); });
+    return runtime->AddHook(FramePhase::Frame, std::move(tick), HookPriority::Timers);
 }
 
 double FrameTime() { return Time::time(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The link between reactive streams and the running Runtime's frame clock.
+// The link between reactive streams and the frame clock of the runtime current when they are
+// subscribed.
 #include <functional>
 
 #include "engine/reactive/Subscription.hpp"

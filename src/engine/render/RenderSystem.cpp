@@ -14,8 +14,8 @@
 
 namespace engine {
 
-std::unique_ptr<RenderSystem> RenderSystem::CreateDefault() {
-    return std::make_unique<RenderSystem>(Runtime::Current());
+std::unique_ptr<RenderSystem> RenderSystem::CreateDefault(Runtime& owner) {
+    return std::make_unique<RenderSystem>(&owner);
 }
 
 RenderSystem::RenderSystem(Runtime* runtime) : runtime_(runtime) {
@@ -40,7 +40,7 @@ void RenderSystem::RemoveBackend(const RenderBackend* backend) {
 
 HookHandle RenderSystem::AddOverlay(int order, std::function<void(RenderFrame&)> draw) {
     auto state = std::make_shared<HookState>();
-    HookHandle handle{state};
+    HookHandle handle = HookHandleOf(state);
     auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
                                [](int o, const auto& overlay) { return o < overlay->order; });
     overlays_.insert(at, std::make_shared<Overlay>(Overlay{order, std::move(draw), std::move(state)}));

@@ -33,8 +33,8 @@ public:
     static constexpr int kReferenceWidth = 1280;
     static constexpr int kReferenceHeight = 720;
 
-    // For the running runtime (what `services().Get<RenderSystem>()` makes).
-    static std::unique_ptr<RenderSystem> CreateDefault();
+    // For its owning runtime (what `services().Get<RenderSystem>()` makes).
+    static std::unique_ptr<RenderSystem> CreateDefault(Runtime& owner);
     // Renders at `runtime`'s Render phase; with nullptr only when asked (BuildFrame).
     explicit RenderSystem(Runtime* runtime);
     ~RenderSystem();

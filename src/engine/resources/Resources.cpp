@@ -184,12 +184,12 @@ std::string Resources::KindNameErased(const std::type_info& type) {
 
 std::string Resources::PathOf(const void* asset) {
     if (!asset) return {};
-    const auto* cache = CurrentServices().Find<ResourceCache>();
+    const auto* cache = FindService<ResourceCache>();
     return cache ? cache->PathOf(asset) : std::string();
 }
 
 void Resources::UnloadUnused() {
-    if (auto* cache = CurrentServices().Find<ResourceCache>()) cache->Clear();
+    if (auto* cache = FindService<ResourceCache>()) cache->Clear();
 }
 
 void Resources::LogError(const std::string& error) { Log::Error(error); }

@@ -148,4 +148,9 @@ void TweenHandle::Kill(bool complete) {
     if (Tween* t = Get()) t->Kill(complete);
 }
 
+OwnedHandle TweenHandle::Owned() const {
+    if (!IsActive()) return {};
+    return OwnedHandle([tween = *this]() mutable { tween.Kill(); });
+}
+
 }  // namespace engine

@@ -10,7 +10,10 @@
 //   move.Kill();            // stops where it is; OnComplete does not run
 //
 // Settings take effect when the tween starts (after its delay); set them in the same frame the
-// tween was made.
+// tween was made. A tween runs on its own; to stop it with its owner, take the owned handle:
+//
+//   spin_ = Tweens::Rotate(...).SetLoops(-1).Owned();   // killed when spin_ is disposed or dropped
+//   Tweens::Scale(...).Owned().AddTo(*this);             // killed when this component goes
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/OwnedHandle.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/tween/Ease.hpp"
 #include "engine/tween/Tween.hpp"
@@ -99,6 +103,8 @@ public:
     // Jumps to the end and runs OnComplete (endless loops: the end of the running round).
     void Complete();
     void Kill(bool complete = false);
+    // The owned handle of this tween: disposing it kills the tween (OnComplete does not run).
+    OwnedHandle Owned() const;
 
     friend bool operator==(const TweenHandle& a, const TweenHandle& b) {
         return a.index_ == b.index_ && a.generation_ == b.generation_ && !a.pool_.owner_before(b.pool_) &&

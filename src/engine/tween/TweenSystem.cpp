@@ -4,8 +4,6 @@
 
 namespace engine {
 
-TweenSystem::TweenSystem() : TweenSystem(Runtime::Current()) {}
-
 TweenSystem::TweenSystem(Runtime* runtime) : pool_(std::make_shared<TweenPool>()) {
     if (!runtime) return;
     driver_ = runtime->AddHook(

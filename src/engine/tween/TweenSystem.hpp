@@ -5,7 +5,7 @@
 //   TweenSystem& tweens = TweenSystem::Current();    // runtime.services().Get<TweenSystem>()
 //   tweens.pool().defaultEase = Ease::OutQuad;
 //
-// Made outside a running runtime it is not stepped by itself; call Advance.
+// Made with no runtime it is not stepped by itself; call Advance.
 #include <memory>
 
 #include "engine/core/HookHandle.hpp"
@@ -17,7 +17,6 @@ class Runtime;
 
 class TweenSystem {
 public:
-    TweenSystem();
     explicit TweenSystem(Runtime* runtime);
     ~TweenSystem();
     TweenSystem(const TweenSystem&) = delete;

@@ -33,10 +33,10 @@ Object* CommonRoot(Object* a, Object* b) {
 
 }  // namespace
 
-EventSystem::EventSystem() {
+EventSystem::EventSystem(Runtime* owner) : runtime_(owner) {
     // First among the Input hooks, so input-phase world picks already know what the UI took.
-    if (Runtime* runtime = Runtime::Current())
-        hook_ = runtime->AddHook(
+    if (owner)
+        hook_ = owner->AddHook(
             FramePhase::Input, [this] { Process(); }, kHookPriority);
 }
 
@@ -54,7 +54,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = runtime_;
     UiSystem* ui = runtime ? runtime->services().Find<UiSystem>() : nullptr;
     if (!ui) return;
     ui->CollectGraphics(graphics_);
@@ -106,7 +106,7 @@ EventSystem::Pointer& EventSystem::PointerFor(int id, PointerButton button) {
 }
 
 void EventSystem::Process() {
-    Runtime* runtime = Runtime::Current();
+    Runtime* runtime = runtime_;
     if (!runtime) return;
     if (auto* ui = runtime->services().Find<UiSystem>()) ui->LayOut();  // hit tests see this screen's layout
     over_.clear();
@@ -119,7 +119,7 @@ void EventSystem::Process() {
 }
 
 void EventSystem::ProcessTouches() {
-    InputSystem& input = Runtime::Current()->input();
+    InputSystem& input = runtime_->input();
     for (auto& [id, pointer] : pointers_) pointer.seen = id < 0;
     for (int i = 0; i < input.touchCount(); ++i) {
         const Touch touch = input.GetTouch(i);
@@ -152,7 +152,7 @@ void EventSystem::ProcessTouches() {
 }
 
 void EventSystem::ProcessMouse() {
-    InputSystem& input = Runtime::Current()->input();
+    InputSystem& input = runtime_->input();
     const glm::vec2 position = input.mousePosition();
     if (input.touchCount() > 0) {
         mouseActive_ = false;
@@ -194,7 +194,7 @@ void EventSystem::Press(Pointer& pointer, Object* over) {
     Object* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-    const double now = Runtime::Current()->time();
+    const double now = runtime_->time();
     if (press && press == pointer.lastPress.get() && now - data.clickTime < kMultiClickSeconds) {
         ++data.clickCount;
     } else {

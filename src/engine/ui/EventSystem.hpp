@@ -32,6 +32,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class Object;
+class Runtime;
 
 struct RaycastResult {
     Object* gameObject = nullptr;
@@ -43,7 +44,8 @@ struct RaycastResult {
 
 class EventSystem {
 public:
-    EventSystem();
+    // Processes pointers at `owner`'s Input phase; with nullptr only when asked.
+    explicit EventSystem(Runtime* owner);
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
@@ -98,6 +100,7 @@ private:
     bool changingSelection_ = false;
     bool mouseActive_ = false;
     glm::vec2 mouseQuietAt_{0.0f};
+    Runtime* runtime_;
     HookHandle hook_;
 };
 

@@ -12,9 +12,9 @@
 
 namespace engine {
 
-UiSystem::UiSystem() : overlay_(std::make_unique<UiOverlay>(*this)) {
-    if (Runtime* runtime = Runtime::Current()) {
-        layoutHook_ = runtime->AddHook(FramePhase::Layout, [this] {
+UiSystem::UiSystem(Runtime* owner) : overlay_(std::make_unique<UiOverlay>(*this)) {
+    if (owner) {
+        layoutHook_ = owner->AddHook(FramePhase::Layout, [this] {
             overlay_->Follow();
             LayOut();
         });

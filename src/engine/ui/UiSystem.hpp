@@ -27,6 +27,7 @@ class Canvas;
 class Graphic;
 class Object;
 class UiDrawList;
+class Runtime;
 class UiOverlay;
 
 struct UiGraphicEntry {
@@ -38,7 +39,8 @@ struct UiGraphicEntry {
 
 class UiSystem {
 public:
-    UiSystem();
+    // Lays out at `owner`'s Layout phase; with nullptr only when asked.
+    explicit UiSystem(Runtime* owner);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;

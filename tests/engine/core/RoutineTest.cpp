@@ -162,20 +162,22 @@ TEST_F(RoutineTest, StopFromInsideAndStopByHandle) {
             co_await NextFrame{};
         }
     };
-    RoutineHandle kept = host->StartCoroutine(counting(b));
+    RoutineHandle kept = host->StartOwnedCoroutine(counting(b));
     host->StartCoroutine(selfStopping(*host, a));  // stops both, itself once it suspends
     EXPECT_EQ(FrameCounter::alive, 0);
     EXPECT_EQ(a, 1);
     runtime.Step(0.01);
     EXPECT_EQ(b, 1);
 
-    kept = host->StartCoroutine(counting(b));
-    RoutineHandle other = host->StartCoroutine(counting(a));
-    host->StopCoroutine(kept);
+    kept = host->StartOwnedCoroutine(counting(b));
+    RoutineHandle other = host->StartOwnedCoroutine(counting(a));
+    kept.Dispose();
     runtime.Step(0.01);
     EXPECT_EQ(b, 2);
     EXPECT_EQ(a, 3);
-    host->StopCoroutine(other);
+    other = {};  // dropping the handle stops its routine
+    runtime.Step(0.01);
+    EXPECT_EQ(a, 3);
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
@@ -186,7 +188,7 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
         ran = true;
         co_return;
     };
-    EXPECT_EQ(host->StartCoroutine(r(ran)), 0u);
+    EXPECT_FALSE(host->StartOwnedCoroutine(r(ran)).Owns());
     EXPECT_FALSE(ran);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "inactive"));
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 
 class SettingsTest : public ::testing::Test {
 protected:
+    Runtime runtime;  // the store is the runtime's
     void SetUp() override {
         dir = fs::temp_directory_path() / ("yut-settings-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -19,6 +19,7 @@ using support::WebTestServer;
 
 class HttpClientTest : public ::testing::Test {
 protected:
+    Runtime runtime;  // its client is HttpClient::Shared(); most tests poll it by hand
     void TearDown() override { HttpClient::Shared().CancelAll(); }
 
     // Sends and pumps until the completion ran; the finished request.

@@ -12,7 +12,7 @@ namespace {
 class InputSystemTest : public ::testing::Test {
 protected:
     Runtime runtime;
-    SimulatedInput input;
+    SimulatedInput input{runtime};
 };
 
 TEST_F(InputSystemTest, TouchGoesThroughItsPhasesOneFrameEachAndDrivesTheMouse) {

@@ -71,7 +71,7 @@ protected:
     }
 
     Runtime runtime;
-    SimulatedInput input;
+    SimulatedInput input{runtime};
     RecordingTextRenderer* text = nullptr;
     UiDrawList drawn;
 };
