@@ -49,7 +49,9 @@ wait_for "$work/server.out" 'admin port 127.0.0.1:[0-9]*$'
 admin=$(grep -o 'admin port 127.0.0.1:[0-9]*$' "$work/server.out" | cut -d: -f2)
 [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$admin/healthz")" = 200 ] || fail "/healthz is not 200"
 [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$admin/readyz")" = 200 ] || fail "/readyz is not 200"
-curl -s "http://127.0.0.1:$admin/metrics" | grep -q '^yut_draining 0$' || fail "/metrics has no draining gauge at 0"
+# Read whole before matching: grep -q stops at the first match, and curl cut off mid-body fails the pipe.
+metrics=$(curl -s "http://127.0.0.1:$admin/metrics")
+grep -q '^yut_draining 0$' <<<"$metrics" || fail "/metrics has no draining gauge at 0"
 wait_for "$work/calls.txt" '/health'
 [ "$(head -n 1 "$work/calls.txt")" = /ready ] || fail "the first sidecar call was not /ready: $(cat "$work/calls.txt")"
 
