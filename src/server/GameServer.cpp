@@ -97,6 +97,7 @@ struct GameServer::Impl {
     void OnAccepted(std::size_t slot, const asio::error_code& error, asio::ip::tcp::socket socket) {
         if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
         if (error) {
+            ++stats->acceptFailures;
             failures.Note([&](uint64_t count, std::chrono::seconds over) {
                 if (over == 0s) {
                     ServerLog::Warning("accept failed: {} ({} connections open); trying again in {} ms",
@@ -132,6 +133,7 @@ struct GameServer::Impl {
     // Over the connection limit: told that no game can start, then closed, rather than left to wait
     // in the listen queue.
     void Refuse(asio::ip::tcp::socket socket) {
+        ++stats->connectionsRefused;
         refusals.Note([&](uint64_t count, std::chrono::seconds over) {
             ServerLog::Warning("{} connection{} refused{}: {} are open, the limit is {}", count, count == 1 ? "" : "s",
                                over == 0s ? "" : " in the last " + std::to_string(over.count()) + " s", open->load(),
@@ -146,7 +148,9 @@ struct GameServer::Impl {
 
     void Admit(asio::ip::tcp::socket socket) {
         ++*open;
-        auto connection = std::make_shared<Connection>(std::move(socket), *config, lobby, [count = open] { --*count; });
+        ++stats->connectionsOpened;
+        auto connection =
+            std::make_shared<Connection>(std::move(socket), *config, stats, lobby, [count = open] { --*count; });
         {
             std::lock_guard lock(connectionsMutex);
             // Forget connections that are gone once they make up half of the table.
@@ -160,6 +164,7 @@ struct GameServer::Impl {
     }
 
     std::shared_ptr<const ServerConfig> config;
+    std::shared_ptr<ServerStats> stats = std::make_shared<ServerStats>();
     TokenSigner signer;
     // Declared before everything that owns I/O objects, so they are destroyed after them.
     asio::io_context io;
@@ -222,7 +227,7 @@ void GameServer::Start() {
                                  error.message());
     }
     impl_->port = acceptor.local_endpoint().port();
-    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config);
+    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config, impl_->stats);
     impl_->work.emplace(impl_->io.get_executor());
     for (int i = 0; i < config.threads; ++i) {
         impl_->threads.emplace_back([this] { impl_->io.run(); });
@@ -261,6 +266,8 @@ void GameServer::Stop() {
 }
 
 uint16_t GameServer::Port() const { return impl_->port; }
+
+const ServerStats& GameServer::Stats() const { return *impl_->stats; }
 
 std::string GameServer::IssueToken(int64_t userId, const std::string& name, std::chrono::seconds ttl) const {
     TokenClaims claims;

@@ -8,9 +8,11 @@
 //   server.Start();                   // binds; throws std::runtime_error when it cannot
 //   uint16_t port = server.Port();    // the bound port (config.port 0 picks a free one)
 //   server.Stop();                    // also done by the destructor
+//   server.Stats().matchesFinished    // what it has done so far, readable from any thread
 //
 // The server runs on its own threads (config.threads); nothing here blocks the caller.
 #include "server/ServerConfig.hpp"
+#include "server/ServerStats.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -29,6 +31,8 @@ public:
     void Start();
     void Stop();
     uint16_t Port() const;
+    // The server's counters; they live as long as the server.
+    const ServerStats& Stats() const;
 
     // A session token this server accepts (for embedding hosts and tests).
     std::string IssueToken(int64_t userId, const std::string& name, std::chrono::seconds ttl) const;

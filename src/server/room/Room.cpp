@@ -30,10 +30,11 @@ int64_t NowMs() {
 
 }  // namespace
 
-Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int64_t id,
-           std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer)
+Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, std::shared_ptr<ServerStats> stats,
+           int64_t id, std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer)
     : strand_(asio::make_strand(io)),
       config_(std::move(config)),
+      stats_(std::move(stats)),
       id_(id),
       observer_(std::move(observer)),
       game_(MakeGameConfig(*config_), seed),
@@ -146,6 +147,7 @@ void Room::DoStart() {
     }
     for (int i = 0; i < SEATS; ++i) SendTo(i, RoomEnterFrame(id_, i, players));
     auto result = game_.Start();
+    ++stats_->roomsStarted;
     ServerLog::Info("room {} started: seats {}; seat {} throws first", id_, lineUp, game_.FirstSeat());
     Apply(std::move(result), "start");
     Deliver();
@@ -153,6 +155,7 @@ void Room::DoStart() {
 
 void Room::Apply(ActionResult result, const char* who) {
     if (!result.Accepted()) {
+        ++stats_->refusedServerActions;
         ServerLog::Error("room {}: the {} action was refused: {}", id_, who, *result.rejection);
         return;
     }
@@ -184,6 +187,7 @@ void Room::Flush() {
         if (const auto* ended = std::get_if<GameEnded>(&event)) {
             over_ = true;
             finished_ = true;
+            ++stats_->matchesFinished;
             LogResult(*ended);
         }
     }
@@ -229,11 +233,14 @@ void Room::OnBotTurn(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
     const Seat& seat = seats_[static_cast<std::size_t>(game_.SeatOnTurn())];
     if (!seat.botPlays) return;  // The player came back.
-    if (seat.held)
+    if (seat.held) {
+        ++stats_->standInActions;
         ServerLog::Debug("room {} seat {}: a bot acts for the dropped user {}", id_, game_.SeatOnTurn(),
                          seat.player.userId);
+    }
     auto result = bot_.Act(game_);
     if (!result.Accepted()) {
+        ++stats_->refusedServerActions;
         ServerLog::Error("room {}: the bot's action was refused ({}); acting as on a time-out", id_, *result.rejection);
         result = game_.Timeout();
     }
@@ -242,6 +249,7 @@ void Room::OnBotTurn(uint64_t generation) {
 
 void Room::OnPhaseTimeout(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
+    ++stats_->phaseTimeouts;
     ServerLog::Debug("room {} seat {}: the {} phase ran out", id_, game_.SeatOnTurn(), NameOf(game_.Phase()));
     Apply(game_.Timeout(), "time-out");
 }
@@ -260,31 +268,33 @@ bool Room::OpenForRequests(std::string& reason) const {
 
 void Room::DoAction(int seat, const std::vector<std::string>& lines, const Connection* from) {
     if (!FromSeat(seat, from, "action")) return;
-    auto ignore = [&](const std::string& reason) {
+    auto ignore = [&](const std::string& reason, ServerStats::Counter ServerStats::*counter) {
         ServerLog::Warning("room {} seat {}: action ignored: {}", id_, seat, reason);
+        ++((*stats_).*counter);
     };
     const auto action = ActionRequest::Parse(lines, game_.Config().gaugeMax);
     if (!action.ok()) {
-        ignore(action.error);
+        ignore(action.error, &ServerStats::actionsMalformed);
         return;
     }
     std::string reason;
     if (!OpenForRequests(reason)) {
-        ignore(reason);
+        ignore(reason, &ServerStats::actionsClosed);
         return;
     }
     if (seat != game_.SeatOnTurn()) {
-        ignore(fmt::format("seat {} is on turn", game_.SeatOnTurn()));
+        ignore(fmt::format("seat {} is on turn", game_.SeatOnTurn()), &ServerStats::actionsOffTurn);
         return;
     }
     const bool isThrow = action.kind == ActionRequest::Kind::Throw;
     if (game_.Phase() != (isThrow ? GamePhase::Throw : GamePhase::Move)) {
-        ignore(isThrow ? "a throw outside the throw phase" : "a move outside the move phase");
+        ignore(isThrow ? "a throw outside the throw phase" : "a move outside the move phase",
+               &ServerStats::actionsWrongPhase);
         return;
     }
     auto result = isThrow ? game_.Throw(seat, action.gauge) : game_.Move(seat, action.unit, action.place);
     if (!result.Accepted()) {
-        ignore(*result.rejection);
+        ignore(*result.rejection, &ServerStats::actionsRefused);
         return;
     }
     ServerLog::Debug("room {} seat {}: the player's action {} was taken", id_, seat, fmt::join(lines, "|"));
@@ -295,6 +305,7 @@ void Room::DoChat(int seat, const std::string& text, const Connection* from) {
     if (!FromSeat(seat, from, "chat")) return;
     if (const auto problem = ChatTextProblem(text)) {
         ServerLog::Warning("room {} seat {}: chat ignored: {}", id_, seat, *problem);
+        ++stats_->chatsIgnored;
         return;
     }
     const Seat& speaker = seats_[static_cast<std::size_t>(seat)];
@@ -305,6 +316,7 @@ void Room::DoChat(int seat, const std::string& text, const Connection* from) {
 void Room::DoLeave(int seat) {
     Seat& s = seats_[static_cast<std::size_t>(seat)];
     if (s.player.IsBot()) return;
+    ++stats_->seatsLeft;
     ServerLog::Debug("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
     s.connection.reset();
     s.held = false;
@@ -324,6 +336,7 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
     s.connection.reset();
     s.held = true;
     s.botPlays = true;
+    ++stats_->seatsDropped;
     ServerLog::Info("room {} seat {}: user {} dropped; a bot plays the seat for up to {} ms", id_, seat,
                     s.player.userId, config_->resumeWindow.count());
     const uint64_t generation = ++s.holdGeneration;
@@ -333,6 +346,7 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
         Seat& held = self->seats_[static_cast<std::size_t>(seat)];
         if (generation != held.holdGeneration || !held.held || held.connection) return;
         held.held = false;
+        ++self->stats_->seatsReleased;
         ServerLog::Info("room {} seat {}: user {} did not return; the seat stays a bot", self->id_, seat,
                         held.player.userId);
         if (auto observer = self->observer_.lock()) observer->OnSeatReleased(self->id_, held.player.userId);
@@ -367,6 +381,7 @@ void Room::DoResume(int seat, const std::shared_ptr<Connection>& connection, boo
     from = std::clamp<int64_t>(from, 0, total);
     s.outbox.clear();
     for (int64_t i = from; i < total; ++i) s.outbox.push_back({s.log[static_cast<std::size_t>(i)], i});
+    ++stats_->seatsResumed;
     Deliver();
     ServerLog::Info("room {} seat {}: user {} is back; {} of {} messages sent again", id_, seat, s.player.userId,
                     total - from, total);
@@ -398,6 +413,7 @@ void Room::CheckClosed() {
         if (!seat.player.IsBot() && (seat.connection || seat.held)) return;
     }
     closed_ = true;
+    ++stats_->roomsClosed;
     if (auto observer = observer_.lock()) observer->OnRoomClosed(id_);
 }
 

@@ -42,9 +42,10 @@ uint64_t SeedFrom(uint64_t configured) {
 
 }  // namespace
 
-Lobby::Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config)
+Lobby::Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config, std::shared_ptr<ServerStats> stats)
     : io_(io),
       config_(std::move(config)),
+      stats_(std::move(stats)),
       strand_(asio::make_strand(io)),
       fillTimer_(strand_),
       signer_(config_->secret),
@@ -125,6 +126,7 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
     }
     if (!linked_.contains(connection->Id())) {
         if (frame.code != HEARTBEAT) {
+            ++stats_->requestsBeforeLink;
             ServerLog::Warning("connection {}: request {} before the link ignored", connection->Id(), frame.code);
         }
         return;
@@ -132,6 +134,7 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
     if (frame.code == HEARTBEAT) return;
     User* user = LinkedUser(connection);
     if (!user) {
+        if (frame.code == ACTION) ++stats_->actionsNoRoom;
         ServerLog::Warning("connection {}: request {} ignored: the user has no seat on this connection",
                            connection->Id(), frame.code);
         return;
@@ -139,6 +142,7 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
     switch (frame.code) {
         case CHAT:
             if (!user->room) {
+                ++stats_->chatsIgnored;
                 ServerLog::Warning("user {}: chat ignored: not in a room", user->userId);
                 return;
             }
@@ -146,6 +150,7 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
             return;
         case ACTION:
             if (!user->room) {
+                ++stats_->actionsNoRoom;
                 ServerLog::Warning("user {}: action ignored: not in a room", user->userId);
                 return;
             }
@@ -182,16 +187,19 @@ void Lobby::HandleLink(const std::shared_ptr<Connection>& connection, std::strin
     if (!check.ok() && !(heldSeat && check.error == TokenError::Expired)) {
         ServerLog::Warning("connection {} ({}): link refused: {}", connection->Id(), connection->Peer(),
                            ToString(check.error));
+        ++stats_->linksRefused;
         connection->Close("link refused");
         return;
     }
     const TokenClaims& claims = check.claims;
     if (claims.userId <= 0) {
+        ++stats_->linksRefused;
         ServerLog::Warning("connection {}: link refused: user id {} is not valid", connection->Id(), claims.userId);
         connection->Close("link refused");
         return;
     }
     if (config_->bannedUsers.contains(claims.userId)) {
+        ++stats_->linksRefused;
         ServerLog::Warning("connection {}: banned user {} refused", connection->Id(), claims.userId);
         connection->SendThenClose(EmptyFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN)), "banned user");
         return;
@@ -219,6 +227,7 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
     user.connection = connection;
     linked_[connection->Id()] = user.userId;
     connection->MarkLinked();
+    ++stats_->linksAccepted;
     ServerLog::Debug("connection {} ({}) linked as user {} '{}'", connection->Id(), connection->Peer(), user.userId,
                      user.name);
 
@@ -332,7 +341,7 @@ void Lobby::FormRoom(const std::vector<int64_t>& userIds) {
     if (next == 0) return;
 
     const int64_t roomId = nextRoomId_++;
-    auto room = std::make_shared<Room>(io_, config_, roomId, seats, random_(), weak_from_this());
+    auto room = std::make_shared<Room>(io_, config_, stats_, roomId, seats, random_(), weak_from_this());
     rooms_[roomId] = room;
     for (std::size_t i = 0; i < seats.size(); ++i) {
         if (seats[i].IsBot()) continue;
