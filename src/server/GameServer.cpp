@@ -53,6 +53,8 @@ bool OutOfResources(const asio::error_code& error) {
            error == asio::error::no_memory || error.value() == ENFILE;
 }
 
+}  // namespace
+
 // Counts repeated events and logs them at most once per interval: the first at once, the others
 // as a count when the interval is over.
 class IntervalLog {
@@ -76,8 +78,6 @@ private:
     bool logged_ = false;
     std::chrono::steady_clock::time_point last_;
 };
-
-}  // namespace
 
 struct GameServer::Impl {
     explicit Impl(ServerConfig c)

@@ -1,14 +1,14 @@
 #include "server/net/Connection.hpp"
 
-#include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
+#include "server/net/RequestCodes.hpp"
 
 namespace yut::server {
 namespace {
 
 std::atomic<uint64_t> nextConnectionId{1};
 
-const int32_t HEARTBEAT = Kestrane::Network::CodeValue(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_TELLTIME);
+using requests::HEARTBEAT;
 // Clients beat every 5 s; one a second (two at once) is far above that and costs nothing.
 constexpr double HEARTBEAT_BURST = 2;
 constexpr double HEARTBEATS_PER_SECOND = 1;

@@ -4,6 +4,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
+#include "server/net/RequestCodes.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
 #include "server/room/RoomFrames.hpp"
@@ -14,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using Duration = ServerConfig::Duration;
 
-const int32_t ACTION = Kestrane::Network::CodeValue(Kestrane::Network::QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
+using requests::ACTION;
 
 GameConfig MakeGameConfig(const ServerConfig& config) {
     GameConfig game;
@@ -71,7 +72,7 @@ void Room::Chat(int seat, std::string text, std::shared_ptr<Connection> from) {
 
 namespace {
 
-const int32_t CHAT = Kestrane::Network::CodeValue(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_CHAT);
+using requests::CHAT;
 
 // One seat's requests from its connection: actions and chat go to the room; the rest (the link,
 // leaving, heartbeats) to the lobby.

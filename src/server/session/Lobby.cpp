@@ -2,6 +2,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
+#include "server/net/RequestCodes.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/Room.hpp"
 #include "server/session/LinkFrames.hpp"
@@ -20,11 +21,11 @@ using Kestrane::Network::QuillmoorResponseCode;
 
 using Kestrane::Network::CodeValue;
 
-constexpr int32_t LINK = CodeValue(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK);
-constexpr int32_t HEARTBEAT = CodeValue(KestraneRequestCode::REQUEST_CODE_TELLTIME);
-constexpr int32_t CHAT = CodeValue(KestraneRequestCode::REQUEST_CODE_CHAT);
-constexpr int32_t EXIT_ROOM = CodeValue(KestraneRequestCode::REQUEST_CODE_EXITROOM);
-constexpr int32_t ACTION = CodeValue(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
+using requests::ACTION;
+using requests::CHAT;
+using requests::EXIT_ROOM;
+using requests::HEARTBEAT;
+using requests::LINK;
 
 std::string_view AsText(const std::vector<uint8_t>& body) {
     return {reinterpret_cast<const char*>(body.data()), body.size()};
