@@ -48,7 +48,9 @@ tsan: deps $(TSAN_BUILD)/build.ninja
 bench: build
 	@for b in $(BUILD)/bench/*Bench; do echo "== $$b"; $$b; done
 
-play: build
+# Builds only the program it runs, not the tests and benchmarks.
+play: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) -t yut
 	$(BUILD)/yut play
 
 # Fuzzing (clang + libFuzzer) at volume: each target runs in libFuzzer's fork mode over FUZZ_JOBS

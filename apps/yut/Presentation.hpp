@@ -21,6 +21,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CommandLine.hpp"  // MainStarted()
+
 namespace engine {
 class LiveSceneDump;
 class RecordingRenderBackend;
@@ -78,8 +80,5 @@ private:
     double windowMs_ = 0;
     double servicesMs_ = 0;
 };
-
-// When main() began, for the startup timings.
-std::chrono::steady_clock::time_point MainStarted();
 
 }  // namespace yut::app

@@ -54,6 +54,8 @@ bool OutOfResources(const asio::error_code& error) {
            error == asio::error::no_memory || error.value() == ENFILE;
 }
 
+}  // namespace
+
 // Counts repeated events and logs them at most once per interval: the first at once, the others
 // as a count when the interval is over.
 class IntervalLog {
@@ -77,6 +79,8 @@ private:
     bool logged_ = false;
     std::chrono::steady_clock::time_point last_;
 };
+
+namespace {
 
 ServerConfig WithMetrics(ServerConfig config) {
     if (!config.metrics) config.metrics = std::make_shared<ServerMetrics>();
@@ -104,6 +108,7 @@ struct GameServer::Impl {
     void OnAccepted(std::size_t slot, const asio::error_code& error, asio::ip::tcp::socket socket) {
         if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
         if (error) {
+            ++stats->acceptFailures;
             failures.Note([&](uint64_t count, std::chrono::seconds over) {
                 if (over == 0s) {
                     ServerLog::Warning("accept failed: {} ({} connections open); trying again in {} ms",
@@ -140,6 +145,7 @@ struct GameServer::Impl {
     // in the listen queue.
     void Refuse(asio::ip::tcp::socket socket) {
         ++metrics->connectionsRefused;
+        ++stats->connectionsRefused;
         refusals.Note([&](uint64_t count, std::chrono::seconds over) {
             ServerLog::Warning("{} connection{} refused{}: {} are open, the limit is {}", count, count == 1 ? "" : "s",
                                over == 0s ? "" : " in the last " + std::to_string(over.count()) + " s", open->load(),
@@ -155,11 +161,12 @@ struct GameServer::Impl {
     void Admit(asio::ip::tcp::socket socket) {
         ++*open;
         ++metrics->connectionsAccepted;
-        auto connection =
-            std::make_shared<Connection>(std::move(socket), *config, lobby, [count = open, metrics = metrics] {
-                --*count;
-                ++metrics->connectionsClosed;
-            });
+        ++stats->connectionsOpened;
+        auto connection = std::make_shared<Connection>(std::move(socket), *config, stats, lobby,
+                                                       [count = open, metrics = metrics] {
+                                                           --*count;
+                                                           ++metrics->connectionsClosed;
+                                                       });
         {
             std::lock_guard lock(connectionsMutex);
             // Forget connections that are gone once they make up half of the table.
@@ -174,6 +181,7 @@ struct GameServer::Impl {
 
     std::shared_ptr<const ServerConfig> config;
     std::shared_ptr<ServerMetrics> metrics;
+    std::shared_ptr<ServerStats> stats = std::make_shared<ServerStats>();
     TokenSigner signer;
     // Declared before everything that owns I/O objects, so they are destroyed after them.
     asio::io_context io;
@@ -239,7 +247,7 @@ void GameServer::Start() {
                                  error.message());
     }
     impl_->port = acceptor.local_endpoint().port();
-    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config);
+    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config, impl_->stats);
     impl_->work.emplace(impl_->io.get_executor());
     for (int i = 0; i < config.threads; ++i) {
         impl_->threads.emplace_back([this] { impl_->io.run(); });
@@ -321,6 +329,7 @@ void GameServer::Drain(std::function<void()> onDrained) {
         if (onDrained) onDrained();
     });
 }
+const ServerStats& GameServer::Stats() const { return *impl_->stats; }
 
 std::string GameServer::IssueToken(int64_t userId, const std::string& name, std::chrono::seconds ttl) const {
     TokenClaims claims;

@@ -14,6 +14,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace yut::server {
@@ -25,6 +26,7 @@ using Kestrane::Network::KestraneResponseCode;
 using Kestrane::Network::QuillmoorRequestCode;
 using Kestrane::Network::QuillmoorResponseCode;
 using support::Code;
+using support::Eventually;
 using support::ScriptedClient;
 using support::TestServer;
 
@@ -87,6 +89,8 @@ TEST(GameServerTest, RefusesBadTokensWithoutAnswerAndCloses) {
         {"garbage", "not a token", "malformed token"},
         {"truncated", good.substr(0, good.size() - 2), "malformed token"},
     };
+    const auto& stats = server.Stats();
+    uint64_t refused = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ServerLogCapture log;
@@ -94,20 +98,24 @@ TEST(GameServerTest, RefusesBadTokensWithoutAnswerAndCloses) {
         client.SendText(LINK, c.token);
         EXPECT_TRUE(client.WaitClosed());
         EXPECT_TRUE(client.Received().empty());
-        EXPECT_TRUE(log.WaitFor(std::string("link refused: ") + c.logged, 2s));
+        EXPECT_TRUE(Eventually([&] { return stats.linksRefused == refused + 1; }));
+        refused = stats.linksRefused;
+        // The operator is told why, and never the token.
+        EXPECT_TRUE(log.Contains(std::string("link refused: ") + c.logged));
         for (const auto& line : log.Lines()) EXPECT_EQ(line.find(c.token), std::string::npos) << "token in the log";
     }
+    EXPECT_EQ(stats.linksAccepted, 0u);
 }
 
 TEST(GameServerTest, BeforeTheLinkOnlyTheLinkRequestIsHeard) {
     TestServer server(WaitingConfig());
-    ServerLogCapture log;
     ScriptedClient client(server.Port());
     client.SendText(CHAT, "hello");
     client.SendLines(Code(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION), {"0", "50"});
-    EXPECT_TRUE(log.WaitFor("request 310 before the link ignored", 2s));
-    EXPECT_TRUE(log.Contains("request 3 before the link ignored"));
     EXPECT_TRUE(support::Link(client, server.Token(5, "e")));
+    // The lobby takes a connection's frames in order: both were ignored before the link's answer.
+    EXPECT_EQ(server.Stats().requestsBeforeLink, 2u);
+    EXPECT_EQ(server.Stats().chatsIgnored, 0u) << "not taken as a chat";
 }
 
 TEST(GameServerTest, UnlinkedOrSilentConnectionsAreClosed) {
@@ -115,17 +123,19 @@ TEST(GameServerTest, UnlinkedOrSilentConnectionsAreClosed) {
     config.linkTimeout = 100ms;
     config.silenceTimeout = 300ms;
     TestServer server(config);
-    ServerLogCapture log;
+    const auto& stats = server.Stats();
 
     ScriptedClient unlinked(server.Port());
     unlinked.Send(HEARTBEAT);  // Heartbeats do not stand in for a link.
     EXPECT_TRUE(unlinked.WaitClosed(5s));
-    EXPECT_TRUE(log.WaitFor("not linked within 100 ms", 2s));
+    EXPECT_TRUE(Eventually([&] { return stats.closedUnlinked == 1; }));
+    EXPECT_EQ(stats.closedSilent, 0u);
 
     ScriptedClient silent(server.Port());
     ASSERT_TRUE(support::Link(silent, server.Token(6, "f")));
     EXPECT_TRUE(silent.WaitClosed(5s));
-    EXPECT_TRUE(log.WaitFor("silent for 300 ms", 2s));
+    EXPECT_TRUE(Eventually([&] { return stats.closedSilent == 1; }));
+    EXPECT_EQ(stats.closedUnlinked, 1u);
 }
 
 TEST(GameServerTest, AFrameOverTheLimitClosesTheConnection) {
@@ -152,13 +162,13 @@ TEST(GameServerTest, AFrameOverTheLimitClosesTheConnection) {
     over.SendRaw(header);
     EXPECT_TRUE(over.WaitClosed());
     EXPECT_TRUE(over.Received().empty());
+    EXPECT_TRUE(Eventually([&] { return server.Stats().closedBadFrame == 1; }));
 }
 
 TEST(GameServerTest, MoreRequestsThanTheBurstCloseTheConnection) {
     auto config = WaitingConfig();
     config.requestBurst = 5;
     TestServer server(config);
-    ServerLogCapture log;
     ScriptedClient client(server.Port());
     ASSERT_TRUE(support::Link(client, server.Token(8, "h")));
     std::vector<uint8_t> flood;
@@ -168,7 +178,7 @@ TEST(GameServerTest, MoreRequestsThanTheBurstCloseTheConnection) {
     }
     client.SendRaw(flood);
     EXPECT_TRUE(client.WaitClosed());
-    EXPECT_TRUE(log.WaitFor("more requests than the limit of 5 per second", 2s));
+    EXPECT_TRUE(Eventually([&] { return server.Stats().closedFlooding == 1; }));
 }
 
 // The action the server asks for is free, but only that one: a client that floods actions is closed
@@ -178,7 +188,6 @@ TEST(GameServerTest, ActionsBeyondTheOneAskedForCountAgainstTheLimit) {
     config.requestBurst = 5;
     config.throwTime = 1h;
     TestServer server(config);
-    ServerLogCapture log;
     ScriptedClient client(server.Port());
     ASSERT_TRUE(support::Link(client, server.Token(9, "flooder")));
     auto enter = client.WaitFor(ROOM_ENTER);
@@ -196,7 +205,7 @@ TEST(GameServerTest, ActionsBeyondTheOneAskedForCountAgainstTheLimit) {
     }
     client.SendRaw(flood);
     EXPECT_TRUE(client.WaitClosed());
-    EXPECT_TRUE(log.WaitFor("more requests than the limit of 5 per second", 2s));
+    EXPECT_TRUE(Eventually([&] { return server.Stats().closedFlooding == 1; }));
 }
 
 TEST(GameServerTest, ABannedUserGetsTheBanAndIsClosed) {
@@ -266,7 +275,6 @@ TEST(GameServerTest, ALeaveFollowedAtOnceByACloseIsHandledBeforeTheClose) {
     config.throwTime = 10ms;  // The server's time-outs play the seat.
     config.moveTime = 10ms;
     TestServer server(config);
-    ServerLogCapture log;
     const auto token = server.Token(31, "leaver");
 
     ScriptedClient first(server.Port());
@@ -279,8 +287,9 @@ TEST(GameServerTest, ALeaveFollowedAtOnceByACloseIsHandledBeforeTheClose) {
     bytes.insert(bytes.end(), 8, 0);  // A frame length of 0: the server closes the connection.
     first.SendRaw(bytes);
     EXPECT_TRUE(first.WaitClosed());
-    EXPECT_TRUE(log.WaitFor("left the room", 5s));
-    EXPECT_FALSE(log.Contains("dropped; a bot plays the seat"));
+    const auto& stats = server.Stats();
+    EXPECT_TRUE(Eventually([&] { return stats.seatsLeft == 1; }));
+    EXPECT_EQ(stats.seatsDropped, 0u) << "the close did not count as a lost connection";
 
     ScriptedClient second(server.Port());
     ASSERT_TRUE(support::Link(second, token));
@@ -335,16 +344,25 @@ TEST(GameServerTest, AtTheOpenFileLimitAcceptingBacksOffAndLogsOncePerInterval) 
     lowered.rlim_cur = open - 1;  // The directory listing itself held one more.
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
     socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
-    const bool failed = log.WaitFor("accept failed", 2s);
-    const bool quiet = !log.WaitFor("accept failed", 500ms, 3);
+    // Eight failures of at most four accepts in flight: one of them failed twice, so a backoff
+    // passed in between (a retry at once would fail thousands of times by then).
+    const auto& stats = server.Stats();
+    const bool failed = Eventually([&] { return stats.acceptFailures >= 1; });
+    const auto firstFailure = std::chrono::steady_clock::now();
+    const bool retried = Eventually([&] { return stats.acceptFailures >= 8; });
+    const auto retriedAfter = std::chrono::steady_clock::now() - firstFailure;
+    const auto failures = stats.acceptFailures.load();
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(quiet) << log.Count("accept failed") << " lines in half a second";
-    EXPECT_LE(log.Count("accept failed"), 2u);
+    EXPECT_TRUE(retried);
+    EXPECT_GE(retriedAfter, 90ms) << failures << " failed accepts without a pause";
+    EXPECT_LE(log.Count("accept failed"), 2u) << "once per interval, whatever the count";
 
     const auto link = Kestrane::Network::BuildRequestFrame(LINK, Kestrane::Network::TextBody(server.Token(77, "late")));
     asio::write(socket, asio::buffer(link));
-    EXPECT_TRUE(log.WaitFor("linked as user 77", 2s)) << "the waiting connection is taken once descriptors are free";
+    EXPECT_TRUE(Eventually([&] { return stats.linksAccepted == 1; }))
+        << "the waiting connection is taken once descriptors are free";
+    EXPECT_EQ(stats.connectionsOpened, 1u);
 }
 
 TEST(GameServerTest, StartingRaisesTheSoftOpenFileLimitToTheHardOne) {
@@ -376,10 +394,11 @@ TEST(GameServerTest, ConnectionsOverTheLimitAreToldNoGameCanStartAndClosed) {
         EXPECT_EQ(refusal->code, GAME_START_FAIL);
         EXPECT_TRUE(over.WaitClosed());
     }
+    EXPECT_EQ(server.Stats().connectionsRefused, 3u);
     EXPECT_EQ(log.Count("refused"), 1u) << "logged once per interval";
-    // A place that frees up is taken again.
+    // A place that frees up is taken again (the close is counted once the place is free).
     second.Close();
-    ASSERT_TRUE(log.WaitFor("closed by the client", 2s));
+    ASSERT_TRUE(Eventually([&] { return server.Stats().closedByClient == 1; }));
     ScriptedClient third(server.Port());
     EXPECT_TRUE(support::Link(third, server.Token(43, "c")));
 }

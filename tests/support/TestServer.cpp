@@ -4,6 +4,8 @@
 #include "network/wire/CommonRecords.hpp"
 #include "server/ServerLog.hpp"
 
+#include <thread>
+
 namespace support {
 
 using namespace std::chrono_literals;
@@ -24,6 +26,15 @@ yut::server::ServerConfig TestServer::FastConfig() {
 TestServer::TestServer(yut::server::ServerConfig config) : server_(std::move(config)) {
     yut::server::ServerLog::SetConsoleEnabled(std::getenv("YUT_TEST_LOG") != nullptr);
     server_.Start();
+}
+
+bool Eventually(const std::function<bool()>& fact, std::chrono::milliseconds deadline) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (!fact()) {
+        if (std::chrono::steady_clock::now() >= until) return fact();
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
 }
 
 std::optional<std::string> Link(ScriptedClient& client, const std::string& token) {

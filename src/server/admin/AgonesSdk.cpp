@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // Failures to reach the sidecar are logged at most this often.
-constexpr auto LOG_INTERVAL = 5s;
+constexpr auto SIDECAR_LOG_INTERVAL = 5s;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ struct AgonesSdk::Impl {
         }
         ++failures;
         const auto now = Clock::now();
-        if (!logged || now - lastLog >= LOG_INTERVAL) {
+        if (!logged || now - lastLog >= SIDECAR_LOG_INTERVAL) {
             const std::string why = result ? "it answered " + std::to_string(result->status)
                                            : "it cannot be reached (" + httplib::to_string(result.error()) + ")";
             ServerLog::Warning("sidecar on port {}: {} failed: {} ({} failed call{} so far)", options.port, path, why,

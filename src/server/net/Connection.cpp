@@ -1,15 +1,15 @@
 #include "server/net/Connection.hpp"
 
-#include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/admin/ServerMetrics.hpp"
+#include "server/net/RequestCodes.hpp"
 
 namespace yut::server {
 namespace {
 
 std::atomic<uint64_t> nextConnectionId{1};
 
-const int32_t HEARTBEAT = Kestrane::Network::CodeValue(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_TELLTIME);
+using requests::HEARTBEAT;
 // Clients beat every 5 s; one a second (two at once) is far above that and costs nothing.
 constexpr double HEARTBEAT_BURST = 2;
 constexpr double HEARTBEATS_PER_SECOND = 1;
@@ -26,12 +26,13 @@ std::string PeerOf(const asio::ip::tcp::socket& socket) {
 
 }  // namespace
 
-Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config,
+Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config, std::shared_ptr<ServerStats> stats,
                        std::weak_ptr<ConnectionHandler> handler, std::function<void()> onClosed)
     : socket_(std::move(socket)),
       linkTimeout_(config.linkTimeout),
       silenceTimeout_(config.silenceTimeout),
       watchdog_(socket_.get_executor()),
+      stats_(std::move(stats)),
       handler_(std::move(handler)),
       onClosed_(std::move(onClosed)),
       metrics_(config.metrics ? config.metrics : std::make_shared<ServerMetrics>()),
@@ -92,7 +93,7 @@ void Connection::WriteNow(std::unique_lock<std::mutex>& lock) {
     if (error && error != asio::error::would_block && error != asio::error::try_again) {
         asyncWriting_ = true;  // Nothing more is written: the connection is closing.
         lock.unlock();
-        Close("write failed: " + error.message());
+        CloseFor("write failed: " + error.message(), &ServerStats::closedOnError);
         return;
     }
     Written(bytes);
@@ -117,9 +118,12 @@ void Connection::Written(std::size_t bytes) {
     headWritten_ = pending_.empty() ? 0 : bytes;
 }
 
-void Connection::Close(std::string reason) {
-    asio::dispatch(socket_.get_executor(),
-                   [self = shared_from_this(), reason = std::move(reason)] { self->DoClose(reason); });
+void Connection::Close(std::string reason) { CloseFor(std::move(reason), &ServerStats::closedByServer); }
+
+void Connection::CloseFor(std::string reason, CloseCounter counter) {
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this(), reason = std::move(reason), counter] {
+        self->DoClose(reason, counter);
+    });
 }
 
 void Connection::CloseNow() {
@@ -173,7 +177,11 @@ bool Connection::WithinLimit(int32_t code, std::chrono::steady_clock::time_point
 void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
     if (closed_) return;
     if (error) {
-        DoClose(error == asio::error::eof ? "closed by the client" : "read failed: " + error.message());
+        if (error == asio::error::eof) {
+            DoClose("closed by the client", &ServerStats::closedByClient);
+        } else {
+            DoClose("read failed: " + error.message(), &ServerStats::closedOnError);
+        }
         return;
     }
     parser_.Append(std::span(readBuffer_.data(), bytes));
@@ -182,14 +190,15 @@ void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
         const ParseStatus status = parser_.Next(frame);
         if (status == ParseStatus::NeedMore) break;
         if (status == ParseStatus::Bad) {
-            DoClose(parser_.Error());
+            DoClose(parser_.Error(), &ServerStats::closedBadFrame);
             return;
         }
         const auto now = std::chrono::steady_clock::now();
         if (!WithinLimit(frame.code, now)) {
             ++metrics_->rateLimitCloses;
-            DoClose("more requests than the limit of " + std::to_string(static_cast<int>(limiter_.Burst())) +
-                    " per second");
+            DoClose(
+                "more requests than the limit of " + std::to_string(static_cast<int>(limiter_.Burst())) + " per second",
+                &ServerStats::closedFlooding);
             return;
         }
         lastHeard_ = now;
@@ -217,7 +226,7 @@ void Connection::WriteNext() {
         if (closeAfterWrites_) {
             const std::string reason = closeReason_;
             lock.unlock();
-            DoClose(reason);
+            DoClose(reason, &ServerStats::closedByServer);
         }
         return;
     }
@@ -236,7 +245,7 @@ void Connection::WriteNext() {
 void Connection::OnWritten(const asio::error_code& error, std::size_t bytes) {
     if (closed_) return;
     if (error) {
-        DoClose("write failed: " + error.message());
+        DoClose("write failed: " + error.message(), &ServerStats::closedOnError);
         return;
     }
     {
@@ -261,15 +270,15 @@ void Connection::OnWatchdog() {
     if (closed_) return;
     const auto now = std::chrono::steady_clock::now();
     if (!linked_ && now >= opened_ + linkTimeout_) {
-        DoClose("not linked within " + std::to_string(linkTimeout_.count()) + " ms");
+        DoClose("not linked within " + std::to_string(linkTimeout_.count()) + " ms", &ServerStats::closedUnlinked);
     } else if (now >= lastHeard_ + silenceTimeout_) {
-        DoClose("silent for " + std::to_string(silenceTimeout_.count()) + " ms");
+        DoClose("silent for " + std::to_string(silenceTimeout_.count()) + " ms", &ServerStats::closedSilent);
     } else {
         ArmWatchdog();
     }
 }
 
-void Connection::DoClose(const std::string& reason) {
+void Connection::DoClose(const std::string& reason, CloseCounter counter) {
     if (closed_.exchange(true)) return;
     asio::error_code ignored;
     watchdog_.cancel();
@@ -281,9 +290,10 @@ void Connection::DoClose(const std::string& reason) {
         socket_.close(ignored);
         pending_.clear();
     }
-    // Logged once the place is free again, so a reader of the log may connect in its place.
+    // Logged and counted once the place is free again, so a reader may connect in its place.
     MarkClosed();
     ServerLog::Debug("connection {} ({}) closed: {}", id_, peer_, reason);
+    if (stats_) ++((*stats_).*counter);
     if (auto handler = handler_.lock()) handler->OnClosed(shared_from_this());
 }
 

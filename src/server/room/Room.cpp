@@ -5,6 +5,7 @@
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/admin/ServerMetrics.hpp"
+#include "server/net/RequestCodes.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
 #include "server/room/RoomFrames.hpp"
@@ -15,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using Duration = ServerConfig::Duration;
 
-const int32_t ACTION = Kestrane::Network::CodeValue(Kestrane::Network::QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
+using requests::ACTION;
 
 GameConfig MakeGameConfig(const ServerConfig& config) {
     GameConfig game;
@@ -31,11 +32,12 @@ int64_t NowMs() {
 
 }  // namespace
 
-Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int64_t id,
-           std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer)
+Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, std::shared_ptr<ServerStats> stats,
+           int64_t id, std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer)
     : strand_(asio::make_strand(io)),
       config_(std::move(config)),
       metrics_(config_->metrics ? config_->metrics : std::make_shared<ServerMetrics>()),
+      stats_(std::move(stats)),
       id_(id),
       observer_(std::move(observer)),
       game_(MakeGameConfig(*config_), seed),
@@ -72,7 +74,7 @@ void Room::Chat(int seat, std::string text, std::shared_ptr<Connection> from) {
 
 namespace {
 
-const int32_t CHAT = Kestrane::Network::CodeValue(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_CHAT);
+using requests::CHAT;
 
 // One seat's requests from its connection: actions and chat go to the room; the rest (the link,
 // leaving, heartbeats) to the lobby.
@@ -197,6 +199,7 @@ void Room::DoStart() {
     ++metrics_->matchesStarted;
     ++metrics_->roomsPlaying;
     auto result = game_.Start();
+    ++stats_->roomsStarted;
     ServerLog::Info("room {} started: seats {}; seat {} throws first", id_, lineUp, game_.FirstSeat());
     Apply(std::move(result), "start");
     Deliver();
@@ -204,6 +207,7 @@ void Room::DoStart() {
 
 void Room::Apply(ActionResult result, const char* who) {
     if (!result.Accepted()) {
+        ++stats_->refusedServerActions;
         ServerLog::Error("room {}: the {} action was refused: {}", id_, who, *result.rejection);
         return;
     }
@@ -238,6 +242,7 @@ void Room::Flush() {
             ++metrics_->matchesFinished;
             --metrics_->roomsPlaying;
             ++metrics_->roomsEnded;
+            ++stats_->matchesFinished;
             LogResult(*ended);
         }
     }
@@ -283,11 +288,14 @@ void Room::OnBotTurn(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
     const Seat& seat = seats_[static_cast<std::size_t>(game_.SeatOnTurn())];
     if (!seat.botPlays) return;  // The player came back.
-    if (seat.held)
+    if (seat.held) {
+        ++stats_->standInActions;
         ServerLog::Debug("room {} seat {}: a bot acts for the dropped user {}", id_, game_.SeatOnTurn(),
                          seat.player.userId);
+    }
     auto result = bot_.Act(game_);
     if (!result.Accepted()) {
+        ++stats_->refusedServerActions;
         ServerLog::Error("room {}: the bot's action was refused ({}); acting as on a time-out", id_, *result.rejection);
         result = game_.Timeout();
     }
@@ -296,6 +304,7 @@ void Room::OnBotTurn(uint64_t generation) {
 
 void Room::OnPhaseTimeout(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
+    ++stats_->phaseTimeouts;
     ServerLog::Debug("room {} seat {}: the {} phase ran out", id_, game_.SeatOnTurn(), NameOf(game_.Phase()));
     Apply(game_.Timeout(), "time-out");
 }
@@ -318,33 +327,34 @@ void Room::DoAction(int seat, const std::vector<std::string>& lines, const Conne
         ++metrics_->actionsIgnored[IgnoredAction::StaleConnection];
         return;
     }
-    auto ignore = [&](IgnoredAction why, const std::string& reason) {
+    auto ignore = [&](IgnoredAction why, const std::string& reason, ServerStats::Counter ServerStats::*counter) {
         ++metrics_->actionsIgnored[why];
         ServerLog::Warning("room {} seat {}: action ignored: {}", id_, seat, reason);
+        ++((*stats_).*counter);
     };
     const auto action = ActionRequest::Parse(lines, game_.Config().gaugeMax);
     if (!action.ok()) {
-        ignore(IgnoredAction::Malformed, action.error);
+        ignore(IgnoredAction::Malformed, action.error, &ServerStats::actionsMalformed);
         return;
     }
     std::string reason;
     if (!OpenForRequests(reason)) {
-        ignore(IgnoredAction::NotOpen, reason);
+        ignore(IgnoredAction::NotOpen, reason, &ServerStats::actionsClosed);
         return;
     }
     if (seat != game_.SeatOnTurn()) {
-        ignore(IgnoredAction::NotOnTurn, fmt::format("seat {} is on turn", game_.SeatOnTurn()));
+        ignore(IgnoredAction::NotOnTurn, fmt::format("seat {} is on turn", game_.SeatOnTurn()), &ServerStats::actionsOffTurn);
         return;
     }
     const bool isThrow = action.kind == ActionRequest::Kind::Throw;
     if (game_.Phase() != (isThrow ? GamePhase::Throw : GamePhase::Move)) {
-        ignore(IgnoredAction::WrongPhase,
-               isThrow ? "a throw outside the throw phase" : "a move outside the move phase");
+        ignore(IgnoredAction::WrongPhase, isThrow ? "a throw outside the throw phase" : "a move outside the move phase",
+               &ServerStats::actionsWrongPhase);
         return;
     }
     auto result = isThrow ? game_.Throw(seat, action.gauge) : game_.Move(seat, action.unit, action.place);
     if (!result.Accepted()) {
-        ignore(IgnoredAction::Refused, *result.rejection);
+        ignore(IgnoredAction::Refused, *result.rejection, &ServerStats::actionsRefused);
         return;
     }
     ServerLog::Debug("room {} seat {}: the player's action {} was taken", id_, seat, fmt::join(lines, "|"));
@@ -356,6 +366,7 @@ void Room::DoChat(int seat, const std::string& text, const Connection* from) {
     if (!FromSeat(seat, from, "chat")) return;
     if (const auto problem = ChatTextProblem(text)) {
         ServerLog::Warning("room {} seat {}: chat ignored: {}", id_, seat, *problem);
+        ++stats_->chatsIgnored;
         return;
     }
     const Seat& speaker = seats_[static_cast<std::size_t>(seat)];
@@ -366,6 +377,7 @@ void Room::DoChat(int seat, const std::string& text, const Connection* from) {
 void Room::DoLeave(int seat) {
     Seat& s = seats_[static_cast<std::size_t>(seat)];
     if (s.player.IsBot()) return;
+    ++stats_->seatsLeft;
     ServerLog::Debug("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
     s.connection.reset();
     Unhold(s);
@@ -384,6 +396,7 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
     s.held = true;
     ++metrics_->seatsHeld;
     s.botPlays = true;
+    ++stats_->seatsDropped;
     ServerLog::Info("room {} seat {}: user {} dropped; a bot plays the seat for up to {} ms", id_, seat,
                     s.player.userId, config_->resumeWindow.count());
     const uint64_t generation = ++s.holdGeneration;
@@ -394,6 +407,7 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
         if (generation != held.holdGeneration || !held.held || held.connection) return;
         held.held = false;
         --self->metrics_->seatsHeld;
+        ++self->stats_->seatsReleased;
         ServerLog::Info("room {} seat {}: user {} did not return; the seat stays a bot", self->id_, seat,
                         held.player.userId);
         if (auto observer = self->observer_.lock()) observer->OnSeatReleased(self->id_, held.player.userId);
@@ -426,6 +440,7 @@ void Room::DoResume(int seat, const std::shared_ptr<Connection>& connection, boo
     from = std::clamp<int64_t>(from, 0, total);
     s.outbox.clear();
     for (int64_t i = from; i < total; ++i) s.outbox.push_back({s.log[static_cast<std::size_t>(i)], i});
+    ++stats_->seatsResumed;
     Deliver();
     ServerLog::Info("room {} seat {}: user {} is back; {} of {} messages sent again", id_, seat, s.player.userId,
                     total - from, total);
@@ -458,6 +473,7 @@ void Room::CheckClosed() {
     }
     closed_ = true;
     --metrics_->roomsEnded;
+    ++stats_->roomsClosed;
     if (auto observer = observer_.lock()) observer->OnRoomClosed(id_);
 }
 

@@ -3,6 +3,7 @@
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/admin/ServerMetrics.hpp"
+#include "server/net/RequestCodes.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/Room.hpp"
 #include "server/session/LinkFrames.hpp"
@@ -21,11 +22,11 @@ using Kestrane::Network::QuillmoorResponseCode;
 
 using Kestrane::Network::CodeValue;
 
-constexpr int32_t LINK = CodeValue(QuillmoorRequestCode::REQUEST_CODE_SESSION_LINK);
-constexpr int32_t HEARTBEAT = CodeValue(KestraneRequestCode::REQUEST_CODE_TELLTIME);
-constexpr int32_t CHAT = CodeValue(KestraneRequestCode::REQUEST_CODE_CHAT);
-constexpr int32_t EXIT_ROOM = CodeValue(KestraneRequestCode::REQUEST_CODE_EXITROOM);
-constexpr int32_t ACTION = CodeValue(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION);
+using requests::ACTION;
+using requests::CHAT;
+using requests::EXIT_ROOM;
+using requests::HEARTBEAT;
+using requests::LINK;
 
 std::string_view AsText(const std::vector<uint8_t>& body) {
     return {reinterpret_cast<const char*>(body.data()), body.size()};
@@ -43,9 +44,10 @@ uint64_t SeedFrom(uint64_t configured) {
 
 }  // namespace
 
-Lobby::Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config)
+Lobby::Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config, std::shared_ptr<ServerStats> stats)
     : io_(io),
       config_(std::move(config)),
+      stats_(std::move(stats)),
       strand_(asio::make_strand(io)),
       fillTimer_(strand_),
       signer_(config_->secret),
@@ -189,6 +191,7 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
     }
     if (!linked_.contains(connection->Id())) {
         if (frame.code != HEARTBEAT) {
+            ++stats_->requestsBeforeLink;
             ServerLog::Warning("connection {}: request {} before the link ignored", connection->Id(), frame.code);
         }
         return;
@@ -196,6 +199,7 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
     if (frame.code == HEARTBEAT) return;
     User* user = LinkedUser(connection);
     if (!user) {
+        if (frame.code == ACTION) ++stats_->actionsNoRoom;
         ServerLog::Warning("connection {}: request {} ignored: the user has no seat on this connection",
                            connection->Id(), frame.code);
         return;
@@ -203,6 +207,7 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
     switch (frame.code) {
         case CHAT:
             if (!user->room) {
+                ++stats_->chatsIgnored;
                 ServerLog::Warning("user {}: chat ignored: not in a room", user->userId);
                 return;
             }
@@ -210,6 +215,7 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
             return;
         case ACTION:
             if (!user->room) {
+                ++stats_->actionsNoRoom;
                 ServerLog::Warning("user {}: action ignored: not in a room", user->userId);
                 return;
             }
@@ -247,18 +253,21 @@ void Lobby::HandleLink(const std::shared_ptr<Connection>& connection, std::strin
         ++metrics_->logins[LoginOutcome::Refused];
         ServerLog::Warning("connection {} ({}): link refused: {}", connection->Id(), connection->Peer(),
                            ToString(check.error));
+        ++stats_->linksRefused;
         connection->Close("link refused");
         return;
     }
     const TokenClaims& claims = check.claims;
     if (claims.userId <= 0) {
         ++metrics_->logins[LoginOutcome::Refused];
+        ++stats_->linksRefused;
         ServerLog::Warning("connection {}: link refused: user id {} is not valid", connection->Id(), claims.userId);
         connection->Close("link refused");
         return;
     }
     if (config_->bannedUsers.contains(claims.userId)) {
         ++metrics_->logins[LoginOutcome::Banned];
+        ++stats_->linksRefused;
         ServerLog::Warning("connection {}: banned user {} refused", connection->Id(), claims.userId);
         connection->SendThenClose(EmptyFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN)), "banned user");
         return;
@@ -286,6 +295,7 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
     user.connection = connection;
     linked_[connection->Id()] = user.userId;
     connection->MarkLinked();
+    ++stats_->linksAccepted;
     ServerLog::Debug("connection {} ({}) linked as user {} '{}'", connection->Id(), connection->Peer(), user.userId,
                      user.name);
 
@@ -407,7 +417,7 @@ void Lobby::FormRoom(const std::vector<int64_t>& userIds) {
     if (next == 0) return;
 
     const int64_t roomId = nextRoomId_++;
-    auto room = std::make_shared<Room>(io_, config_, roomId, seats, random_(), weak_from_this());
+    auto room = std::make_shared<Room>(io_, config_, stats_, roomId, seats, random_(), weak_from_this());
     rooms_[roomId] = room;
     for (std::size_t i = 0; i < seats.size(); ++i) {
         if (seats[i].IsBot()) continue;

@@ -3,8 +3,9 @@
 // scene shows the thing pressed: UI rectangles as the canvas lays them out (ScreenRectOf), pieces
 // and places as the main camera projects their colliders. What the client's socket sent (its
 // traffic log) and what the server took from the player (the server's log) are then compared with
-// what was pressed. The parts the game scene lacks (places, chat, result screen) are skipped and
-// noted, so the test grows with the scene.
+// what was pressed. Every part is required: the board's places (the person moves by tapping them),
+// the chat field (a line typed and sent comes back from the server) and the result screen (the
+// person confirms it, which closes the game).
 //
 // Frame time moves only through Runtime::Step; the test waits on the server's threads by stepping
 // frames, never by sleeping.
@@ -179,8 +180,9 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
         for (auto* object : scene.objects()) hasResultScreen = hasResultScreen || object->GetComponent<ResultUI>();
         auto* log = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
         log->output = [this](const std::string& line) { transcript.push_back(line); };
-        // As `yut play` does: the result screen closes the game when the scene has one.
-        log->closeOnGameEnd = !hasResultScreen;
+        // As `yut play` does with the shipped scene: the result screen closes the game, not the
+        // transcript.
+        log->closeOnGameEnd = false;
     }}};
     DisplayOptions display;
     display.headless = true;
@@ -190,7 +192,9 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
     module.Boot();
     Person person(module.runtime());
     person.Step();
-    const bool places = SceneHasPlaces(module.runtime());
+    ASSERT_TRUE(hasResultScreen) << "the game scene has a result screen";
+    ASSERT_TRUE(SceneHasPlaces(module.runtime())) << "the board has places to tap";
+    ASSERT_NE(FindInScene<InputChat>(module.runtime()), nullptr) << "the game scene has a chat field";
 
     server::ServerConfig config;
     config.host = "127.0.0.1";
@@ -201,10 +205,10 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
     config.pace = server::Pace::Fast;
     config.seed = 11;
     config.threads = 1;
-    // The person's throws wait for the person; without places on the board the server moves for
-    // them after a short while.
+    // The person's throws wait for the person; a move the person cannot make is made by the
+    // server's time-out.
     config.throwTime = 30s;
-    config.moveTime = places ? 5s : 500ms;
+    config.moveTime = 5s;
     server::GameServer gameServer(config);
     gameServer.Start();
     module.SendSessionEvent(gameServer.IssueToken(5, "hana", std::chrono::hours(1)) +
@@ -347,21 +351,12 @@ TEST_F(PlayCommandTest, APersonPlaysAWholeMatchThroughTheScreenAndConfirmsTheRes
     EXPECT_TRUE(IsSubsequence(deliberate, taken)) << "the server took every action the person meant, in order:\n"
                                                   << Lines(deliberate) << "\ntaken:\n"
                                                   << Lines(taken);
-    if (hasResultScreen) {
-        EXPECT_TRUE(confirmed) << "the game closed from the result screen";
-    }
-    if (places) {
-        EXPECT_GT(moves, 0) << "the person moved by tapping a lit place";
-    } else {
-        EXPECT_GT(moveTimeOuts, 0);
-        std::cout << "[   NOTE   ] the board has no places: the server's time-out made the person's " << moveTimeOuts
-                  << " moves\n";
-    }
-    if (FindInScene<InputChat>(module.runtime()) != nullptr) {
-        EXPECT_TRUE(std::any_of(transcript.begin(), transcript.end(), [](const std::string& l) {
-            return l.find(ChatLine) != std::string::npos;
-        })) << "the typed chat line came back from the server";
-    }
+    EXPECT_TRUE(confirmed) << "the game closed from the result screen";
+    EXPECT_GT(moves, 0) << "the person moved by tapping a lit place";
+    EXPECT_TRUE(chatted) << "the chat field showed while the match ran";
+    EXPECT_TRUE(std::any_of(transcript.begin(), transcript.end(), [](const std::string& l) {
+        return l.find(ChatLine) != std::string::npos;
+    })) << "the typed chat line came back from the server";
 }
 
 }  // namespace

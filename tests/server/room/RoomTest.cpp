@@ -24,6 +24,7 @@ using Kestrane::Network::QuillmoorRequestCode;
 using Kestrane::Network::QuillmoorResponseCode;
 using Kestrane::Network::StringResponseData;
 using support::Code;
+using support::Eventually;
 using support::ScriptedClient;
 using support::TestServer;
 using Response = ScriptedClient::Response;
@@ -170,7 +171,6 @@ std::string LinkLikeTheModule(ScriptedClient& client, const std::string& token) 
 
 TEST(RoomTest, AWholeMatchAgainstBotsArrivesInTheProtocolOrderAndEndsWithTheResults) {
     TestServer server;
-    ServerLogCapture log;
     ScriptedClient client(server.Port());
     LinkLikeTheModule(client, server.Token(100, "player"));
     OrderChecker checker;
@@ -190,8 +190,10 @@ TEST(RoomTest, AWholeMatchAgainstBotsArrivesInTheProtocolOrderAndEndsWithTheResu
     EXPECT_TRUE(checker.ended);
     EXPECT_GT(checker.throws, 10);
     EXPECT_GT(checker.moves, 4);
-    EXPECT_TRUE(log.WaitFor("finished:", 2s));
-    EXPECT_FALSE(log.Contains(ServerLogLevel::Error, "room")) << "no refused bot or time-out action";
+    // Counted before the results went out.
+    EXPECT_EQ(server.Stats().matchesFinished, 1u);
+    EXPECT_EQ(server.Stats().refusedServerActions, 0u) << "no refused bot or time-out action";
+    EXPECT_EQ(server.Stats().actionsRefused + server.Stats().actionsMalformed, 0u) << "every scripted action was taken";
     RecordProperty("match_ms", static_cast<int>(elapsed.count()));
     RecordProperty("messages", static_cast<int>(client.Received().size()));
 }
@@ -216,6 +218,8 @@ TEST(RoomTest, ChatIsSentToTheRoomWithTheSpeakersSeatAndName) {
     EXPECT_EQ(data.speakerIndex, seat);
     EXPECT_EQ(data.speaker, "talker");
     EXPECT_EQ(data.context, "안녕 hello");
+    // The two before were ignored, and the operator told why.
+    EXPECT_TRUE(Eventually([&] { return server.Stats().chatsIgnored == 2; }));
     EXPECT_TRUE(log.Contains("chat ignored: control character at byte 3"));
     EXPECT_TRUE(log.Contains("chat ignored: empty or only spaces"));
 }
@@ -262,13 +266,17 @@ protected:
         return *first;
     }
 
-    // Sends an action that must be ignored, and waits until the server said why.
-    void ExpectIgnored(int seat, const std::vector<std::string>& lines, const std::string& reason) {
+    using Ignored = ServerStats::Counter ServerStats::*;
+
+    // Sends an action that must be ignored for the reason the counter counts, and waits until the
+    // server counted it; the log tells the operator why.
+    void ExpectIgnored(int seat, const std::vector<std::string>& lines, Ignored counter, const std::string& reason) {
         SCOPED_TRACE(reason);
-        const std::string fragment = "seat " + std::to_string(seat) + ": action ignored: " + reason;
-        const auto before = log_.Count(fragment);
+        const auto& stats = server_->Stats();
+        const auto before = (stats.*counter).load();
         Seat(seat).SendLines(ACTION, lines);
-        EXPECT_TRUE(log_.WaitFor(fragment, 5s, before + 1));
+        EXPECT_TRUE(Eventually([&] { return (stats.*counter).load() == before + 1; }));
+        EXPECT_TRUE(log_.Contains("seat " + std::to_string(seat) + ": action ignored: " + reason));
     }
 
     ServerLogCapture log_;
@@ -285,13 +293,14 @@ TEST_F(FourPlayerRoom, RefusedActionsChangeNothing) {
     int turn = phase.As<yut::EventStateData>().turnData.turnIndex;
     const int other = (turn + 1) % 4;
 
-    ExpectIgnored(other, {"0", "50"}, "seat " + std::to_string(turn) + " is on turn");
-    ExpectIgnored(turn, {"0", "fifty"}, "'fifty' is not a gauge value 0..100");
-    ExpectIgnored(turn, {"0", "101"}, "'101' is not a gauge value 0..100");
-    ExpectIgnored(turn, {"0"}, "a throw takes 2 lines, not 1");
-    ExpectIgnored(turn, {"9", "1"}, "the first line is not an action kind");
-    ExpectIgnored(turn, {"1", "0", "1"}, "a move outside the move phase");
-    ExpectIgnored(turn, {"1", "x", "1"}, "unit 'x' and place '1' must be numbers");
+    const Ignored malformed = &ServerStats::actionsMalformed;
+    ExpectIgnored(other, {"0", "50"}, &ServerStats::actionsOffTurn, "seat " + std::to_string(turn) + " is on turn");
+    ExpectIgnored(turn, {"0", "fifty"}, malformed, "'fifty' is not a gauge value 0..100");
+    ExpectIgnored(turn, {"0", "101"}, malformed, "'101' is not a gauge value 0..100");
+    ExpectIgnored(turn, {"0"}, malformed, "a throw takes 2 lines, not 1");
+    ExpectIgnored(turn, {"9", "1"}, malformed, "the first line is not an action kind");
+    ExpectIgnored(turn, {"1", "0", "1"}, &ServerStats::actionsWrongPhase, "a move outside the move phase");
+    ExpectIgnored(turn, {"1", "x", "1"}, malformed, "unit 'x' and place '1' must be numbers");
 
     // Throw (and throw again) until some seat has moves to make.
     std::vector<yut::NewYear2020MoveInfoData> options;
@@ -316,10 +325,11 @@ TEST_F(FourPlayerRoom, RefusedActionsChangeNothing) {
     while (std::find(option.movePath.begin(), option.movePath.end(), unlisted) != option.movePath.end()) ++unlisted;
 
     ExpectIgnored((turn + 1) % 4, {"1", std::to_string(option.unitIndex), std::to_string(option.movePath[0])},
-                  "seat " + std::to_string(turn) + " is on turn");
-    ExpectIgnored(turn, {"0", "50"}, "a throw outside the throw phase");
-    ExpectIgnored(turn, {"1", "7", std::to_string(option.movePath[0])}, "");
-    ExpectIgnored(turn, {"1", std::to_string(option.unitIndex), std::to_string(unlisted)}, "");
+                  &ServerStats::actionsOffTurn, "seat " + std::to_string(turn) + " is on turn");
+    ExpectIgnored(turn, {"0", "50"}, &ServerStats::actionsWrongPhase, "a throw outside the throw phase");
+    ExpectIgnored(turn, {"1", "7", std::to_string(option.movePath[0])}, &ServerStats::actionsRefused, "");
+    ExpectIgnored(turn, {"1", std::to_string(option.unitIndex), std::to_string(unlisted)}, &ServerStats::actionsRefused,
+                  "");
 
     Seat(turn).SendLines(ACTION, {"1", std::to_string(option.unitIndex), std::to_string(option.movePath[0])});
     auto moved = NextForAll();
@@ -344,7 +354,6 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
     config.moveTime = 1h;
     config.botThinkTime = 5ms;
     TestServer server(config);
-    ServerLogCapture log;
     const auto token = server.Token(300, "returner");
 
     // Play until the player's own throw phase, confirm it with a heartbeat, then lose the link.
@@ -361,9 +370,10 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
     }
     first->Send(HEARTBEAT);
     first->Close();
-    ASSERT_TRUE(log.WaitFor("dropped; a bot plays the seat", 5s));
+    const auto& stats = server.Stats();
+    ASSERT_TRUE(Eventually([&] { return stats.seatsDropped == 1; }));
     // The stand-in plays the seat's turn while the player is away.
-    ASSERT_TRUE(log.WaitFor("a bot acts for the dropped user 300", 5s));
+    ASSERT_TRUE(Eventually([&] { return stats.standInActions >= 1; }));
 
     // Back with the resume token: the same seat and what it missed, up to its next phase, where
     // the match waits for it.
@@ -383,7 +393,7 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
         afterResume.push_back(*r);
         if (IsState(*r, 300, seat) || IsState(*r, 301, seat) || r->code == GAME_END) break;
     }
-    ASSERT_TRUE(log.WaitFor("is back;", 2s));
+    EXPECT_EQ(stats.seatsResumed, 1u) << "counted before the missed messages went out";
     EXPECT_NE(afterResume.front().code, ROOM_ENTER) << "what the client confirmed is not sent again";
     if (IsState(afterResume.back(), 301, seat)) {
         auto options = second->Next();
@@ -427,7 +437,6 @@ TEST(RoomTest, AtFastPaceADroppedSeatIsPlayedAtThinkingPaceWhileItIsHeld) {
     config.moveTime = 1h;
     config.botThinkTime = 2s;
     TestServer server(config);
-    ServerLogCapture log;
     auto first = std::make_unique<ScriptedClient>(server.Port());
     const auto resumeToken = LinkLikeTheModule(*first, server.Token(600, "dropper"));
     auto enter = first->WaitFor(ROOM_ENTER);
@@ -436,8 +445,8 @@ TEST(RoomTest, AtFastPaceADroppedSeatIsPlayedAtThinkingPaceWhileItIsHeld) {
     ASSERT_TRUE(first->WaitUntil([&](const Response& r) { return IsState(r, 300, seat); }));
     first->Send(HEARTBEAT);  // The throw phase is confirmed as seen: a resume does not send it again.
     first->Close();
-    ASSERT_TRUE(log.WaitFor("dropped; a bot plays the seat", 5s));
-    EXPECT_FALSE(log.WaitFor("finished:", 300ms)) << "the three bots and the stand-in raced to the end";
+    const auto& stats = server.Stats();
+    ASSERT_TRUE(Eventually([&] { return stats.seatsDropped == 1; }));
 
     // Back in time, still in its throw phase: the player throws and plays the rest of the match.
     ScriptedClient second(server.Port());
@@ -450,21 +459,26 @@ TEST(RoomTest, AtFastPaceADroppedSeatIsPlayedAtThinkingPaceWhileItIsHeld) {
         ASSERT_TRUE(r) << "the resumed match stalled";
         if (!script.Handle(*r)) break;
     }
-    EXPECT_TRUE(log.WaitFor("finished:", 5s));
+    // The stand-in was still thinking when the player came back: it never acted, and every action
+    // of the seat was the player's own (a stand-in that raced would have taken the throw first).
+    EXPECT_EQ(stats.standInActions, 0u) << "the stand-in acted at once";
+    EXPECT_EQ(stats.seatsResumed, 1u);
+    EXPECT_EQ(stats.actionsOffTurn + stats.actionsWrongPhase + stats.actionsClosed + stats.actionsRefused, 0u)
+        << "the player's throw was taken in its phase";
+    EXPECT_EQ(stats.matchesFinished, 1u);
 }
 
 TEST(RoomTest, AfterTheResumeWindowTheSeatStaysABotAndALinkStartsANewMatch) {
     auto config = TestServer::FastConfig();
     config.resumeWindow = 50ms;
     TestServer server(config);
-    ServerLogCapture log;
     auto first = std::make_unique<ScriptedClient>(server.Port());
     const auto resumeToken = LinkLikeTheModule(*first, server.Token(500, "late"));
     auto enter = first->WaitFor(ROOM_ENTER);
     ASSERT_TRUE(enter);
     const auto firstRoom = enter->As<yut::UserRoomDetailData>().roodId;
     first->Close();
-    ASSERT_TRUE(log.WaitFor("did not return; the seat stays a bot", 5s));
+    ASSERT_TRUE(Eventually([&] { return server.Stats().seatsReleased == 1; }));
 
     ScriptedClient second(server.Port());
     ASSERT_TRUE(support::Link(second, resumeToken));
@@ -478,7 +492,6 @@ TEST(RoomTest, APlayerWhoLeavesTheRoomIsReplacedByABotAndTheMatchGoesOn) {
     auto config = TestServer::FastConfig();
     config.throwTime = 1h;
     TestServer server(config);
-    ServerLogCapture log;
     ScriptedClient client(server.Port());
     LinkLikeTheModule(client, server.Token(400, "leaver"));
     auto enter = client.WaitFor(ROOM_ENTER);
@@ -486,8 +499,11 @@ TEST(RoomTest, APlayerWhoLeavesTheRoomIsReplacedByABotAndTheMatchGoesOn) {
     const int seat = enter->As<yut::UserRoomDetailData>().myIndex;
     ASSERT_TRUE(client.WaitUntil([&](const Response& r) { return IsState(r, 300, seat); }));
     client.Send(EXIT_ROOM);
-    EXPECT_TRUE(log.WaitFor("left the room; a bot plays the seat", 5s));
-    EXPECT_TRUE(log.WaitFor("finished:", 10s)) << "the bot finished the match for the player";
+    const auto& stats = server.Stats();
+    EXPECT_TRUE(Eventually([&] { return stats.seatsLeft == 1; }));
+    EXPECT_TRUE(Eventually([&] { return stats.matchesFinished == 1; }, 10s))
+        << "the bot finished the match for the player";
+    EXPECT_EQ(stats.seatsDropped, 0u);
 }
 
 }  // namespace
