@@ -7,6 +7,7 @@ YUT_STRUCT_DECLARE(yut::Collection);
 template <>
 void engine::DescribeFields<yut::Collection>(engine::FieldList<yut::Collection>& fields) {
     YUT_SCENE_ADD_FIELD(yut::Collection, code)
+    fields.Required();
     yut::AddPicture(fields, "image", &yut::Collection::image);
 }
 

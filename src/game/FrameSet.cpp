@@ -7,6 +7,7 @@ YUT_STRUCT_DECLARE(yut::Frame);
 template <>
 void engine::DescribeFields<yut::Frame>(engine::FieldList<yut::Frame>& fields) {
     YUT_SCENE_ADD_FIELD(yut::Frame, code)
+    fields.Required();
     yut::AddPicture(fields, "image", &yut::Frame::image);
 }
 

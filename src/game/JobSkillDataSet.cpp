@@ -7,6 +7,7 @@ YUT_STRUCT_DECLARE(yut::JobSkillData);
 template <>
 void engine::DescribeFields<yut::JobSkillData>(engine::FieldList<yut::JobSkillData>& fields) {
     YUT_SCENE_ADD_FIELD(yut::JobSkillData, code)
+    fields.Required();
     yut::AddPicture(fields, "skillIcon", &yut::JobSkillData::skillIcon);
     YUT_SCENE_ADD_FIELD(yut::JobSkillData, job)
     YUT_SCENE_ADD_FIELD(yut::JobSkillData, particle)

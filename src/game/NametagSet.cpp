@@ -7,6 +7,7 @@ YUT_STRUCT_DECLARE(yut::NameTag);
 template <>
 void engine::DescribeFields<yut::NameTag>(engine::FieldList<yut::NameTag>& fields) {
     YUT_SCENE_ADD_FIELD(yut::NameTag, code)
+    fields.Required();
     yut::AddPicture(fields, "image", &yut::NameTag::image);
 }
 

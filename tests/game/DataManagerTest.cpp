@@ -167,6 +167,8 @@ TEST(DataManagerTest, AMalformedTableIsRefusedNamingTheFieldAndTheValue) {
         {"a badge code past 64 bits",
          ParseError<CollectionSet>(R"({"collections1": [{"code": 18446744073709551615}]})"),
          "collections: collections1[0].code: expected whole number"},
+        {"a missing code", ParseError<NametagSet>(R"({"nametags": [{"image": "n.svg"}]})"),
+         "nametags: nametags[0].code: missing"},
         {"a sprite as a number",
          ParseError<JobDataSet>(R"({"datas": [{"name": "witch", "thumbImage": ["a.svg", 3]}]})"),
          "job data: datas[0].thumbImage[1]: expected text, got 3"},

@@ -82,6 +82,12 @@ void ReadFields(const std::vector<FieldDescriptor>& fields, void* owner, const V
         }
         field->read(owner, item, reader);
     }
+    for (const auto& f : fields) {
+        if (f.required && !value.Find(f.name)) {
+            FieldScope scope(reader, "." + f.name);
+            reader.Problem("missing");
+        }
+    }
 }
 
 Value WriteFields(const std::vector<FieldDescriptor>& fields, const void* owner, FieldWriter& writer) {

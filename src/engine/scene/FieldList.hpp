@@ -31,12 +31,18 @@ struct FieldDescriptor {
     std::string kind;  // what the file holds, for messages and the inspector
     std::function<void(void* owner, const Value& value, FieldReader& reader)> read;
     std::function<Value(const void* owner, FieldWriter& writer)> write;
+    bool required = false;  // a file that leaves it out is refused ("missing")
 };
 
 template <class Owner>
 class FieldList {
 public:
     explicit FieldList(std::vector<FieldDescriptor>& out) : out_(&out) {}
+
+    // Marks the field added last as one every file must give (a table row's code, say).
+    void Required() {
+        if (!out_->empty()) out_->back().required = true;
+    }
 
     // `access` maps an owner to the field: [](Owner& o) -> auto& { return o.field; }
     template <class Access>
