@@ -1,6 +1,8 @@
 #pragma once
 // Every setting of the game server, with the defaults `yut server` uses. Tests shrink the
 // durations; `yut play` embeds a server with an in-memory secret.
+#include "server/bots/BotLevel.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -47,6 +49,11 @@ struct ServerConfig {
 
     // How long a bot thinks before acting at normal pace.
     Duration botThinkTime = std::chrono::milliseconds(900);
+
+    // How well the bots play, in empty seats and for dropped players alike.
+    BotLevel botLevel = BotLevel::Normal;
+    // Threads the searching bots think on, apart from the game's threads (0: as many as `threads`).
+    int botThreads = 0;
 };
 
 }  // namespace yut::server

@@ -37,7 +37,7 @@ Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int
       id_(id),
       observer_(std::move(observer)),
       game_(MakeGameConfig(*config_), seed),
-      bot_(Random::Mix(seed, 1)),
+      bot_(Random::Mix(seed, 1), Bot::Config{.level = config_->botLevel}),
       pacer_(config_->pace),
       paceTimer_(strand_),
       phaseTimer_(strand_),

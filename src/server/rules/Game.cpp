@@ -181,6 +181,13 @@ ActionResult Game::Setup(const Position& position) {
 
 void Game::ScriptThrows(std::vector<YutResult> results) { scripted_.assign(results.begin(), results.end()); }
 
+Game Game::Blind() const {
+    Game copy = *this;
+    copy.random_ = Random(0);
+    copy.scripted_.clear();
+    return copy;
+}
+
 // ---------------------------------------------------------------- turn flow
 
 YutResult Game::DrawThrow(int gauge) {

@@ -118,6 +118,9 @@ public:
 
     // Tests and tools: the next throws give these results (in order) instead of the sticks.
     void ScriptThrows(std::vector<YutResult> results);
+    // The same position for looking ahead, without the throws to come: its generator is reseeded
+    // and nothing is scripted, so a search learns a throw only by scripting it.
+    Game Blind() const;
     // Tests and tools: puts a started game into `position`; returns the opening events of the
     // resumed turn (state 300, or state 301 with its options).
     ActionResult Setup(const Position& position);

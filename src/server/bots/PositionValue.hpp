@@ -1,0 +1,49 @@
+#pragma once
+// What a position is worth to one team, in board steps: the steps the other team still needs to
+// bring every unit home less the steps this team needs. A group counts its steps once (it moves
+// as one), a frog's steps count more (it takes one step per result), and a position where a seat
+// is about to throw adds what that throw may catch and the extra throws it has in hand.
+//
+//   PositionValue value(game.Config(), game.BoardLayout());
+//   double v = value.Of(game, Team::Cow, game.TurnCount());
+#include "server/rules/Game.hpp"
+#include "server/rules/StickThrow.hpp"
+
+namespace yut::server {
+
+struct ValueWeights {
+    double frogFactor = 2.4;      // steps a frog's step costs (a result moves it one station)
+    double throwSteps = 4.0;      // what a throw in hand is worth (yut and mo throw again), and a catch's extra throw
+    double threat = 1.0;          // share of the next throw's best catch counted
+    double laterThreat = 0.25;    // the same for the three seats after it
+    double lastSeatFactor = 2.0;  // a team whose other seat has finished moves at half the rate
+};
+
+class PositionValue {
+public:
+    using Weights = ValueWeights;
+    static constexpr double WIN = 1000;
+
+    PositionValue(const GameConfig& config, const Board& board, Weights weights = {});
+
+    // The worth to `side` of a position; `rootTurn` is the TurnCount() of the turn being decided,
+    // so that a fresh turn's throw is not counted as an extra one.
+    double Of(const Game& game, Team side, int rootTurn) const;
+
+    // Steps the team still needs to finish every unit, counted double when one seat plays alone.
+    double StepsLeft(const Game& game, Team team) const;
+    // The odds of a throw at the gauge's centre, by ResultSlot.
+    const ResultOdds& Odds() const { return odds_; }
+
+private:
+    double PieceSteps(const PieceView& piece) const;
+    // The expected best catch of the seat's next throw, in the steps it costs the caught team.
+    double ThreatOf(const Game& game, int seat, const std::vector<PieceView>& pieces) const;
+
+    const Board* board_;
+    Weights weights_;
+    ResultOdds odds_;
+    int lap_;
+};
+
+}  // namespace yut::server
