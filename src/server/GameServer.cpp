@@ -2,6 +2,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
+#include "server/bots/ThinkingPool.hpp"
 #include "server/net/Connection.hpp"
 #include "server/session/LinkFrames.hpp"
 #include "server/session/Lobby.hpp"
@@ -81,7 +82,8 @@ private:
 
 struct GameServer::Impl {
     explicit Impl(ServerConfig c)
-        : config(std::make_shared<const ServerConfig>(std::move(c))),
+        : thinking(std::make_unique<ThinkingPool>(c.botThreads > 0 ? c.botThreads : c.threads)),
+          config(WithThinkingPool(std::move(c), *thinking)),
           signer(config->secret),
           acceptor(acceptIo),
           backoff{asio::steady_timer(acceptIo), asio::steady_timer(acceptIo), asio::steady_timer(acceptIo),
@@ -159,6 +161,13 @@ struct GameServer::Impl {
         connection->Start();
     }
 
+    static std::shared_ptr<const ServerConfig> WithThinkingPool(ServerConfig c, ThinkingPool& pool) {
+        c.thinkingPool = &pool;
+        return std::make_shared<const ServerConfig>(std::move(c));
+    }
+
+    // The bots' searches; stopped with the game threads, before the rooms go.
+    std::unique_ptr<ThinkingPool> thinking;
     std::shared_ptr<const ServerConfig> config;
     TokenSigner signer;
     // Declared before everything that owns I/O objects, so they are destroyed after them.
@@ -248,6 +257,7 @@ void GameServer::Stop() {
     impl_->io.stop();
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
+    impl_->thinking->Stop();
     // No thread runs the io_context now: close what is still open and drop every room.
     {
         std::lock_guard lock(impl_->connectionsMutex);

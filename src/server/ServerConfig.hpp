@@ -10,6 +10,8 @@
 
 namespace yut::server {
 
+class ThinkingPool;
+
 enum class Pace {
     Normal,  // Phases wait for the clients' animations (a step takes 0.25 s).
     Fast,    // Phases follow each other as soon as the rules allow.
@@ -54,6 +56,9 @@ struct ServerConfig {
     BotLevel botLevel = BotLevel::Normal;
     // Threads the searching bots think on, apart from the game's threads (0: as many as `threads`).
     int botThreads = 0;
+    // Where rooms hand their bots' searches: set by GameServer to its pool. Null: a bot searches
+    // on its room's strand.
+    ThinkingPool* thinkingPool = nullptr;
 };
 
 }  // namespace yut::server

@@ -1,6 +1,7 @@
 #include "server/bots/PositionValue.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace yut::server {
 
@@ -22,9 +23,11 @@ double PositionValue::PieceSteps(const PieceView& piece) const {
     return piece.frog ? steps * weights_.frogFactor : steps;
 }
 
-double PositionValue::StepsLeft(const Game& game, Team team) const {
+double PositionValue::StepsLeft(const Game& game, Team team) const { return StepsLeft(game, team, game.Pieces()); }
+
+double PositionValue::StepsLeft(const Game& game, Team team, const std::vector<PieceView>& pieces) const {
     double steps = 0;
-    for (const auto& piece : game.Pieces())
+    for (const auto& piece : pieces)
         if (TeamOf(piece.units.front().seat) == team) steps += PieceSteps(piece);
     int playing = 0;  // seats of the team still on the turn order
     for (int seat = 0; seat < SEATS; ++seat) {
@@ -42,34 +45,31 @@ double PositionValue::StepsLeft(const Game& game, Team team) const {
 }
 
 double PositionValue::ThreatOf(const Game& game, int seat, const std::vector<PieceView>& pieces) const {
-    // What the seat can move: the pieces holding one of its units, and one unit from home.
-    struct Mover {
-        Trail trail;
-        bool frog;
-    };
-    std::vector<Mover> movers;
+    // What a catch on each station would cost the other team.
+    std::array<double, EXIT_POSITION + 1> loss{};
     for (const auto& p : pieces)
-        if (std::any_of(p.units.begin(), p.units.end(), [&](UnitKey k) { return k.seat == seat; }))
-            movers.push_back({p.trail, p.frog});
-    for (int i = 0; i < game.Config().unitsPerPlayer; ++i) {
-        const UnitView u = game.Unit(seat, i);
-        if (u.where == UnitWhere::Home) {
-            movers.push_back({Trail{}, u.frog});
-            break;
-        }
-    }
+        if (!SameTeam(p.units.front().seat, seat) && p.trail.Station() <= EXIT_POSITION)
+            loss[p.trail.Station()] = static_cast<double>(p.units.size()) * lap_ - PieceSteps(p) + weights_.throwSteps;
+    // What the seat can move: the pieces holding one of its units, and one unit from home.
+    std::array<const PieceView*, 16> movers{};
+    std::size_t count = 0;
+    for (const auto& p : pieces)
+        if (count < movers.size() &&
+            std::any_of(p.units.begin(), p.units.end(), [&](UnitKey k) { return k.seat == seat; }))
+            movers[count++] = &p;
+    bool fromHome = false;
+    for (int i = 0; i < game.Config().unitsPerPlayer && !fromHome; ++i)
+        fromHome = game.Unit(seat, i).where == UnitWhere::Home;
+    static const Trail home;
     double expected = 0;
     for (YutResult r : MOVING_RESULTS) {
         double best = 0;
-        for (const auto& m : movers) {
-            const auto stop = m.trail.Stop(*board_, r, m.frog);
-            if (!stop || *stop == EXIT_POSITION) continue;
-            for (const auto& p : pieces) {
-                if (p.trail.Station() != *stop || SameTeam(p.units.front().seat, seat)) continue;
-                const double lost = static_cast<double>(p.units.size()) * lap_ - PieceSteps(p);
-                best = std::max(best, lost + weights_.throwSteps);
-            }
-        }
+        auto consider = [&](const Trail& trail, bool frog) {
+            const auto stop = trail.Stop(*board_, r, frog);
+            if (stop && *stop >= 0 && *stop < EXIT_POSITION) best = std::max(best, loss[*stop]);
+        };
+        for (std::size_t m = 0; m < count; ++m) consider(movers[m]->trail, movers[m]->frog);
+        if (fromHome) consider(home, false);
         expected += odds_[ResultSlot(r)] * best;
     }
     return expected;
@@ -78,7 +78,8 @@ double PositionValue::ThreatOf(const Game& game, int seat, const std::vector<Pie
 double PositionValue::Of(const Game& game, Team side, int rootTurn) const {
     if (game.IsOver()) return game.Winner() == side ? WIN : -WIN;
     const Team other = side == Team::Cow ? Team::Rat : Team::Cow;
-    double value = StepsLeft(game, other) - StepsLeft(game, side);
+    const auto pieces = game.Pieces();
+    double value = StepsLeft(game, other, pieces) - StepsLeft(game, side, pieces);
     if (game.Phase() != GamePhase::Throw) return value;
     const int seat = game.SeatOnTurn();
     const double sign = TeamOf(seat) == side ? 1.0 : -1.0;
@@ -86,11 +87,10 @@ double PositionValue::Of(const Game& game, Team side, int rootTurn) const {
     for (YutResult r : game.Banked()) inHand += StepsOf(r);
     const bool freshTurn = game.TurnCount() != rootTurn && game.Banked().empty();
     inHand += weights_.throwSteps * (game.PendingThrows() - (freshTurn ? 1 : 0));
-    const auto pieces = game.Pieces();
     value += sign * (inHand + weights_.threat * ThreatOf(game, seat, pieces));
     // The seats after it throw before this position comes round again: what they threaten counts
     // too, for less (the board will have changed by then).
-    for (int k = 1; k < SEATS; ++k) {
+    for (int k = 1; k < SEATS && weights_.laterThreat != 0; ++k) {
         const int later = (seat + k) % SEATS;
         value += (TeamOf(later) == side ? 1.0 : -1.0) * weights_.laterThreat * ThreatOf(game, later, pieces);
     }

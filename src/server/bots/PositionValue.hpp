@@ -15,7 +15,7 @@ struct ValueWeights {
     double frogFactor = 2.4;      // steps a frog's step costs (a result moves it one station)
     double throwSteps = 4.0;      // what a throw in hand is worth (yut and mo throw again), and a catch's extra throw
     double threat = 1.0;          // share of the next throw's best catch counted
-    double laterThreat = 0.25;    // the same for the three seats after it
+    double laterThreat = 0;       // the same for the three seats after it
     double lastSeatFactor = 2.0;  // a team whose other seat has finished moves at half the rate
 };
 
@@ -36,6 +36,7 @@ public:
     const ResultOdds& Odds() const { return odds_; }
 
 private:
+    double StepsLeft(const Game& game, Team team, const std::vector<PieceView>& pieces) const;
     double PieceSteps(const PieceView& piece) const;
     // The expected best catch of the seat's next throw, in the steps it costs the caught team.
     double ThreatOf(const Game& game, int seat, const std::vector<PieceView>& pieces) const;

@@ -168,7 +168,7 @@ private:
     const Board* board_;
     const JobTable* jobs_;
     Random random_;
-    std::deque<YutResult> scripted_;
+    std::vector<YutResult> scripted_;  // still to come, the next one last
 
     GamePhase phase_ = GamePhase::NotStarted;
     int turn_ = 0;
