@@ -16,11 +16,12 @@ PositionValue::PositionValue(const GameConfig& config, const Board& board, Weigh
     : board_(&board),
       weights_(weights),
       odds_(ExpectedOdds(config, {{config.gaugeCentre, 1.0}})),
+      throws_(&ThrowsToFinish::For(board, odds_)),
+      stepsPerThrow_(board.StepsToFinish(HOME, 0) / throws_->From(HOME, 0, false)),
       lap_(board.StepsToFinish(HOME, 0)) {}
 
 double PositionValue::PieceSteps(const PieceView& piece) const {
-    const double steps = board_->StepsToFinish(piece.trail.Station(), piece.trail.Previous());
-    return piece.frog ? steps * weights_.frogFactor : steps;
+    return stepsPerThrow_ * throws_->From(piece.trail.Station(), piece.trail.Previous(), piece.frog);
 }
 
 double PositionValue::StepsLeft(const Game& game, Team team) const { return StepsLeft(game, team, game.Pieces()); }

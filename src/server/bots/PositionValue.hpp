@@ -1,11 +1,13 @@
 #pragma once
 // What a position is worth to one team, in board steps: the steps the other team still needs to
-// bring every unit home less the steps this team needs. A group counts its steps once (it moves
-// as one), a frog's steps count more (it takes one step per result), and a position where a seat
+// bring every unit home less the steps this team needs. A piece's steps are the throws it still
+// needs on average (ThrowsToFinish: shortcuts ahead count, a frog's one step per result too), in
+// steps; a group counts them once (it moves as one), and a position where a seat
 // is about to throw adds what that throw may catch and the extra throws it has in hand.
 //
 //   PositionValue value(game.Config(), game.BoardLayout());
 //   double v = value.Of(game, Team::Cow, game.TurnCount());
+#include "server/bots/ThrowsToFinish.hpp"
 #include "server/rules/Game.hpp"
 #include "server/rules/StickThrow.hpp"
 
@@ -15,7 +17,7 @@ struct ValueWeights {
     double frogFactor = 2.4;      // steps a frog's step costs (a result moves it one station)
     double throwSteps = 4.0;      // what a throw in hand is worth (yut and mo throw again), and a catch's extra throw
     double threat = 1.0;          // share of the next throw's best catch counted
-    double laterThreat = 0;       // the same for the three seats after it
+    double laterThreat = 0.3;     // the same for the three seats after it
     double lastSeatFactor = 2.0;  // a team whose other seat has finished moves at half the rate
 };
 
@@ -44,6 +46,8 @@ private:
     const Board* board_;
     Weights weights_;
     ResultOdds odds_;
+    const ThrowsToFinish* throws_;
+    double stepsPerThrow_;  // the table's throws in steps, so that a piece at home counts a lap
     int lap_;
 };
 

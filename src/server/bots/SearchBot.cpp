@@ -114,7 +114,7 @@ SearchBot::Limits SearchBot::LimitsFor(BotLevel level) {
             break;
         case BotLevel::Strong:
             limits.maxDepth = 2;
-            limits.nodeBudget = 3500;
+            limits.nodeBudget = 2500;
             break;
     }
     return limits;
