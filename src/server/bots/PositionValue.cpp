@@ -20,57 +20,69 @@ PositionValue::PositionValue(const GameConfig& config, const Board& board, Weigh
       stepsPerThrow_(board.StepsToFinish(HOME, 0) / throws_->From(HOME, 0, false)),
       lap_(board.StepsToFinish(HOME, 0)) {}
 
-double PositionValue::PieceSteps(const PieceView& piece) const {
-    return stepsPerThrow_ * throws_->From(piece.trail.Station(), piece.trail.Previous(), piece.frog);
+PositionValue::Snapshot PositionValue::Take(const Game& game) const {
+    Snapshot snap;
+    game.VisitPieces([&](const std::vector<UnitKey>& units, const Trail& trail, bool frog) {
+        if (snap.count >= static_cast<int>(snap.pieces.size())) return;
+        auto& p = snap.pieces[static_cast<std::size_t>(snap.count++)];
+        p.station = trail.Station();
+        p.previous = trail.Previous();
+        p.frog = frog;
+        p.team = TeamOf(units.front().seat);
+        p.units = static_cast<int>(units.size());
+        for (const auto& k : units) p.seats |= 1u << k.seat;
+        p.steps = stepsPerThrow_ * throws_->From(p.station, p.previous, frog);
+    });
+    for (int seat = 0; seat < SEATS; ++seat) {
+        for (int i = 0; i < game.Config().unitsPerPlayer; ++i) {
+            const UnitWhere where = game.Unit(seat, i).where;
+            snap.home[static_cast<std::size_t>(seat)] += where == UnitWhere::Home ? 1 : 0;
+            snap.playing[static_cast<std::size_t>(seat)] =
+                snap.playing[static_cast<std::size_t>(seat)] || where != UnitWhere::Finished;
+        }
+    }
+    return snap;
 }
 
-double PositionValue::StepsLeft(const Game& game, Team team) const { return StepsLeft(game, team, game.Pieces()); }
+double PositionValue::StepsLeft(const Game& game, Team team) const { return StepsLeft(Take(game), team); }
 
-double PositionValue::StepsLeft(const Game& game, Team team, const std::vector<PieceView>& pieces) const {
+double PositionValue::StepsLeft(const Snapshot& snap, Team team) const {
     double steps = 0;
-    for (const auto& piece : pieces)
-        if (TeamOf(piece.units.front().seat) == team) steps += PieceSteps(piece);
+    for (int i = 0; i < snap.count; ++i)
+        if (snap.pieces[static_cast<std::size_t>(i)].team == team)
+            steps += snap.pieces[static_cast<std::size_t>(i)].steps;
     int playing = 0;  // seats of the team still on the turn order
     for (int seat = 0; seat < SEATS; ++seat) {
         if (TeamOf(seat) != team) continue;
-        bool plays = false;
-        for (int i = 0; i < game.Config().unitsPerPlayer; ++i) {
-            const UnitWhere where = game.Unit(seat, i).where;
-            if (where == UnitWhere::Home) steps += lap_;
-            plays = plays || where != UnitWhere::Finished;
-        }
-        playing += plays ? 1 : 0;
+        steps += lap_ * snap.home[static_cast<std::size_t>(seat)];
+        playing += snap.playing[static_cast<std::size_t>(seat)] ? 1 : 0;
     }
     // A team down to one seat on the turn order throws half as often: its steps take twice as long.
     return playing == 1 ? steps * weights_.lastSeatFactor : steps;
 }
 
-double PositionValue::ThreatOf(const Game& game, int seat, const std::vector<PieceView>& pieces) const {
+double PositionValue::ThreatOf(const Snapshot& snap, int seat) const {
     // What a catch on each station would cost the other team.
     std::array<double, EXIT_POSITION + 1> loss{};
-    for (const auto& p : pieces)
-        if (!SameTeam(p.units.front().seat, seat) && p.trail.Station() <= EXIT_POSITION)
-            loss[p.trail.Station()] = static_cast<double>(p.units.size()) * lap_ - PieceSteps(p) + weights_.throwSteps;
-    // What the seat can move: the pieces holding one of its units, and one unit from home.
-    std::array<const PieceView*, 16> movers{};
-    std::size_t count = 0;
-    for (const auto& p : pieces)
-        if (count < movers.size() &&
-            std::any_of(p.units.begin(), p.units.end(), [&](UnitKey k) { return k.seat == seat; }))
-            movers[count++] = &p;
-    bool fromHome = false;
-    for (int i = 0; i < game.Config().unitsPerPlayer && !fromHome; ++i)
-        fromHome = game.Unit(seat, i).where == UnitWhere::Home;
-    static const Trail home;
+    const Team team = TeamOf(seat);
+    for (int i = 0; i < snap.count; ++i) {
+        const auto& p = snap.pieces[static_cast<std::size_t>(i)];
+        if (p.team != team && p.station >= 0 && p.station <= EXIT_POSITION)
+            loss[static_cast<std::size_t>(p.station)] = p.units * lap_ - p.steps + weights_.throwSteps;
+    }
     double expected = 0;
     for (YutResult r : MOVING_RESULTS) {
         double best = 0;
-        auto consider = [&](const Trail& trail, bool frog) {
-            const auto stop = trail.Stop(*board_, r, frog);
-            if (stop && *stop >= 0 && *stop < EXIT_POSITION) best = std::max(best, loss[*stop]);
+        auto consider = [&](int station, int previous, bool frog) {
+            const int stop = throws_->StopAfter(station, previous, r, frog);
+            if (stop >= 0 && stop < EXIT_POSITION) best = std::max(best, loss[static_cast<std::size_t>(stop)]);
         };
-        for (std::size_t m = 0; m < count; ++m) consider(movers[m]->trail, movers[m]->frog);
-        if (fromHome) consider(home, false);
+        // What the seat can move: the pieces holding one of its units, and one unit from home.
+        for (int i = 0; i < snap.count; ++i) {
+            const auto& p = snap.pieces[static_cast<std::size_t>(i)];
+            if (p.seats & (1u << seat)) consider(p.station, p.previous, p.frog);
+        }
+        if (snap.home[static_cast<std::size_t>(seat)] > 0) consider(HOME, 0, false);
         expected += odds_[ResultSlot(r)] * best;
     }
     return expected;
@@ -79,8 +91,8 @@ double PositionValue::ThreatOf(const Game& game, int seat, const std::vector<Pie
 double PositionValue::Of(const Game& game, Team side, int rootTurn) const {
     if (game.IsOver()) return game.Winner() == side ? WIN : -WIN;
     const Team other = side == Team::Cow ? Team::Rat : Team::Cow;
-    const auto pieces = game.Pieces();
-    double value = StepsLeft(game, other, pieces) - StepsLeft(game, side, pieces);
+    const Snapshot snap = Take(game);
+    double value = StepsLeft(snap, other) - StepsLeft(snap, side);
     if (game.Phase() != GamePhase::Throw) return value;
     const int seat = game.SeatOnTurn();
     const double sign = TeamOf(seat) == side ? 1.0 : -1.0;
@@ -88,12 +100,12 @@ double PositionValue::Of(const Game& game, Team side, int rootTurn) const {
     for (YutResult r : game.Banked()) inHand += StepsOf(r);
     const bool freshTurn = game.TurnCount() != rootTurn && game.Banked().empty();
     inHand += weights_.throwSteps * (game.PendingThrows() - (freshTurn ? 1 : 0));
-    value += sign * (inHand + weights_.threat * ThreatOf(game, seat, pieces));
+    value += sign * (inHand + weights_.threat * ThreatOf(snap, seat));
     // The seats after it throw before this position comes round again: what they threaten counts
     // too, for less (the board will have changed by then).
     for (int k = 1; k < SEATS && weights_.laterThreat != 0; ++k) {
         const int later = (seat + k) % SEATS;
-        value += (TeamOf(later) == side ? 1.0 : -1.0) * weights_.laterThreat * ThreatOf(game, later, pieces);
+        value += (TeamOf(later) == side ? 1.0 : -1.0) * weights_.laterThreat * ThreatOf(snap, later);
     }
     return value;
 }

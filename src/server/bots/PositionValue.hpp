@@ -11,6 +11,8 @@
 #include "server/rules/Game.hpp"
 #include "server/rules/StickThrow.hpp"
 
+#include <array>
+
 namespace yut::server {
 
 struct ValueWeights {
@@ -38,10 +40,26 @@ public:
     const ResultOdds& Odds() const { return odds_; }
 
 private:
-    double StepsLeft(const Game& game, Team team, const std::vector<PieceView>& pieces) const;
-    double PieceSteps(const PieceView& piece) const;
+    // The board as the valuation needs it, gathered once per position.
+    struct Snapshot {
+        struct Piece {
+            int station = 0;
+            int previous = 0;
+            bool frog = false;
+            Team team = Team::Cow;
+            int units = 0;
+            unsigned seats = 0;  // bit per seat with a unit in it
+            double steps = 0;
+        };
+        std::array<Piece, 4 * SEATS> pieces;
+        int count = 0;
+        std::array<int, SEATS> home{};
+        std::array<bool, SEATS> playing{};  // the seat has a unit not finished
+    };
+    Snapshot Take(const Game& game) const;
+    double StepsLeft(const Snapshot& snapshot, Team team) const;
     // The expected best catch of the seat's next throw, in the steps it costs the caught team.
-    double ThreatOf(const Game& game, int seat, const std::vector<PieceView>& pieces) const;
+    double ThreatOf(const Snapshot& snapshot, int seat) const;
 
     const Board* board_;
     Weights weights_;

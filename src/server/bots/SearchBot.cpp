@@ -85,7 +85,9 @@ private:
             Game next = game;
             next.ScriptThrows({r});
             next.Throw(next.SeatOnTurn(), gauge_);
-            expected += p * Value(next, depth - 1);
+            // The rare results are valued where they land, so the budget goes to the likely ones.
+            const bool rare = p < limits_.rareResult;
+            expected += p * (rare ? value_.Of(next, side_, rootTurn_) : Value(next, depth - 1));
             if (stopped_) return 0;
         }
         return expected;
@@ -114,7 +116,8 @@ SearchBot::Limits SearchBot::LimitsFor(BotLevel level) {
             break;
         case BotLevel::Strong:
             limits.maxDepth = 2;
-            limits.nodeBudget = 2500;
+            limits.nodeBudget = 3500;
+            limits.rareResult = 0.05;  // nak, back-do and mo are valued where they land
             break;
     }
     return limits;

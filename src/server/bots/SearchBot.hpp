@@ -28,6 +28,7 @@ public:
         int maxDepth = 1;           // throws looked ahead past the moves in hand
         int64_t nodeBudget = 2000;  // positions visited per decision, over all depths
         std::chrono::microseconds timeBudget{20000};
+        double rareResult = 0;  // results less likely than this are not searched past
         PositionValue::Weights weights;
     };
     struct Decision {

@@ -21,7 +21,8 @@ ThrowsToFinish::ThrowsToFinish(const Board& board, const ResultOdds& odds) : boa
     size_ = largest + 1;
     // Where each result takes a piece standing on (previous, station); -1 when it finishes.
     const int states = size_ * size_;
-    auto build = [&](bool frog) {
+    auto build = [&](bool frog, std::vector<std::array<int16_t, 7>>& stops) {
+        stops.assign(static_cast<std::size_t>(states), {-1, -1, -1, -1, -1, -1, -1});
         std::vector<std::array<int, 7>> next(static_cast<std::size_t>(states));
         for (int previous = 0; previous < size_; ++previous) {
             for (int station = 0; station < size_; ++station) {
@@ -30,10 +31,13 @@ ThrowsToFinish::ThrowsToFinish(const Board& board, const ResultOdds& odds) : boa
                     const YutResult r = RESULTS[i];
                     int target = Index(previous, station);  // a result with no use leaves it where it is
                     const bool placed = station == HOME || board.IsStation(station);
+                    auto& stop = stops[static_cast<std::size_t>(Index(previous, station))][ResultSlot(r)];
                     if (placed && r == YutResult::BACK_DO && station != HOME && previous != 0) {
                         target = Index(0, previous);
+                        stop = static_cast<int16_t>(previous);
                     } else if (placed && StepsOf(r) > 0) {
                         const auto path = board.ForwardPath(station, previous, frog ? 1 : StepsOf(r));
+                        if (!path.empty()) stop = static_cast<int16_t>(path.back());
                         if (!path.empty() && path.back() == EXIT_POSITION) {
                             target = -1;
                         } else if (!path.empty()) {
@@ -63,8 +67,14 @@ ThrowsToFinish::ThrowsToFinish(const Board& board, const ResultOdds& odds) : boa
         }
         return throws;
     };
-    plain_ = build(false);
-    frog_ = build(true);
+    plain_ = build(false, plainStops_);
+    frog_ = build(true, frogStops_);
+}
+
+int ThrowsToFinish::StopAfter(int station, int previous, YutResult result, bool frog) const {
+    if (station < 0 || station >= size_) return -1;
+    if (previous < 0 || previous >= size_) previous = 0;
+    return (frog ? frogStops_ : plainStops_)[static_cast<std::size_t>(Index(previous, station))][ResultSlot(result)];
 }
 
 const ThrowsToFinish& ThrowsToFinish::For(const Board& board, const ResultOdds& odds) {

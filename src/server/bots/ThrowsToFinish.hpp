@@ -8,6 +8,8 @@
 #include "server/rules/Board.hpp"
 #include "server/rules/StickThrow.hpp"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace yut::server {
@@ -20,6 +22,9 @@ public:
 
     // From a station reached from `previous` (0: unknown), or from HOME.
     double From(int station, int previous, bool frog) const;
+    // Where a result takes such a piece: a station, EXIT_POSITION when it finishes, -1 when the
+    // result has no use there. `result` is one of BACK_DO..MO.
+    int StopAfter(int station, int previous, YutResult result, bool frog) const;
 
 private:
     int Index(int previous, int station) const { return previous * size_ + station; }
@@ -29,6 +34,8 @@ private:
     int size_ = 0;
     std::vector<double> plain_;
     std::vector<double> frog_;
+    std::vector<std::array<int16_t, 7>> plainStops_;  // by Index(), then ResultSlot()
+    std::vector<std::array<int16_t, 7>> frogStops_;
 };
 
 }  // namespace yut::server

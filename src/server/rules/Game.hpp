@@ -110,6 +110,11 @@ public:
 
     UnitView Unit(int seat, int index) const;
     std::vector<PieceView> Pieces() const;
+    // Calls f(units, trail, frog) for every piece, without copying them (for searches).
+    template <class F>
+    void VisitPieces(F&& f) const {
+        for (const auto& p : pieces_) f(p.units, p.trail, PieceIsFrog(p));
+    }
     std::vector<LineUp> LineUps() const;  // current unit records, seat order
     UnitInfo Info(UnitKey key) const;     // a unit's record; a carrier lists its passengers
     const GameConfig& Config() const { return config_; }
