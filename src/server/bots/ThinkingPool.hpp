@@ -29,6 +29,8 @@ public:
         });
     }
 
+    bool Stopping() const { return stopping_->load(); }
+
     void Stop() {
         stopping_->store(true);
         pool_.join();
