@@ -118,6 +118,8 @@ SearchBot::Limits SearchBot::LimitsFor(BotLevel level) {
             limits.maxDepth = 2;
             limits.nodeBudget = 3500;
             limits.rareResult = 0.05;  // nak, back-do and mo are valued where they land
+            // Its search throws for the seats after it; their threats need no estimate.
+            limits.weights.laterThreat = 0;
             break;
     }
     return limits;
