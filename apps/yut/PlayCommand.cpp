@@ -50,6 +50,7 @@ struct PlayOptions {
     double logFileMegabytes = LogFileMegabytes;
     bool verbose = false;
     DisplayOptions display;
+    std::string botLevel = "normal";  // how well the three bots play
 };
 
 // 32 random bytes as hex: signs this run's tokens and is never written anywhere.
@@ -134,6 +135,7 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
     }
     config.seed = options.seed;
     config.threads = 1;
+    config.botLevel = server::ParseBotLevel(options.botLevel).value_or(server::BotLevel::Normal);
 
     server::GameServer gameServer(config);
     try {
@@ -218,6 +220,10 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
         ->check(CLI::Range(0.05, 60.0));
     cmd->add_option("--max-seconds", options->maxSeconds, "Give up when the match has not ended after this long")
         ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cmd->add_option("--bot-level", options->botLevel,
+                    "How well the bots play: easy picks moves by a fixed preference, normal and strong look ahead")
+        ->check(CLI::IsMember({"easy", "normal", "strong"}))
         ->capture_default_str();
     AddLogFileOptions(*cmd, options->logFile, options->logFileMegabytes);
     cmd->add_flag("--verbose", options->verbose, "Show the module's traffic log and the server's log on the console");

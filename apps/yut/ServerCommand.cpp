@@ -50,7 +50,27 @@ struct ServerOptions {
     int maxRooms = 0;
     double drainSeconds = 900;
     double healthSeconds = 5;
+    // Bot strength.
+    std::string botLevel = "normal";
+    std::vector<std::string> botLevels;  // --simulate head to head: Cow's level, then Rat's
 };
+
+// ---- bot strength: --bot-level, and --bot-levels for a head-to-head simulation
+void AddBotLevelOptions(CLI::App& cmd, ServerOptions& options) {
+    const auto levels = CLI::IsMember({"easy", "normal", "strong"});
+    cmd.add_option("--bot-level", options.botLevel,
+                   "how well bots play: easy picks moves by a fixed preference, normal and strong look ahead")
+        ->check(levels)
+        ->capture_default_str();
+    cmd.add_option("--bot-levels", options.botLevels,
+                   "with --simulate: A,B seats team Cow with level A and team Rat with level B, swapping the teams "
+                   "every other match, and reports each level's win rate and decision times (--threads shares the "
+                   "matches out)")
+        ->delimiter(',')
+        ->expected(2)
+        ->check(levels);
+}
+// ---- end of bot strength
 
 server::ServerConfig::Duration Seconds(double seconds) {
     return server::ServerConfig::Duration(static_cast<int64_t>(std::llround(seconds * 1000.0)));
@@ -126,6 +146,7 @@ int RunServer(const ServerOptions& options) {
         std::cerr << "yut server: --admin-port must be 0 to 65535, not " << options.adminPort << "\n";
         return 2;
     }
+    config.botLevel = server::ParseBotLevel(options.botLevel).value_or(server::BotLevel::Normal);
     server::ServerLog::SetConsoleLevel(options.logLevel == "debug"     ? server::ServerLogLevel::Debug
                                        : options.logLevel == "warning" ? server::ServerLogLevel::Warning
                                                                        : server::ServerLogLevel::Info);
@@ -248,6 +269,7 @@ void AddServerCommand(CLI::App& root, int& exitCode) {
         ->capture_default_str();
     cmd->add_option("--simulate", options->simulate, "play N bot-only matches in-process and print statistics")
         ->check(CLI::PositiveNumber);
+    AddBotLevelOptions(*cmd, *options);
     cmd->callback(
         [options, &exitCode] { exitCode = options->simulate > 0 ? RunSimulation(*options) : RunServer(*options); });
 }
@@ -262,6 +284,11 @@ int RunSimulation(const ServerOptions& options) {
     server::SimulationOptions simulation;
     simulation.matches = static_cast<int>(options.simulate);
     simulation.seed = options.seed == 0 ? 1 : options.seed;
+    simulation.threads = options.threads;
+    const auto level = server::ParseBotLevel(options.botLevel).value_or(server::BotLevel::Normal);
+    simulation.levels = {level, level};
+    for (std::size_t i = 0; i < options.botLevels.size() && i < 2; ++i)
+        simulation.levels[i] = server::ParseBotLevel(options.botLevels[i]).value_or(level);
     std::cout << server::FormatSimulation(server::RunSimulation(simulation));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/admin/ServerMetrics.hpp"
+#include "server/bots/ThinkingPool.hpp"
 #include "server/net/Connection.hpp"
 #include "server/session/LinkFrames.hpp"
 #include "server/session/Lobby.hpp"
@@ -91,7 +92,8 @@ ServerConfig WithMetrics(ServerConfig config) {
 
 struct GameServer::Impl {
     explicit Impl(ServerConfig c)
-        : config(std::make_shared<const ServerConfig>(WithMetrics(std::move(c)))),
+        : thinking(std::make_unique<ThinkingPool>(c.botThreads > 0 ? c.botThreads : c.threads)),
+          config(WithThinkingPool(WithMetrics(std::move(c)), *thinking)),
           metrics(config->metrics),
           signer(config->secret),
           acceptor(acceptIo),
@@ -179,6 +181,13 @@ struct GameServer::Impl {
         connection->Start();
     }
 
+    static std::shared_ptr<const ServerConfig> WithThinkingPool(ServerConfig c, ThinkingPool& pool) {
+        c.thinkingPool = &pool;
+        return std::make_shared<const ServerConfig>(std::move(c));
+    }
+
+    // The bots' searches; stopped with the game threads, before the rooms go.
+    std::unique_ptr<ThinkingPool> thinking;
     std::shared_ptr<const ServerConfig> config;
     std::shared_ptr<ServerMetrics> metrics;
     std::shared_ptr<ServerStats> stats = std::make_shared<ServerStats>();
@@ -273,6 +282,7 @@ void GameServer::Stop() {
     impl_->io.stop();
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
+    impl_->thinking->Stop();
     // No thread runs the io_context now: close what is still open and drop every room.
     {
         std::lock_guard lock(impl_->connectionsMutex);

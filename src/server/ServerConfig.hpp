@@ -1,6 +1,8 @@
 #pragma once
 // Every setting of the game server, with the defaults `yut server` uses. Tests shrink the
 // durations; `yut play` embeds a server with an in-memory secret.
+#include "server/bots/BotLevel.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -10,6 +12,7 @@
 namespace yut::server {
 
 struct ServerMetrics;
+class ThinkingPool;
 
 enum class Pace {
     Normal,  // Phases wait for the clients' animations (a step takes 0.25 s).
@@ -58,6 +61,13 @@ struct ServerConfig {
     // Where the server counts what it does (admin/ServerMetrics.hpp); GameServer makes one when
     // none is given.
     std::shared_ptr<ServerMetrics> metrics;
+    // How well the bots play, in empty seats and for dropped players alike.
+    BotLevel botLevel = BotLevel::Normal;
+    // Threads the searching bots think on, apart from the game's threads (0: as many as `threads`).
+    int botThreads = 0;
+    // Where rooms hand their bots' searches: set by GameServer to its pool. Null: a bot searches
+    // on its room's strand.
+    ThinkingPool* thinkingPool = nullptr;
 };
 
 }  // namespace yut::server

@@ -1,10 +1,16 @@
 #pragma once
-// A seat played by the server: it throws with a gauge drawn near the centre and picks a move by
-// a fixed preference: finish, then catch, then carry, then the greatest progress (ties go to the
-// most advanced unit, then the lowest unit index). Deterministic for a seed.
+// A seat played by the server, at one of three levels (BotLevel).
 //
-//   Bot bot(seed);
+// Easy throws with a gauge drawn near the centre and picks a move by a fixed preference: finish,
+// then catch, then carry, then the greatest progress (ties go to the most advanced unit, then the
+// lowest unit index). Normal and strong throw at the gauge's centre, where a nak is least likely,
+// and choose their moves by looking ahead (SearchBot). Deterministic for a seed.
+//
+//   Bot bot(seed, {.level = BotLevel::Strong});
 //   ActionResult r = bot.Act(game);   // throws or moves for game.SeatOnTurn()
+#include "server/bots/BotLevel.hpp"
+#include "server/bots/MoveChoice.hpp"
+#include "server/bots/SearchBot.hpp"
 #include "server/rules/Game.hpp"
 
 #include <optional>
@@ -16,20 +22,25 @@ namespace yut::server {
 class Bot {
 public:
     struct Config {
-        int gaugeLow = 40;  // gauges drawn uniformly from [gaugeLow, gaugeHigh]
+        int gaugeLow = 40;  // easy: gauges drawn uniformly from [gaugeLow, gaugeHigh]
         int gaugeHigh = 60;
+        BotLevel level = BotLevel::Easy;
     };
-    struct Choice {
-        int unitIndex = 0;
-        int place = 0;
-    };
+    using Choice = MoveChoice;
 
     explicit Bot(uint64_t seed);
     Bot(uint64_t seed, Config config);
 
+    BotLevel Level() const { return config_.level; }
+    // Whether the level chooses its moves by a search (worth running off the room's thread).
+    bool Searches() const { return config_.level != BotLevel::Easy; }
+    const SearchBot& Searcher() const { return search_; }
+
     int ChooseGauge();
     // The move for the seat on turn of a game in its Move phase.
     std::optional<Choice> ChooseMove(const Game& game) const;
+    // The fixed preference of the easy level.
+    static std::optional<Choice> PreferredMove(const Game& game);
     // Plays the seat on turn's pending action (throw or move). Refused when the game is over
     // or not started.
     ActionResult Act(Game& game);
@@ -40,6 +51,7 @@ public:
 private:
     Config config_;
     Random random_;
+    SearchBot search_;
 };
 
 }  // namespace yut::server

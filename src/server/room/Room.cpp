@@ -6,6 +6,7 @@
 #include "server/ServerLog.hpp"
 #include "server/admin/ServerMetrics.hpp"
 #include "server/net/RequestCodes.hpp"
+#include "server/bots/ThinkingPool.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
 #include "server/room/RoomFrames.hpp"
@@ -41,7 +42,7 @@ Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, std
       id_(id),
       observer_(std::move(observer)),
       game_(MakeGameConfig(*config_), seed),
-      bot_(Random::Mix(seed, 1)),
+      bot_(Random::Mix(seed, 1), Bot::Config{.level = config_->botLevel}),
       pacer_(config_->pace),
       paceTimer_(strand_),
       phaseTimer_(strand_),
@@ -293,10 +294,32 @@ void Room::OnBotTurn(uint64_t generation) {
         ServerLog::Debug("room {} seat {}: a bot acts for the dropped user {}", id_, game_.SeatOnTurn(),
                          seat.player.userId);
     }
+    if (game_.Phase() == GamePhase::Move && bot_.Searches() && config_->thinkingPool) return Think(generation);
     auto result = bot_.Act(game_);
     if (!result.Accepted()) {
         ++stats_->refusedServerActions;
         ServerLog::Error("room {}: the bot's action was refused ({}); acting as on a time-out", id_, *result.rejection);
+        result = game_.Timeout();
+    }
+    Apply(std::move(result), "bot");
+}
+
+void Room::Think(uint64_t generation) {
+    const int seat = game_.SeatOnTurn();
+    config_->thinkingPool->Post([self = shared_from_this(), searcher = bot_.Searcher(), game = game_.Blind(),
+                                 generation, seat] {
+        auto choice = searcher.ChooseMove(game).choice;
+        if (!choice) choice = Bot::PreferredMove(game);
+        asio::post(self->strand_, [self, generation, seat, choice] { self->OnBotChoice(generation, seat, choice); });
+    });
+}
+
+void Room::OnBotChoice(uint64_t generation, int seat, std::optional<MoveChoice> choice) {
+    if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
+    if (game_.SeatOnTurn() != seat || !seats_[static_cast<std::size_t>(seat)].botPlays) return;
+    auto result = choice ? game_.Move(seat, choice->unitIndex, choice->place) : ActionResult::Reject("no legal move");
+    if (!result.Accepted()) {
+        ServerLog::Error("room {}: the bot's move was refused ({}); acting as on a time-out", id_, *result.rejection);
         result = game_.Timeout();
     }
     Apply(std::move(result), "bot");

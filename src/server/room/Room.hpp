@@ -12,7 +12,9 @@
 //                                                  resume window per dropped seat
 //
 // A bot thinks before it acts (botThinkTime) at normal pace, and at fast pace for a seat held for a
-// dropped player; otherwise it acts at once.
+// dropped player; otherwise it acts at once. A searching bot's move is worked out on the thinking
+// pool (config.thinkingPool) from a blind copy of the game and applied here when it comes back,
+// unless the phase has moved on meanwhile.
 //
 // Every message a human seat is sent is kept in that seat's log, numbered; a connection
 // remembers how far the client surely got, and a resumed seat gets the rest of the log again.
@@ -97,6 +99,9 @@ private:
     void ScheduleBot();
     void OnPhaseTimeout(uint64_t generation);
     void OnBotTurn(uint64_t generation);
+    // Hands the bot's move search to the thinking pool; its choice comes back to OnBotChoice.
+    void Think(uint64_t generation);
+    void OnBotChoice(uint64_t generation, int seat, std::optional<MoveChoice> choice);
     void SendToAll(const Frame& frame);
     void SendTo(int seat, const Frame& frame);
     void Deliver();

@@ -179,14 +179,21 @@ ActionResult Game::Setup(const Position& position) {
     return result;
 }
 
-void Game::ScriptThrows(std::vector<YutResult> results) { scripted_.assign(results.begin(), results.end()); }
+void Game::ScriptThrows(std::vector<YutResult> results) { scripted_.assign(results.rbegin(), results.rend()); }
+
+Game Game::Blind() const {
+    Game copy = *this;
+    copy.random_ = Random(0);
+    copy.scripted_.clear();
+    return copy;
+}
 
 // ---------------------------------------------------------------- turn flow
 
 YutResult Game::DrawThrow(int gauge) {
     if (!scripted_.empty()) {
-        const YutResult r = scripted_.front();
-        scripted_.pop_front();
+        const YutResult r = scripted_.back();
+        scripted_.pop_back();
         return r;
     }
     return ThrowSticks(random_, config_, gauge);

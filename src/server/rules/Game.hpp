@@ -110,6 +110,11 @@ public:
 
     UnitView Unit(int seat, int index) const;
     std::vector<PieceView> Pieces() const;
+    // Calls f(units, trail, frog) for every piece, without copying them (for searches).
+    template <class F>
+    void VisitPieces(F&& f) const {
+        for (const auto& p : pieces_) f(p.units, p.trail, PieceIsFrog(p));
+    }
     std::vector<LineUp> LineUps() const;  // current unit records, seat order
     UnitInfo Info(UnitKey key) const;     // a unit's record; a carrier lists its passengers
     const GameConfig& Config() const { return config_; }
@@ -118,6 +123,9 @@ public:
 
     // Tests and tools: the next throws give these results (in order) instead of the sticks.
     void ScriptThrows(std::vector<YutResult> results);
+    // The same position for looking ahead, without the throws to come: its generator is reseeded
+    // and nothing is scripted, so a search learns a throw only by scripting it.
+    Game Blind() const;
     // Tests and tools: puts a started game into `position`; returns the opening events of the
     // resumed turn (state 300, or state 301 with its options).
     ActionResult Setup(const Position& position);
@@ -165,7 +173,7 @@ private:
     const Board* board_;
     const JobTable* jobs_;
     Random random_;
-    std::deque<YutResult> scripted_;
+    std::vector<YutResult> scripted_;  // still to come, the next one last
 
     GamePhase phase_ = GamePhase::NotStarted;
     int turn_ = 0;

@@ -1,0 +1,72 @@
+#pragma once
+// What a position is worth to one team, in board steps: the steps the other team still needs to
+// bring every unit home less the steps this team needs. A piece's steps are the throws it still
+// needs on average (ThrowsToFinish: shortcuts ahead count, a frog's one step per result too), in
+// steps; a group counts them once (it moves as one), and a position where a seat
+// is about to throw adds what that throw may catch and the extra throws it has in hand.
+//
+//   PositionValue value(game.Config(), game.BoardLayout());
+//   double v = value.Of(game, Team::Cow, game.TurnCount());
+#include "server/bots/ThrowsToFinish.hpp"
+#include "server/rules/Game.hpp"
+#include "server/rules/StickThrow.hpp"
+
+#include <array>
+
+namespace yut::server {
+
+struct ValueWeights {
+    double frogFactor = 2.4;      // steps a frog's step costs (a result moves it one station)
+    double throwSteps = 4.0;      // what a throw in hand is worth (yut and mo throw again), and a catch's extra throw
+    double threat = 1.0;          // share of the next throw's best catch counted
+    double laterThreat = 0.3;     // the same for the three seats after it
+    double lastSeatFactor = 2.0;  // a team whose other seat has finished moves at half the rate
+};
+
+class PositionValue {
+public:
+    using Weights = ValueWeights;
+    static constexpr double WIN = 1000;
+
+    PositionValue(const GameConfig& config, const Board& board, Weights weights = {});
+
+    // The worth to `side` of a position; `rootTurn` is the TurnCount() of the turn being decided,
+    // so that a fresh turn's throw is not counted as an extra one.
+    double Of(const Game& game, Team side, int rootTurn) const;
+
+    // Steps the team still needs to finish every unit, counted double when one seat plays alone.
+    double StepsLeft(const Game& game, Team team) const;
+    // The odds of a throw at the gauge's centre, by ResultSlot.
+    const ResultOdds& Odds() const { return odds_; }
+
+private:
+    // The board as the valuation needs it, gathered once per position.
+    struct Snapshot {
+        struct Piece {
+            int station = 0;
+            int previous = 0;
+            bool frog = false;
+            Team team = Team::Cow;
+            int units = 0;
+            unsigned seats = 0;  // bit per seat with a unit in it
+            double steps = 0;
+        };
+        std::array<Piece, 4 * SEATS> pieces;
+        int count = 0;
+        std::array<int, SEATS> home{};
+        std::array<bool, SEATS> playing{};  // the seat has a unit not finished
+    };
+    Snapshot Take(const Game& game) const;
+    double StepsLeft(const Snapshot& snapshot, Team team) const;
+    // The expected best catch of the seat's next throw, in the steps it costs the caught team.
+    double ThreatOf(const Snapshot& snapshot, int seat) const;
+
+    const Board* board_;
+    Weights weights_;
+    ResultOdds odds_;
+    const ThrowsToFinish* throws_;
+    double stepsPerThrow_;  // the table's throws in steps, so that a piece at home counts a lap
+    int lap_;
+};
+
+}  // namespace yut::server
