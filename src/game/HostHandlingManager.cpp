@@ -8,7 +8,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/SessionText.hpp"
-#include "game/SoundManager.hpp"
+#include "match/SoundManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/SocketManager.hpp"
 
