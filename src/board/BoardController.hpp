@@ -5,7 +5,7 @@
 // The journal holds the board events of the match in message order (MatchState). The board
 // plays them one after the other: a move's steps hop 0.25 s apart, a teleport, a carry, a catch
 // or a frog curse plays at once, each after everything before it. A piece is made from
-// `playerTemplate` at `spawnPosition`, under `spawnParent`, when its unit's first move or
+// BoardObjects' `playerTemplate` at `spawnPosition`, under `spawnParent`, when its unit's first move or
 // teleport is played. When the journal is more than a few events ahead of the pieces (a whole
 // log at once, a long pause) the board plays the backlog without animation, so the pieces snap
 // to the state and then go on animating what comes. A new match clears the board at once: every
@@ -27,7 +27,6 @@
 
 namespace engine {
 class Object;
-class SceneTemplate;
 }  // namespace engine
 
 namespace yut {
@@ -42,8 +41,6 @@ public:
     engine::Object* spawnParent = nullptr;
     Place* spawnPosition = nullptr;
     std::vector<Place*> places;
-    // The template new pieces are made from (BoardObjects' when not set here).
-    std::shared_ptr<const engine::SceneTemplate> playerTemplate;
 
     // Journal events the board may lag behind by and still animate; a longer backlog snaps.
     static constexpr std::size_t kAnimatedBacklog = 3;

@@ -8,7 +8,6 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
-#include "engine/scene/SceneTemplate.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "match/MatchState.hpp"
 #include "network/wire/Codes.hpp"
@@ -63,7 +62,6 @@ engine::Routine BoardController::PlayMove(BoardEvent event, bool snap) {
     CharacterPlayer* made = PieceOrNew(event.unit.playerIndex, event.unit.index, kMoveUnit);
     if (!made || event.path.empty()) co_return;
     engine::Ref<CharacterPlayer> piece(made);
-    piece->SetFrog(HasFrogCode(event.unit), event.unit.jobCode, true);
     if (snap) {
         piece->stepsAhead = 0;
         piece->Snap(event.path.back());
@@ -157,18 +155,16 @@ CharacterPlayer* BoardController::PieceOrNew(int32_t playerIndex, int32_t index,
     BoardObjects& objects = engine::Service<BoardObjects>();
     const std::string key = UnitKey(playerIndex, index);
     if (CharacterPlayer* piece = objects.Piece(key)) return piece;
-    const auto& pieceTemplate = playerTemplate ? playerTemplate : objects.playerTemplate;
-    if (pieceTemplate == nullptr || spawnPosition == nullptr) {
+    if (!objects.playerTemplate || spawnPosition == nullptr) {
         engine::Log::Error("Board: code {}: the piece of unit {} cannot be made: the scene gives no {}", code, key,
-                           pieceTemplate == nullptr ? "piece template" : "spawn place");
+                           !objects.playerTemplate ? "piece template" : "spawn place");
         return nullptr;
     }
-    engine::Object& copy =
-        engine::Instantiate(*pieceTemplate, spawnPosition->transform().position(), glm::quat(1, 0, 0, 0), spawnParent);
+    engine::Object& copy = engine::Instantiate(objects.playerTemplate, spawnPosition->transform().position(),
+                                               glm::quat(1, 0, 0, 0), spawnParent);
     auto* piece = copy.GetComponent<CharacterPlayer>();
     if (piece == nullptr) {
-        engine::Log::Error("Board: code {}: the piece template {} carries no CharacterPlayer (unit {})", code,
-                           pieceTemplate->file(), key);
+        engine::Log::Error("Board: code {}: the piece template carries no CharacterPlayer (unit {})", code, key);
         engine::Destroy(copy);
         return nullptr;
     }

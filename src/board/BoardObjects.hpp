@@ -5,16 +5,15 @@
 // and template when the scene starts; the board makes and removes the pieces as it plays the
 // match state's journal. A piece is listed while its unit is on the board: a caught piece or one
 // that leaves is taken out at once, while it still plays its end.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/collections/OrderedMap.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Template.hpp"
 
 namespace engine {
 class Object;
-class SceneTemplate;
 }  // namespace engine
 
 namespace yut {
@@ -30,7 +29,7 @@ struct BoardObjects {
     PlayerMap players;
     PlaceMap placeMap;
     std::vector<engine::Ref<engine::Object>> unitUIs;
-    std::shared_ptr<const engine::SceneTemplate> playerTemplate;
+    engine::Template playerTemplate;
 
     CharacterPlayer* Piece(const std::string& key) const {
         const auto* found = players.Find(key);

@@ -14,6 +14,19 @@ void JobArt::SetCatalogue(std::vector<JobArtPaths> jobs) {
     banners_.clear();
 }
 
+void JobArt::Provide(int jobCode, std::shared_ptr<const engine::SkeletonData> skeleton,
+                     std::vector<engine::SpritePtr> thumbnails, JobBannerArt banner) {
+    if (jobCode < 0) return;
+    if (static_cast<std::size_t>(jobCode) >= jobs_.size()) jobs_.resize(static_cast<std::size_t>(jobCode) + 1);
+    JobArtPaths& job = jobs_[static_cast<std::size_t>(jobCode)];
+    job.name = banner.name;
+    // A key no asset path takes, so the skeleton is found in the cache and never read.
+    job.skeletonData = "(provided " + std::to_string(jobCode) + ")";
+    skeletons_[job.skeletonData] = std::move(skeleton);
+    thumbnails_[jobCode] = std::move(thumbnails);
+    banners_[jobCode] = std::move(banner);
+}
+
 const JobArtPaths* JobArt::Find(int jobCode) const {
     if (jobCode < 0 || static_cast<std::size_t>(jobCode) >= jobs_.size()) return nullptr;
     return &jobs_[static_cast<std::size_t>(jobCode)];

@@ -40,6 +40,10 @@ public:
     // The catalogue by job code; the pictures read so far are dropped.
     void SetCatalogue(std::vector<JobArtPaths> jobs);
 
+    // Tests and tools: a job's pictures given as they are, in place of reading its paths.
+    void Provide(int jobCode, std::shared_ptr<const engine::SkeletonData> skeleton,
+                 std::vector<engine::SpritePtr> thumbnails, JobBannerArt banner);
+
     // nullptr for a code outside the catalogue (or a skeleton that cannot be read, logged).
     std::shared_ptr<const engine::SkeletonData> JobSkeletonData(int jobCode);
     const std::vector<engine::SpritePtr>* JobThumbnails(int jobCode);

@@ -55,7 +55,6 @@ void NewYearGameStatusManager::Awake() {
     boardObjects.players.clear();
     boardObjects.placeMap.clear();
     boardObjects.unitUIs = unitUIs;
-    boardObjects.playerTemplate = playerTemplate;
     std::vector<JobArtPaths> jobs;
     if (const auto* data = DataManager::Instance(); data && data->jobDataSet) {
         for (const JobData& job : data->jobDataSet->datas) {
@@ -68,7 +67,11 @@ void NewYearGameStatusManager::Awake() {
 
 void NewYearGameStatusManager::Start() {
     boardObjects.unitUIs = unitUIs;
-    boardObjects.playerTemplate = playerTemplate;
+    if (playerTemplate) {
+        boardObjects.playerTemplate = playerTemplate->AsTemplate();
+    } else {
+        engine::Log::Error("NewYearGameStatusManager: the scene gives no piece template; no piece can be made");
+    }
     Register();
     FillPlaceMap();
 }
