@@ -56,6 +56,9 @@ public:
     std::size_t Played() const { return played_; }
     // Whether the pieces have played the whole journal.
     bool CaughtUp() const;
+    // Plays the rest of the journal at once, without animation: the pieces stand where the state
+    // has them (the game end, after which the pieces are no longer the game's).
+    void CatchUpNow();
 
 private:
     void StartPlaying();
@@ -68,6 +71,8 @@ private:
 
     std::size_t played_ = 0;
     bool playing_ = false;
+    // The move being animated, whose piece a catch-up puts on its last place.
+    BoardEvent* moving_ = nullptr;
 };
 
 }  // namespace yut

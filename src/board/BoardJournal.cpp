@@ -33,9 +33,28 @@ bool BoardController::CaughtUp() const {
     return !playing_ && played_ == engine::Service<MatchState>().journal().size();
 }
 
+void BoardController::CatchUpNow() {
+    if (playing_ && moving_ && !moving_->path.empty()) {
+        if (CharacterPlayer* piece = engine::Service<BoardObjects>().Piece(UnitKey(moving_->unit))) {
+            piece->stepsAhead = 0;
+            piece->Snap(moving_->path.back());
+        }
+    }
+    StopAllCoroutines();
+    playing_ = false;
+    moving_ = nullptr;
+    const auto& journal = engine::Service<MatchState>().journal();
+    while (played_ < journal.size()) {
+        const BoardEvent event = journal[played_++];
+        PlayEvent(event, true);
+    }
+    StartPlaying();
+}
+
 void BoardController::StartPlaying() {
     StopAllCoroutines();
     playing_ = false;
+    moving_ = nullptr;
     StartCoroutine(PlayJournal());
 }
 
@@ -50,7 +69,9 @@ engine::Routine BoardController::PlayJournal() {
         const bool snap = journal.size() - played_ > kAnimatedBacklog;
         if (event.kind == BoardEvent::Kind::Move && !snap) {
             playing_ = true;
-            co_await PlayMove(std::move(event), false);
+            moving_ = &event;
+            co_await PlayMove(event, false);
+            moving_ = nullptr;
             playing_ = false;
         } else {
             PlayEvent(event, snap);

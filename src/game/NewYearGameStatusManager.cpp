@@ -15,6 +15,7 @@
 #include "network/SessionManager.hpp"
 #include "network/wire/Codes.hpp"
 #include "ui/ProfileInfo.hpp"
+#include "ui/ProfilePanels.hpp"
 
 namespace yut {
 
@@ -52,6 +53,7 @@ void Skip(int code, fmt::format_string<Args...> why, Args&&... args) {
 // A new game scene is a new match: the state of the one before (a scene loaded again) is gone.
 void NewYearGameStatusManager::Awake() {
     state.Reset();
+    engine::Service<ProfilePanels>().slots = profilePanels;
     boardObjects.players.clear();
     boardObjects.placeMap.clear();
     boardObjects.unitUIs = unitUIs;
@@ -155,6 +157,8 @@ void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<Unit
 // The pieces stay on screen under the result screen; they are simply no longer the game's.
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<EventEndList> data) {
     if (code != kGameEnd || data == nullptr) return;
+    // The pieces first take the places the state has for them.
+    if (auto* board = boardController.get()) board->CatchUpNow();
     players.clear();
     state.End(std::move(data));
 }

@@ -37,7 +37,6 @@
 #include "network/IDataObserver.hpp"
 #include "network/wire/CommonRecords.hpp"
 #include "network/wire/GameRecords.hpp"
-#include "ui/IGameStatus.hpp"
 
 namespace engine {
 class Object;
@@ -52,7 +51,6 @@ class BoardController;  // the board: spawn point and parent of new pieces
 
 class NewYearGameStatusManager
     : public Kestrane::Common::SingletonComponent<NewYearGameStatusManager>,
-      public IGameStatus,
       public Kestrane::Network::IDataObserver<std::vector<NewYear2020MoveInfoData>>,
       public Kestrane::Network::IDataObserver<NewYear2020MoveData>,
       public Kestrane::Network::IDataObserver<EventStateData>,
@@ -111,19 +109,8 @@ public:
 
     // The member of the room whose userId is the linked session's user id (the first one in list
     // order); none without a room, a session or a match.
-    const UserRoomMemberData* MyMemberData() const override;
+    const UserRoomMemberData* MyMemberData() const;
     bool IsMyTurn() const;
-
-    // What the screens read (IGameStatus).
-    engine::ReactiveProperty<std::shared_ptr<GameStartList>>& GameStartDatas() override {
-        return newYear2020GameStartDatas;
-    }
-    engine::ReactiveProperty<std::optional<int>>& StartPlayer() override { return startPlayer; }
-    engine::ReactiveProperty<std::shared_ptr<EventEndList>>& EventEndDatas() override { return eventEndDatas; }
-    std::shared_ptr<UserRoomDetailData> RoomDetailData() const override { return roomDetailData; }
-    ProfileInfo* ProfilePanel(int slot) const override {
-        return slot >= 0 && slot < kSeats ? profilePanels[static_cast<std::size_t>(slot)].get() : nullptr;
-    }
 
     // The screen slot of a seat when the user sits at myIndex: (gameIndex - myIndex + 2) mod 4.
     static int PanelSlot(int gameIndex, int myIndex);
