@@ -44,6 +44,7 @@ struct ServerUnit {
 struct MatchLog {
     std::vector<std::vector<uint8_t>> frames;  // the seat's frames, in order
     std::map<std::string, ServerUnit> board;   // every unit on the board, by unit key
+    std::set<std::string> home;                // the units neither on the board nor finished
 };
 
 struct EventCounts {
@@ -87,6 +88,11 @@ MatchLog PlayMatch(uint64_t seed, int64_t roomId, int seat, EventCounts& counts)
             const std::string key = UnitKey(unit.seat, unit.index);
             log.board[key] = {piece.trail.Station(), key == carrier ? "" : carrier,
                               game.Unit(unit.seat, unit.index).frog};
+        }
+    }
+    for (int seat = 0; seat < srv::SEATS; ++seat) {
+        for (int index = 0; index < game.Config().unitsPerPlayer; ++index) {
+            if (game.Unit(seat, index).where == srv::UnitWhere::Home) log.home.insert(UnitKey(seat, index));
         }
     }
     return log;
@@ -239,14 +245,22 @@ TEST_P(BoardConvergenceTest, CutAndResumedWithTheRest) {
 // The server gave up on the match in progress and seats the user in another room: nothing of
 // the old match stays on the board.
 TEST_P(BoardConvergenceTest, ANewMatchInAnotherRoom) {
+    EventCounts oldCounts;
     EventCounts counts;
-    const MatchLog old = PlayMatch(GetParam() + 1000, 11, 0, counts);
+    const MatchLog old = PlayMatch(GetParam() + 1000, 11, 0, oldCounts);
     const MatchLog next = PlayMatch(GetParam(), 12, 2, counts);
     const std::size_t cut = CutPoint(GetParam(), old.frames.size());
     Paced(old.frames, 0, cut);
     Paced(next.frames, 0, next.frames.size());
     Settle();
     ExpectBoard(next.board, "new match after frame " + std::to_string(cut) + " of the old one");
+    EXPECT_EQ(status()->catchList.size(), static_cast<std::size_t>(counts.catches)) << "the new match's catches only";
+    EXPECT_EQ(status()->roomDetailData->roodId, 12);
+    // The user (seat 2) has a button for every unit at home, whatever the old match did with it.
+    for (int index = 0; index < static_cast<int>(status()->unitUIs.size()); ++index) {
+        if (!next.home.count(UnitKey(2, index))) continue;
+        EXPECT_TRUE(status()->unitUIs[static_cast<std::size_t>(index)]->activeSelf()) << "button of unit " << index;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BoardConvergenceTest, ::testing::Values(1, 2, 3, 4, 5, 6));
