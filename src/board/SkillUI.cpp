@@ -12,6 +12,7 @@
 #include "engine/locale/LocalizedText.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Image.hpp"
+#include "match/MatchState.hpp"
 #include "match/SoundManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/wire/Codes.hpp"
@@ -54,6 +55,14 @@ void SkillUI::Start() {
     Kestrane::Network::Observe(
         Kestrane::Network::DataNotificationManager<std::vector<Kestrane::Network::Int64ResponseData>>::GetInstance(),
         QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL, this)
+        .AddTo(*this);
+    // A new match shows none of the old one's banners.
+    engine::Service<MatchState>()
+        .match.Skip(1)
+        .Subscribe([this](int) {
+            skillData.clear();
+            if (animator) animator->Rebind();
+        })
         .AddTo(*this);
 }
 

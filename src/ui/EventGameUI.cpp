@@ -72,6 +72,13 @@ void EventGameUI::Start() {
         .Subscribe([this](const std::pair<GameStartPtr, std::optional<int>>& pair) { CountdownStart(*pair.second); })
         .AddTo(*this);
 
+    // A new match shows none of the old one's results.
+    state.match.Skip(1)
+        .Subscribe([result = gameResult](int) {
+            if (result) result->gameObject().SetActive(false);
+        })
+        .AddTo(*this);
+
     state.eventEndDatas.DistinctUntilChanged()
         .Where([](const EventEndPtr& results) { return results != nullptr; })
         .Subscribe([result = gameResult](const EventEndPtr& results) {
