@@ -37,6 +37,7 @@ void BoardController::CatchUpNow() {
     if (playing_ && moving_ && !moving_->path.empty()) {
         if (CharacterPlayer* piece = engine::Service<BoardObjects>().Piece(UnitKey(moving_->unit))) {
             piece->stepsAhead = 0;
+            piece->isMoving = false;
             piece->Snap(moving_->path.back());
         }
     }
@@ -88,19 +89,21 @@ engine::Routine BoardController::PlayMove(BoardEvent event, bool snap) {
         piece->Snap(event.path.back());
         co_return;
     }
+    piece->isMoving = true;
     for (std::size_t i = 0; i < event.path.size(); ++i) {
         piece->stepsAhead = static_cast<int32_t>(event.path.size() - 1 - i);
         piece->Move(event.path[i]);
-        if (event.path[i] == EXIT_POSITION) co_return;
+        if (event.path[i] == EXIT_POSITION) break;
         co_await engine::WaitForSeconds{kStepWait};
         if (!piece) co_return;
         // Far behind now: the rest of this move goes at once.
         if (engine::Service<MatchState>().journal().size() - played_ > kAnimatedBacklog) {
             piece->stepsAhead = 0;
             piece->Snap(event.path.back());
-            co_return;
+            break;
         }
     }
+    if (piece) piece->isMoving = false;
 }
 
 void BoardController::PlayEvent(const BoardEvent& event, bool snap) {

@@ -25,7 +25,6 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Routine.hpp"
 #include "match/MatchState.hpp"
 #include "network/IDataObserver.hpp"
 #include "network/wire/CommonRecords.hpp"
@@ -69,7 +68,10 @@ public:
     float opacity = 0;
     float direction = 0.5f;
     bool isFrog = false;
+    // Set by a teleport until a game state other than 303. The server decides catches: the mark
+    // does not keep the piece from dying.
     bool isTeleporting = false;
+    // The board is playing a move's steps with this piece.
     bool isMoving = false;
     bool overlayOn = false;
     bool grouped = false;

@@ -1,4 +1,4 @@
-// The piece's movement: the step loop and its queues, one step with its hop, teleports, pieces of
+// The piece's movement as the board plays it: one step with its hop (or a snap), teleports, pieces of
 // two players side by side on one place, and leaving the board.
 #include <cmath>
 
