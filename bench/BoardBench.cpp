@@ -30,7 +30,7 @@
 #include "engine/render/Camera.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "support/AllocationCounter.hpp"
-#include "support/FakeGameStatus.hpp"
+#include "support/BoardMatch.hpp"
 
 namespace {
 
@@ -54,7 +54,7 @@ void Notify(int code, std::shared_ptr<T> payload) {
 struct Board {
     engine::Runtime runtime;
     yut::BoardController* board = nullptr;
-    support::FakeGameStatus* status = nullptr;
+    support::BoardMatch* status = nullptr;
 
     Board() {
         engine::Object& camera = runtime.CreateObject("Main Camera");
@@ -64,9 +64,8 @@ struct Board {
         board = yut::BoardLayout::BuildShipped(runtime.CreateObject("Board"));
         engine::Object& statusObject = runtime.CreateObject("GameStatus");
         runtime.RunBuilder([&] {
-            status = statusObject.AddComponent<support::FakeGameStatus>();
+            status = statusObject.AddComponent<support::BoardMatch>();
             status->board = board;
-            status->recordSounds = false;
             for (int i = 0; i < 3; ++i) status->buttons.push_back(&runtime.CreateObject("Unit", &statusObject));
         });
         status->SeatUser(kSeat);
@@ -146,21 +145,23 @@ struct FullBoard : Board {
         }
         return 0;
     }
-    void Select() { status->selectedUnit().SetValue(2); }
+    void Select() { status->state().selectedUnit.SetValue(2); }
 
-    // A new leg for each piece whose last step has begun, then the frame.
+    // A new leg for every piece once the board has played the last ones, then the frame.
     void Frame() {
-        for (Walker& w : walkers) {
-            CharacterPlayer* piece = Find(w);
-            if (!piece->moveQueue.empty()) continue;
-            const auto& leg = w.legs[IndexOf(piece->position)];
-            if (throughHubs) {
-                Notify(kMove, leg);
-            } else {
-                piece->OnMessageReceieved(kMove, leg);
+        if (board->CaughtUp()) {
+            for (Walker& w : walkers) {
+                CharacterPlayer* piece = Find(w);
+                const auto& leg = w.legs[IndexOf(piece->position)];
+                if (throughHubs) {
+                    Notify(kMove, leg);
+                } else {
+                    std::string why;
+                    status->state().ApplyMove(*leg, why);
+                }
             }
         }
-        if (throughHubs && !status->selectedUnit().Value()) Select();
+        if (throughHubs && !status->state().selectedUnit.Value()) Select();
         Step();
     }
 };
@@ -184,7 +185,7 @@ void RunFullBoard(benchmark::State& state, bool hubs) {
     FullBoard board(hubs);
     for (auto _ : state) board.Frame();
     state.counters["allocs/frame"] = AllocationsPerFrame([&] { board.Frame(); });
-    state.counters["pieces"] = static_cast<double>(board.status->players().size());
+    state.counters["pieces"] = static_cast<double>(board.status->objects().players.size());
     int lit = 0;
     for (yut::Place* place : board.board->places) lit += place->selectable() ? 1 : 0;
     state.counters["lit places"] = lit;

@@ -43,11 +43,11 @@
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/NewYearGameStatusManager.hpp"
-#include "game/SoundManager.hpp"
 #include "game/Yut.hpp"
 #include "game/YutFaces.hpp"
 #include "game/YutTable.hpp"
 #include "game/YutThrowController.hpp"
+#include "match/SoundManager.hpp"
 #include "network/SessionManager.hpp"
 #include "support/AllocationCounter.hpp"
 

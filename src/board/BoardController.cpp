@@ -2,34 +2,30 @@
 
 #include <algorithm>
 
-#include "board/BoardStatus.hpp"
 #include "board/Place.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
+#include "match/MatchState.hpp"
 
 namespace yut {
 
 void BoardController::Start() {
     places = gameObject().GetComponentsInChildren<Place>();
-    IBoardStatus* status = GameStatus();
-    if (!status) {
-        engine::Log::Error("BoardController: no game status to follow the selection of; the board stays unlit");
-        UpdatePreviewPosition(std::nullopt);
-        return;
-    }
-    status->selectedUnit()
-        .Subscribe([this](const std::optional<int>& unit) { UpdatePreviewPosition(unit); })
-        .AddTo(*this);
+    MatchState& state = engine::Service<MatchState>();
+    state.selectedUnit.Subscribe([this](const std::optional<int>& unit) { UpdatePreviewPosition(unit); }).AddTo(*this);
+    // A new match: the old one's pieces go, whatever they were playing.
+    state.match.Skip(1).Subscribe([this](int) { ClearBoard(); }).AddTo(*this);
+    StartPlaying();
 }
 
 void BoardController::UpdatePreviewPosition(std::optional<int> unit) {
     for (Place* place : places) place->SetSelectable(false);
     if (!unit) return;
-    IBoardStatus* status = GameStatus();
-    if (!status) return;
-    const MoveInfoList& moves = status->availablePath();
+    const MatchState& state = engine::Service<MatchState>();
+    const auto& moves = state.availablePath;
     if (!moves) return;
-    const UserRoomMemberData* me = status->MyMemberData();
+    const UserRoomMemberData* me = state.MyMemberData();
     if (!me) return;
     const auto entry = std::find_if(moves->begin(), moves->end(), [&](const NewYear2020MoveInfoData& move) {
         return move.unitIndex == *unit && move.playerIndex == me->gameIndex;

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/BoardStatus.hpp"
+#include "board/BoardObjects.hpp"
+#include "board/JobArt.hpp"
 #include "board/Place.hpp"
 #include "board/TapPick.hpp"
 #include "engine/anim/AnimationState.hpp"
@@ -21,6 +22,8 @@
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "match/MatchState.hpp"
+#include "match/SoundManager.hpp"
 #include "network/DataNotificationManager.hpp"
 
 namespace yut {
@@ -31,9 +34,7 @@ using Kestrane::Network::DataNotificationManager;
 using Kestrane::Network::Observe;
 using Kestrane::Network::QuillmoorResponseCode;
 
-constexpr int kUpdateUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT);
 constexpr int kGameState = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE);
-bool HasFrogCode(const NewYear2020UnitData& unit) { return HasFrogSkill(unit.skills); }
 
 // The skins of a seat; null for a seat that keeps the skeleton's own skin.
 const char* JobSkin(int32_t seat) {
@@ -54,31 +55,18 @@ void CharacterPlayer::Awake() {
     if (const engine::Transform* parent = transform().parent()) boardUnit_ = std::abs(parent->lossyScale().y);
     if (boardUnit_ <= 0.0f) boardUnit_ = 1.0f;
     groupedPlayers.clear();
-    Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(),
-            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT, this)
-        .AddTo(*this);
-    Observe(DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance(),
-            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT, this)
-        .AddTo(*this);
-    Observe(DataNotificationManager<Int64List>::GetInstance(),
-            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT, this)
-        .AddTo(*this);
-    Observe(DataNotificationManager<NewYear2020UnitData>::GetInstance(),
-            QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT, this)
-        .AddTo(*this);
     Observe(DataNotificationManager<EventStateData>::GetInstance(),
             QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE, this)
         .AddTo(*this);
 }
 
 void CharacterPlayer::Init(int32_t player, int32_t unit) {
-    IBoardStatus* status = GameStatus();
     if (Place* start = FindPlace(START_POSITION, 0)) transform().SetPosition(start->transform().position());
     unitIndex = unit;
     playerIndex = player;
     gameObject().name = "Character_" + std::to_string(playerIndex) + "_" + std::to_string(unitIndex);
 
-    const GameStartList lineUps = status ? status->newYear2020GameStartDatas().Value() : nullptr;
+    const auto lineUps = engine::Service<MatchState>().newYear2020GameStartDatas.Value();
     if (!lineUps || playerIndex < 0 || static_cast<std::size_t>(playerIndex) >= lineUps->size() || unitIndex < 0 ||
         static_cast<std::size_t>(unitIndex) >= (*lineUps)[static_cast<std::size_t>(playerIndex)].units.size()) {
         engine::Log::Error("{}: the line-ups hold no unit {} of player {}; the piece has no look", gameObject().name,
@@ -87,7 +75,7 @@ void CharacterPlayer::Init(int32_t player, int32_t unit) {
     }
     const NewYear2020UnitData& record =
         (*lineUps)[static_cast<std::size_t>(playerIndex)].units[static_cast<std::size_t>(unitIndex)];
-    if (HasFrogCode(record)) isFrog = true;
+    if (HasFrogSkill(record.skills)) isFrog = true;
     SetSkeletonAsset(record.jobCode, playerIndex);
 }
 
@@ -96,7 +84,6 @@ void CharacterPlayer::Spawn(const NewYear2020MoveData& moveData) {
     if (const auto me = MyGameIndex(); me && (playerIndex == *me - 2 || playerIndex == *me || playerIndex == *me + 2)) {
         gameObject().layer = kLocalTeamLayer;
     }
-    OnMove(moveData);
 }
 
 void CharacterPlayer::Spawn(int32_t player, int32_t unit, int32_t destination) {
@@ -107,17 +94,17 @@ void CharacterPlayer::Spawn(int32_t player, int32_t unit, int32_t destination) {
 // ---- look ----------------------------------------------------------------------------------------
 
 void CharacterPlayer::SetSkeletonAsset(int jobCode, int32_t seat) {
-    IBoardStatus* status = GameStatus();
-    if (!status || !skeletonAnimation) return;
+    if (!skeletonAnimation) return;
+    JobArt& art = engine::Service<JobArt>();
     // The code must name a job of the catalogue even for a frog, whose look is entry 4's.
-    auto data = status->JobSkeletonData(jobCode);
+    auto data = art.JobSkeletonData(jobCode);
     if (!data) {
         engine::Log::Error("{}: job code {} is outside the job catalogue; the piece keeps its look", gameObject().name,
                            jobCode);
         return;
     }
     if (isFrog) {
-        data = status->JobSkeletonData(FROG_JOB_CODE);
+        data = art.JobSkeletonData(FROG_JOB_CODE);
         if (!data) {
             engine::Log::Error("{}: the job catalogue has no frog (entry {}); the piece keeps its look",
                                gameObject().name, FROG_JOB_CODE);
@@ -211,36 +198,25 @@ void CharacterPlayer::Update() {
 
 // ---- messages ------------------------------------------------------------------------------------
 
-void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) {
-    if (code != kUpdateUnit || !data) return;
-    if (data->playerIndex != playerIndex || data->index != unitIndex || !HasFrogCode(*data)) return;
-    IBoardStatus* status = GameStatus();
-    if (status) {
-        const GameStartList& lineUps = status->newYear2020GameStartDatas().Value();
-        if (lineUps && static_cast<std::size_t>(playerIndex) < lineUps->size() &&
-            static_cast<std::size_t>(unitIndex) < (*lineUps)[static_cast<std::size_t>(playerIndex)].units.size()) {
-            (*lineUps)[static_cast<std::size_t>(playerIndex)].units[static_cast<std::size_t>(unitIndex)] = *data;
-        } else {
-            engine::Log::Warning("{}: code {}: the line-ups hold no unit {} of player {} to replace", gameObject().name,
-                                 code, unitIndex, playerIndex);
-        }
-    }
-    isFrog = true;
-    SetSkeletonAsset(data->jobCode, data->playerIndex);
+// The state has already taken the new record into the line-ups; the piece only changes its look.
+void CharacterPlayer::SetFrog(bool frog, int jobCode, bool quiet) {
+    if (frog == isFrog) return;
+    isFrog = frog;
+    SetSkeletonAsset(jobCode, playerIndex);
+    if (!frog || quiet) return;
     engine::EffectPool::Current().Spawn("witch", transform().position());
     PlaySound(frogSound);
 }
 
 void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != kGameState || !data) return;
-    if (!grouped) {
-        IBoardStatus* status = GameStatus();
+    if (!grouped && !isDead && !fadeWithDestroy) {
         const auto me = MyGameIndex();
-        if (status && me) {
+        if (me) {
             const bool carriesMine =
                 std::any_of(groupedPlayers.begin(), groupedPlayers.end(),
                             [&](const engine::Ref<CharacterPlayer>& p) { return p && p->playerIndex == *me; });
-            if (playerIndex == *me || carriesMine) SetSelectable(status->IsMyTurn());
+            if (playerIndex == *me || carriesMine) SetSelectable(engine::Service<MatchState>().IsMyTurn());
         }
     }
     if (data->state != GameState::TELEPORT) isTeleporting = false;
@@ -250,20 +226,17 @@ void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<EventStateDat
 
 void CharacterPlayer::PlaySound(const engine::AudioClipPtr& clip) {
     if (!clip) return;
-    if (IBoardStatus* status = GameStatus()) status->PlaySound(clip);
+    if (auto* sound = SoundManager::Instance()) sound->Play(clip);
 }
 
 std::optional<int32_t> CharacterPlayer::MyGameIndex() const {
-    IBoardStatus* status = GameStatus();
-    const UserRoomMemberData* me = status ? status->MyMemberData() : nullptr;
+    const UserRoomMemberData* me = engine::Service<MatchState>().MyMemberData();
     if (!me) return std::nullopt;
     return me->gameIndex;
 }
 
 Place* CharacterPlayer::FindPlace(int32_t number, int code) const {
-    IBoardStatus* status = GameStatus();
-    if (!status) return nullptr;
-    const engine::Ref<engine::Object>* found = status->placeMap().Find(std::to_string(number));
+    const engine::Ref<engine::Object>* found = engine::Service<BoardObjects>().placeMap.Find(std::to_string(number));
     Place* place = found && *found ? (*found)->GetComponent<Place>() : nullptr;
     if (!place) {
         engine::Log::Error("{}: code {}: place number {} names no place of the board; the step is skipped",
@@ -273,8 +246,7 @@ Place* CharacterPlayer::FindPlace(int32_t number, int code) const {
 }
 
 CharacterPlayer* CharacterPlayer::FindPiece(const NewYear2020UnitData& unit, int code, const char* role) const {
-    IBoardStatus* status = GameStatus();
-    const engine::Ref<CharacterPlayer>* found = status ? status->players().Find(UnitKey(unit)) : nullptr;
+    const engine::Ref<CharacterPlayer>* found = engine::Service<BoardObjects>().players.Find(UnitKey(unit));
     CharacterPlayer* piece = found ? found->get() : nullptr;
     if (!piece || piece->IsDestroyed() || piece->gameObject().isBeingDestroyed()) {
         engine::Log::Error("{}: code {}: the {} unit {} has no piece on the board; skipped", gameObject().name, code,
@@ -285,17 +257,17 @@ CharacterPlayer* CharacterPlayer::FindPiece(const NewYear2020UnitData& unit, int
 }
 
 void CharacterPlayer::RemoveKey() {
-    IBoardStatus* status = GameStatus();
-    if (!status) return;
+    auto* objects = engine::CurrentServices().Find<BoardObjects>();
+    if (!objects) return;
     const std::string key = UnitKey(playerIndex, unitIndex);
     // The entry is this piece's, or what is left of it once it has been destroyed.
-    const engine::Ref<CharacterPlayer>* found = status->players().Find(key);
-    if (found && (found->get() == this || !*found)) status->players().Remove(key);
+    const engine::Ref<CharacterPlayer>* found = objects->players.Find(key);
+    if (found && (found->get() == this || !*found)) objects->players.Remove(key);
 }
 
 void CharacterPlayer::OnDestroy() {
     // A piece destroyed with its carrier, or with the scene, must not stay behind in the
-    // status manager's pieces as a dangling entry.
+    // board's pieces as a dangling entry.
     RemoveKey();
 }
 

@@ -1,27 +1,19 @@
 #pragma once
 // One game piece: unit `unitIndex` of the player in seat `playerIndex`, drawn as its job's
-// animated skeleton in its seat's skin. The game status manager makes it from the piece template
-// on the unit's first move or teleport and keeps it under the unit key ("2_1"); the piece removes
-// that key itself when it dies or leaves the board.
+// animated skeleton in its seat's skin. The board (BoardController) makes it from the piece
+// template when it plays the unit's first move or teleport and lists it under the unit key
+// ("2_1") in BoardObjects; the piece takes that key out itself when it is caught or leaves the
+// board, and then plays its end (the dead pose, or the finishing hops and the fade) unlisted.
 //
-// The piece plays what the server says about its unit, in order. Moves and teleports are queued
-// and played by the step loop (a routine started by the first move or carry): every queued step
-// first, one hop each 0.25 s, then at most one teleport, one catch and one carry per frame, in
-// that order:
+// The piece does not read the server's board messages: the board plays the match state's
+// journal in message order and calls the piece's steps (Move, or Snap when the board is behind),
+// teleports, carries, catches and frog curses, so the pieces always end where the state has them.
+// Game states (30102: the selectable look on the user's turn) act at once. Every frame the piece
+// pulses its glow while selectable, fades out after leaving the board, checks taps on itself and,
+// while carried, draws itself onto its carry slot.
 //
-//   30141 move ─► moveQueue ─┐
-//   30147 teleport ─► teleportQueue ─┤   MoveQueue(): steps ... then teleport, catch, carry
-//   status manager ─► catchQueue ────┤
-//   30142 grouping ─► carryQueue ────┘
-//
-// Unit updates (30146, the frog curse) and game states (30102, the selectable look on the user's
-// turn, the end of a teleport's protection) act at once. Every frame the piece pulses its glow
-// while selectable, fades out after leaving the board, checks taps on itself and, while carried,
-// draws itself onto its carry slot.
-//
-// A message that cannot be played (a place number with no place, a list too short, a unit with
-// no piece, a job outside the catalogue) is logged with its code and value and skipped; the step
-// loop keeps running for the later ones.
+// A step that cannot be played (a place number with no place, a unit with no piece, a job outside
+// the catalogue) is logged with its code and value and skipped.
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,11 +22,10 @@
 
 #include <glm/glm.hpp>
 
-#include "board/Fifo.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Routine.hpp"
+#include "match/MatchState.hpp"
 #include "network/IDataObserver.hpp"
 #include "network/wire/CommonRecords.hpp"
 #include "network/wire/GameRecords.hpp"
@@ -49,18 +40,9 @@ class SkeletonRenderer;
 
 namespace yut {
 
-class IBoardStatus;
 class Place;
 
-using UnitList = std::shared_ptr<std::vector<NewYear2020UnitData>>;
-using Int64List = std::vector<Kestrane::Network::Int64ResponseData>;
-
-class CharacterPlayer : public engine::Component,
-                        public Kestrane::Network::IDataObserver<NewYear2020MoveData>,
-                        public Kestrane::Network::IDataObserver<std::vector<NewYear2020UnitData>>,
-                        public Kestrane::Network::IDataObserver<Int64List>,
-                        public Kestrane::Network::IDataObserver<NewYear2020UnitData>,
-                        public Kestrane::Network::IDataObserver<EventStateData> {
+class CharacterPlayer : public engine::Component, public Kestrane::Network::IDataObserver<EventStateData> {
 public:
     // The render and physics layer of the user's team's pieces.
     static constexpr int kLocalTeamLayer = 8;
@@ -79,29 +61,33 @@ public:
     engine::AudioClipPtr killSound;
     engine::AudioClipPtr carrySound;
     engine::Ref<engine::SkeletonRenderer> skeletonRenderer;
-    Fifo<UnitList> catchQueue;
-    Fifo<UnitList> carryQueue;
-    Fifo<int32_t> moveQueue;
-    Fifo<int32_t> teleportQueue;
     Place* currentPlace = nullptr;
     glm::vec3 placeOriginalScale{1.586f};
-    engine::RoutineHandle moveLoop;
     float opacity = 0;
     float direction = 0.5f;
     bool isFrog = false;
+    // Set by a teleport until a game state other than 303. The server decides catches: the mark
+    // does not keep the piece from dying.
     bool isTeleporting = false;
+    // The board is playing a move's steps with this piece.
     bool isMoving = false;
-    bool isRunningLoop = false;
     bool overlayOn = false;
     bool grouped = false;
     bool fadeWithDestroy = false;
+    // Caught: the piece plays its dead pose until it is destroyed.
+    bool isDead = false;
     int32_t unitIndex = 0;
     int32_t playerIndex = 0;
     int32_t position = 40;
+    // Steps of the move being played still to come after this one (set by the board): pieces
+    // part side by side only where a move ends.
+    int32_t stepsAhead = 0;
 
     // ---- model and appearance
     void Init(int32_t playerIndex, int32_t unitIndex);
+    // Made for a move: on the local team's layer when it is one of the user's team.
     void Spawn(const NewYear2020MoveData& moveData);
+    // Made for a teleport: put on the place at once.
     void Spawn(int32_t playerIndex, int32_t unitIndex, int32_t position);
     void SetSkeletonAsset(int jobCode, int32_t playerIndex);
     void SetAnimation(std::string_view animationName, bool loop);
@@ -119,32 +105,36 @@ public:
     float BoardUnit() const { return boardUnit_; }
 
     // ---- movement
-    void OnMove(const NewYear2020MoveData& data);
-    void StartMoveLoop();
+    // One step with its hop (0.2 s); the board waits 0.25 s before the next.
     void Move(int32_t position);
+    // The same step without animation: the piece stands on the place at once (or leaves the
+    // board at once for EXIT_POSITION).
+    void Snap(int32_t position);
     void Teleport(int32_t position);
     void FindSamePlacePlayer();
     void Exist();
 
     // ---- grouping, catching and removal
-    void CarryUnit(const UnitList& data);
-    void CatchUnit(const UnitList& data);
+    // [carrier, carried]: this piece takes the carried piece and its passengers; `snap` puts
+    // them on their slots at once.
+    void CarryUnit(const std::vector<NewYear2020UnitData>& data, bool snap = false);
+    void CatchUnit(const std::vector<NewYear2020UnitData>& data);
     void Die();
+    // The frog curse comes (with its effect and sound unless `quiet`) or goes.
+    void SetFrog(bool frog, int jobCode, bool quiet = false);
     void OnClick();
 
     // ---- messages
-    void OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> data) override;
-    void OnMessageReceieved(int code, std::shared_ptr<std::vector<NewYear2020UnitData>> data) override;
-    void OnMessageReceieved(int code, std::shared_ptr<Int64List> data) override;
-    void OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) override;
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
+    // Takes this piece's key out of the board's pieces, if it still names this piece.
+    void RemoveKey();
+
 private:
-    engine::Routine MoveQueue();
     // The arrival of a step on `place`: the place pops, the step sounds, pieces side by side part.
     void Arrive(Place& place);
     // The end of one of the two finishing hops.
@@ -153,8 +143,6 @@ private:
     void PlaySound(const engine::AudioClipPtr& clip);
     // Shows the user's unit button again (the unit is off the board).
     void GiveUnitButtonBack();
-    // Takes this piece's key out of the status manager's pieces, if it still names this piece.
-    void RemoveKey();
     Place* FindPlace(int32_t number, int code) const;
     CharacterPlayer* FindPiece(const NewYear2020UnitData& unit, int code, const char* role) const;
     engine::Material* PieceMaterial();

@@ -2,23 +2,23 @@
 // passenger), and the tap that selects a unit of the user.
 #include <algorithm>
 
-#include "board/BoardStatus.hpp"
+#include "board/BoardObjects.hpp"
+#include "board/BoardMessageCodes.hpp"
 #include "board/CharacterPlayer.hpp"
 #include "board/Place.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "match/MatchState.hpp"
 #include "network/wire/Codes.hpp"
 
 namespace yut {
 
 namespace {
 
-using Kestrane::Network::QuillmoorResponseCode;
+using namespace board_codes;
 
-constexpr int kGroupingUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT);
-constexpr int kCatchUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT);
 
 constexpr double kBoardUpDuration = 0.3;
 constexpr double kDeadFor = 3.0;
@@ -32,30 +32,23 @@ bool IsBelow(const engine::Object& object, const engine::Object& ancestor) {
 
 }  // namespace
 
-void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<std::vector<NewYear2020UnitData>> data) {
-    if (code != kGroupingUnit || !data || data->empty()) return;
-    if (!Equals(data->front())) return;
-    carryQueue.push_back(std::move(data));
-    StartMoveLoop();
-}
-
-void CharacterPlayer::CarryUnit(const UnitList& data) {
-    if (!data || data->size() < 2) {
+void CharacterPlayer::CarryUnit(const std::vector<NewYear2020UnitData>& data, bool snap) {
+    if (data.size() < 2) {
         engine::Log::Error("{}: code {}: a grouping needs 2 units, got {}; skipped", gameObject().name, kGroupingUnit,
-                           data ? data->size() : 0);
+                           data.size());
         return;
     }
-    CharacterPlayer* carried = FindPiece((*data)[1], kGroupingUnit, "carried");
+    CharacterPlayer* carried = FindPiece(data[1], kGroupingUnit, "carried");
     if (!carried) return;
     if (IsBelow(gameObject(), carried->gameObject())) {
         engine::Log::Error("{}: code {}: cannot carry {}, which is this piece or carries it; skipped",
-                           gameObject().name, kGroupingUnit, UnitKey((*data)[1]));
+                           gameObject().name, kGroupingUnit, UnitKey(data[1]));
         return;
     }
     const std::size_t slot = groupedPlayers.size();
     if (slot >= groupingSlots.size() || !groupingSlots[slot]) {
         engine::Log::Error("{}: code {}: carry slot {} is beyond the piece's {} slots; {} is not carried",
-                           gameObject().name, kGroupingUnit, slot, groupingSlots.size(), UnitKey((*data)[1]));
+                           gameObject().name, kGroupingUnit, slot, groupingSlots.size(), UnitKey(data[1]));
         return;
     }
     groupedPlayers.emplace_back(carried);
@@ -65,25 +58,39 @@ void CharacterPlayer::CarryUnit(const UnitList& data) {
     carried->grouped = true;
     carried->SetSelectable(false);
     carried->gameObject().SetParent(groupingSlots[slot], true);
+    if (carried->currentPlace) carried->currentPlace->UserExit(carried);
+    carried->currentPlace = nullptr;
+    carried->position = position;
+    if (snap) {
+        engine::Tweens::Kill(carried->gameObject());
+        carried->transform().SetLocalPosition(glm::vec3(0.0f));
+        carried->transform().SetLocalScale(glm::vec3(1.0f));
+        return;
+    }
     engine::Tweens::Scale(carried->transform(), 1.0f, kBoardUpDuration);
     PlaySound(carrySound);
 }
 
-void CharacterPlayer::CatchUnit(const UnitList& data) {
-    if (!data || data->size() < 2) {
+void CharacterPlayer::CatchUnit(const std::vector<NewYear2020UnitData>& data) {
+    if (data.size() < 2) {
         engine::Log::Error("{}: code {}: a catch needs 2 units, got {}; skipped", gameObject().name, kCatchUnit,
-                           data ? data->size() : 0);
+                           data.size());
         return;
     }
-    CharacterPlayer* caught = FindPiece((*data)[1], kCatchUnit, "caught");
+    CharacterPlayer* caught = FindPiece(data[1], kCatchUnit, "caught");
     if (!caught) return;
     caught->Die();
     SetAnimation("push", false);
     PlaySound(killSound);
 }
 
+// The server has sent the unit home: the piece is no longer the unit's (a later move of the unit
+// brings a new one) and plays its dead pose until it goes.
 void CharacterPlayer::Die() {
-    if (isTeleporting) return;
+    if (isDead) return;
+    isDead = true;
+    RemoveKey();
+    SetSelectable(false);
     const auto me = MyGameIndex();
     engine::Log::Info("=PlayerIndex:{},UnitIndex{}, MyIndex:{}", playerIndex, unitIndex, me ? *me : -1);
     SetAnimation("dead", false);
@@ -92,14 +99,12 @@ void CharacterPlayer::Die() {
         if (passenger) passenger->Die();
     }
     if (currentPlace) currentPlace->UserExit(this);
-    // The key goes with the object (OnDestroy): until then the dead piece keeps its place.
+    currentPlace = nullptr;
     engine::Destroy(gameObject(), kDeadFor);
 }
 
 void CharacterPlayer::GiveUnitButtonBack() {
-    IBoardStatus* status = GameStatus();
-    if (!status) return;
-    const auto& buttons = status->unitUIs();
+    const auto& buttons = engine::Service<BoardObjects>().unitUIs;
     engine::Object* button = unitIndex >= 0 && static_cast<std::size_t>(unitIndex) < buttons.size()
                                  ? buttons[static_cast<std::size_t>(unitIndex)].get()
                                  : nullptr;
@@ -114,21 +119,21 @@ void CharacterPlayer::GiveUnitButtonBack() {
 }
 
 void CharacterPlayer::OnClick() {
-    IBoardStatus* status = GameStatus();
+    MatchState& state = engine::Service<MatchState>();
     const auto me = MyGameIndex();
-    if (!status || !me) return;
+    if (!me || isDead) return;
     const auto mine = [&](const engine::Ref<CharacterPlayer>& p) { return p && p->playerIndex == *me; };
     const auto passenger = std::find_if(groupedPlayers.begin(), groupedPlayers.end(), mine);
     if (playerIndex != *me && passenger == groupedPlayers.end()) return;
-    if (!status->IsMyTurn() || grouped) return;
-    const std::optional<int> selected = status->selectedUnit().Value();
+    if (!state.IsMyTurn() || grouped) return;
+    const std::optional<int> selected = state.selectedUnit.Value();
     if (selected && *selected == unitIndex) {
-        status->selectedUnit().SetValue(std::nullopt);
-        status->currentPosition().SetValue(std::nullopt);
+        state.selectedUnit.SetValue(std::nullopt);
+        state.currentPosition.SetValue(std::nullopt);
         return;
     }
-    status->selectedUnit().SetValue(passenger != groupedPlayers.end() ? (*passenger)->unitIndex : unitIndex);
-    status->currentPosition().SetValue(0);
+    state.selectedUnit.SetValue(passenger != groupedPlayers.end() ? (*passenger)->unitIndex : unitIndex);
+    state.currentPosition.SetValue(0);
 }
 
 }  // namespace yut

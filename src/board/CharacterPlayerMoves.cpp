@@ -1,12 +1,14 @@
-// The piece's movement: the step loop and its queues, one step with its hop, teleports, pieces of
+// The piece's movement as the board plays it: one step with its hop (or a snap), teleports, pieces of
 // two players side by side on one place, and leaving the board.
 #include <cmath>
 
-#include "board/BoardStatus.hpp"
+#include "board/BoardObjects.hpp"
+#include "board/BoardMessageCodes.hpp"
 #include "board/CharacterPlayer.hpp"
 #include "board/Place.hpp"
 #include "engine/anim/SkeletonShaders.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
@@ -17,12 +19,9 @@ namespace yut {
 
 namespace {
 
-using Kestrane::Network::QuillmoorResponseCode;
+using namespace board_codes;
 
-constexpr int kMoveUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT);
-constexpr int kTeleportUnit = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT);
 
-constexpr double kStepWait = 0.25;
 constexpr double kStepDuration = 0.2;
 // How far the arc of a step bends away from the straight line: √2 ⁄ 3 of the other axis' travel.
 constexpr float kArc = 0.4714045f;
@@ -35,59 +34,6 @@ constexpr float kHopHeight = 3.0f;
 constexpr double kHopDuration = 0.3;
 
 }  // namespace
-
-// ---- messages ------------------------------------------------------------------------------------
-
-void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> data) {
-    if (code != kMoveUnit || !data) return;
-    OnMove(*data);
-}
-
-void CharacterPlayer::OnMessageReceieved(int code, std::shared_ptr<Int64List> data) {
-    if (code != kTeleportUnit || !data) return;
-    if (data->size() < 3) {
-        engine::Log::Error("{}: code {}: a teleport needs 3 values, got {}; ignored", gameObject().name, code,
-                           data->size());
-        return;
-    }
-    // 64-bit values carry 32-bit ints: their low 32 bits.
-    const auto value = [&](std::size_t i) { return static_cast<int32_t>((*data)[i].value); };
-    if (value(0) != playerIndex || value(1) != unitIndex) return;
-    teleportQueue.push_back(value(2));
-}
-
-void CharacterPlayer::OnMove(const NewYear2020MoveData& data) {
-    if (data.unit.playerIndex != playerIndex || data.unit.index != unitIndex) return;
-    for (const int32_t step : data.movePath) moveQueue.push_back(step);
-    StartMoveLoop();
-}
-
-// ---- the step loop -------------------------------------------------------------------------------
-
-void CharacterPlayer::StartMoveLoop() {
-    if (isRunningLoop) return;
-    StopAllCoroutines();
-    isRunningLoop = true;
-    moveLoop = StartOwnedCoroutine(MoveQueue());
-}
-
-engine::Routine CharacterPlayer::MoveQueue() {
-    for (;;) {
-        if (!moveQueue.empty()) {
-            isMoving = true;
-            const int32_t step = moveQueue.pop_front();
-            Move(step);
-            position = step;
-            co_await engine::WaitForSeconds{kStepWait};
-            continue;
-        }
-        isMoving = false;
-        if (!teleportQueue.empty()) Teleport(teleportQueue.pop_front());
-        if (!catchQueue.empty()) CatchUnit(catchQueue.pop_front());
-        if (!carryQueue.empty()) CarryUnit(carryQueue.pop_front());
-        co_await engine::WaitForEndOfFrame{};
-    }
-}
 
 // ---- one step ------------------------------------------------------------------------------------
 
@@ -134,6 +80,29 @@ void CharacterPlayer::Move(int32_t to) {
     hop.SetEase(engine::Ease::InOutBack).OnComplete([this, place] { Arrive(*place); });
 }
 
+void CharacterPlayer::Snap(int32_t to) {
+    position = to;
+    if (to == EXIT_POSITION) {
+        // Off the board at once, with every passenger.
+        for (const auto& passenger : groupedPlayers) {
+            if (passenger) passenger->RemoveKey();
+        }
+        RemoveKey();
+        if (currentPlace) currentPlace->UserExit(this);
+        currentPlace = nullptr;
+        engine::Destroy(gameObject());
+        return;
+    }
+    Place* place = FindPlace(to, kMoveUnit);
+    if (!place) return;
+    if (currentPlace) currentPlace->UserExit(this);
+    currentPlace = place;
+    place->UserEnter(this);
+    engine::Tweens::Kill(gameObject());
+    transform().SetPosition(place->transform().position());
+    FindSamePlacePlayer();
+}
+
 void CharacterPlayer::Arrive(Place& place) {
     PopPlace(place.gameObject());
     PlaySound(moveSound);
@@ -146,14 +115,12 @@ void CharacterPlayer::PopPlace(engine::Object& place) {
 }
 
 void CharacterPlayer::FindSamePlacePlayer() {
-    IBoardStatus* status = GameStatus();
-    if (!status) return;
     CharacterPlayer* other = nullptr;
-    for (const auto& [key, piece] : status->players()) {
+    for (const auto& [key, piece] : engine::Service<BoardObjects>().players) {
         if (piece && piece->position == position && piece->playerIndex != playerIndex && !piece->grouped)
             other = piece.get();
     }
-    if (!other || !moveQueue.empty()) return;
+    if (!other || stepsAhead > 0) return;
     // Along each piece's own x axis (its rotation, not its scale): they part sideways.
     transform().SetPosition(transform().position() +
                             transform().rotation() * glm::vec3(kSideBySide * BoardUnit(), 0, 0));
@@ -180,6 +147,8 @@ void CharacterPlayer::Teleport(int32_t to) {
 // ---- leaving the board ---------------------------------------------------------------------------
 
 void CharacterPlayer::Exist() {
+    // The unit is off the board now; the hops and the fade are the piece's goodbye.
+    RemoveKey();
     engine::EffectPool::Current().Spawn("finished", transform().position());
     SetAnimation("move", false);
     hopEnd_ = transform().position();

@@ -4,9 +4,10 @@
 #include <charconv>
 #include <string>
 
-#include "board/BoardStatus.hpp"
 #include "board/TapPick.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
+#include "match/MatchState.hpp"
 #include "network/SocketManager.hpp"
 
 namespace yut {
@@ -31,9 +32,7 @@ void Place::UserExit(CharacterPlayer* player) {
 
 void Place::OnClick() {
     if (!selectable_) return;
-    IBoardStatus* status = GameStatus();
-    if (!status) return;
-    const std::optional<int> unit = status->selectedUnit().Value();
+    const std::optional<int> unit = engine::Service<MatchState>().selectedUnit.Value();
     if (!unit) return;
     auto* socket = Kestrane::Network::SocketManager::Instance();
     if (!socket) return;

@@ -14,15 +14,11 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
+#include "match/MatchState.hpp"
 
 namespace yut {
 
 class CharacterPlayer;
-
-// The start/finish corner: new pieces start here, and it pops as a piece leaves the board.
-inline constexpr int START_POSITION = 40;
-// Not a station: a step to 42 in a move path means the piece leaves the board.
-inline constexpr int EXIT_POSITION = 42;
 
 class Place : public engine::Component {
 public:

@@ -4,15 +4,19 @@
 #include <cctype>
 #include <string>
 
-#include "board/BoardStatus.hpp"
+#include "board/JobArt.hpp"
 #include "engine/animator/Animator.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/locale/Localization.hpp"
 #include "engine/locale/LocalizedText.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Image.hpp"
+#include "match/MatchState.hpp"
+#include "match/SoundManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/wire/Codes.hpp"
+#include "network/wire/GameEnums.hpp"
 
 namespace yut {
 
@@ -52,6 +56,14 @@ void SkillUI::Start() {
         Kestrane::Network::DataNotificationManager<std::vector<Kestrane::Network::Int64ResponseData>>::GetInstance(),
         QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL, this)
         .AddTo(*this);
+    // A new match shows none of the old one's banners.
+    engine::Service<MatchState>()
+        .match.Skip(1)
+        .Subscribe([this](int) {
+            skillData.clear();
+            if (animator) animator->Rebind();
+        })
+        .AddTo(*this);
 }
 
 void SkillUI::OnMessageReceieved(int code, Announcement data) {
@@ -75,16 +87,12 @@ void SkillUI::Activate() {
     }
     const int64_t player = (*data)[0].value;
     const auto jobCode = static_cast<int32_t>((*data)[2].value);
-    IBoardStatus* status = GameStatus();
-    if (!status) return;
-    Team team = Team::Cow;
-    const int panels = player >= 0 && player < 4 ? status->PanelTeam(static_cast<int>(player), team) : 0;
-    if (panels != 1) {
-        engine::Log::Error("SkillUI: code {}: player {} is shown by {} profile panels, not one; dropped",
-                           kActivateSkill, player, panels);
+    if (player < 0 || player >= 4) {
+        engine::Log::Error("SkillUI: code {}: player {} is no seat of the room; dropped", kActivateSkill, player);
         return;
     }
-    const JobBannerArt* art = status->JobBanner(jobCode);
+    const Team team = TeamOf(static_cast<int32_t>(player));
+    const JobBannerArt* art = engine::Service<JobArt>().JobBanner(jobCode);
     if (!art) {
         engine::Log::Error("SkillUI: code {}: job code {} is outside the job catalogue; dropped", kActivateSkill,
                            jobCode);
@@ -111,7 +119,9 @@ void SkillUI::Activate() {
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         skillDescription->SetTerm("윷놀이/job_skill_" + asset + "_text");
     }
-    if (skillSound) status->PlaySound(skillSound);
+    if (skillSound) {
+        if (auto* sound = SoundManager::Instance()) sound->Play(skillSound);
+    }
     if (animator) {
         animator->Rebind();
         animator->SetTrigger(kTrigger);

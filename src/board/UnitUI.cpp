@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include "board/BoardStatus.hpp"
 #include "board/CharacterPlayer.hpp"
+#include "board/JobArt.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "match/MatchState.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/wire/Codes.hpp"
 
@@ -23,26 +25,17 @@ constexpr int kGameStart = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE
 // The frog's thumbnail of every seat.
 constexpr std::size_t kFrogThumbnail = 1;
 
-bool HasFrogCode(const NewYear2020UnitData& unit) { return HasFrogSkill(unit.skills); }
-
 }  // namespace
 
 void UnitUI::Start() {
     // The entry's own button is its tap; a button elsewhere is wired by whoever lays it out.
     if (auto* button = gameObject().GetComponent<engine::Button>())
         button->onClick.Add(this, &UnitUI::OnClickSelectedUnit);
-    IBoardStatus* status = GameStatus();
-    if (!status) {
-        engine::Log::Error("UnitUI {}: no game status to follow; the entry stays off", unitIndex);
-        SetEnable(false);
-        return;
-    }
-    status->currentTurn()
-        .AsObservable()
+    MatchState& state = engine::Service<MatchState>();
+    state.currentTurn.AsObservable()
         .DistinctUntilChanged()
-        .Subscribe([this](const int&) {
-            IBoardStatus* s = GameStatus();
-            if (s && s->IsMyTurn()) {
+        .Subscribe([this, &state](const int&) {
+            if (state.IsMyTurn()) {
                 selectable = true;
                 SetEnable(true);
             } else {
@@ -50,17 +43,12 @@ void UnitUI::Start() {
             }
         })
         .AddTo(*this);
-    status->newYear2020GameStartDatas()
-        .AsObservable()
+    state.newYear2020GameStartDatas.AsObservable()
         .DistinctUntilChanged()
-        .Subscribe([this](const GameStartList& lineUps) { InitUI(lineUps); })
+        .Subscribe([this](const std::shared_ptr<MatchState::GameStartList>& lineUps) { InitUI(lineUps); })
         .AddTo(*this);
-    status->selectedUnit()
-        .AsObservable()
-        .Where([](const std::optional<int>&) {
-            IBoardStatus* s = GameStatus();
-            return s && s->IsMyTurn();
-        })
+    state.selectedUnit.AsObservable()
+        .Where([&state](const std::optional<int>&) { return state.IsMyTurn(); })
         .Subscribe([this](const std::optional<int>&) { OnUnitSelectChanged(); })
         .AddTo(*this);
     Kestrane::Network::Observe(Kestrane::Network::DataNotificationManager<NewYear2020UnitData>::GetInstance(),
@@ -69,8 +57,7 @@ void UnitUI::Start() {
 }
 
 engine::SpritePtr UnitUI::SeatThumbnail(int jobCode, int seat, int code) {
-    IBoardStatus* status = GameStatus();
-    const std::vector<engine::SpritePtr>* thumbnails = status ? status->JobThumbnails(jobCode) : nullptr;
+    const std::vector<engine::SpritePtr>* thumbnails = engine::Service<JobArt>().JobThumbnails(jobCode);
     if (!thumbnails) {
         engine::Log::Error("UnitUI {}: code {}: job code {} is outside the job catalogue", unitIndex, code, jobCode);
         return nullptr;
@@ -85,8 +72,7 @@ engine::SpritePtr UnitUI::SeatThumbnail(int jobCode, int seat, int code) {
 
 void UnitUI::InitUI(const std::shared_ptr<std::vector<NewYear2020GameStartData>>& data) {
     if (!data) return;
-    IBoardStatus* status = GameStatus();
-    const UserRoomMemberData* me = status ? status->MyMemberData() : nullptr;
+    const UserRoomMemberData* me = engine::Service<MatchState>().MyMemberData();
     if (!me) {
         engine::Log::Error("UnitUI {}: code {}: the user's seat is not known; no thumbnail", unitIndex, kGameStart);
         return;
@@ -125,21 +111,19 @@ void UnitUI::OnReady() {
 }
 
 void UnitUI::OnClickSelectedUnit() {
-    IBoardStatus* status = GameStatus();
-    if (!status) return;
-    const std::optional<int> selected = status->selectedUnit().Value();
+    MatchState& state = engine::Service<MatchState>();
+    const std::optional<int> selected = state.selectedUnit.Value();
     if (selected && *selected == unitIndex) {
-        status->selectedUnit().SetValue(std::nullopt);
-        status->currentPosition().SetValue(std::nullopt);
+        state.selectedUnit.SetValue(std::nullopt);
+        state.currentPosition.SetValue(std::nullopt);
     } else {
-        status->selectedUnit().SetValue(unitIndex);
-        status->currentPosition().SetValue(0);
+        state.selectedUnit.SetValue(unitIndex);
+        state.currentPosition.SetValue(0);
     }
 }
 
 void UnitUI::OnUnitSelectChanged() {
-    IBoardStatus* status = GameStatus();
-    const std::optional<int> selected = status ? status->selectedUnit().Value() : std::nullopt;
+    const std::optional<int> selected = engine::Service<MatchState>().selectedUnit.Value();
     selectable = !(selected && *selected == unitIndex);
     SetEnable(selectable);
     if (cancelable) cancelable->SetActive(!selectable);
@@ -147,21 +131,16 @@ void UnitUI::OnUnitSelectChanged() {
 
 void UnitUI::OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) {
     if (code != kUpdateUnit || !data) return;
-    IBoardStatus* status = GameStatus();
-    const UserRoomMemberData* me = status ? status->MyMemberData() : nullptr;
+    const UserRoomMemberData* me = engine::Service<MatchState>().MyMemberData();
     if (!me || data->playerIndex != me->gameIndex || data->index != unitIndex) return;
-    if (!HasFrogCode(*data)) {
+    if (!HasFrogSkill(data->skills)) {
         // The server sends a caught frog home as itself: the entry shows the unit's job again.
         if (auto thumbnail = SeatThumbnail(data->jobCode, me->gameIndex, code); thumbnail && image)
             image->sprite = std::move(thumbnail);
         return;
     }
-    const GameStartList& lineUps = status->newYear2020GameStartDatas().Value();
-    if (lineUps && static_cast<std::size_t>(data->playerIndex) < lineUps->size() &&
-        static_cast<std::size_t>(data->index) < (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units.size()) {
-        (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units[static_cast<std::size_t>(data->index)] = *data;
-    }
-    const std::vector<engine::SpritePtr>* frog = status->JobThumbnails(FROG_JOB_CODE);
+    // The status manager has already put the record into the line-ups.
+    const std::vector<engine::SpritePtr>* frog = engine::Service<JobArt>().JobThumbnails(FROG_JOB_CODE);
     if (!frog || frog->size() <= kFrogThumbnail) {
         engine::Log::Error("UnitUI {}: code {}: the job catalogue has no frog thumbnail", unitIndex, code);
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/resources/Resources.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/AttachedService.hpp"
 #include "ui/UiPlatform.hpp"
 
 namespace yut {
@@ -27,6 +28,8 @@ void RegisterTable(std::string name) {
 engine::SpritePtr Picture(const std::string& path) { return path.empty() ? nullptr : UiPlatform::LoadSprite(path); }
 
 }  // namespace
+
+void DataManager::Awake() { AttachWhileAlive<IWidgetArt>(*this, *this); }
 
 void DataManager::RegisterTableAssets() {
     RegisterTable<JobDataSet>("job table");

@@ -40,6 +40,9 @@ public:
     // scenes are built (RegisterGameComponents).
     static void RegisterTableAssets();
 
+    // The runtime's picture lookup of the widgets (IWidgetArt) while it lives.
+    void Awake() override;
+
     // Reads a table asset by its path under assets/; nullptr (and an error in the log naming the
     // file and the field) when it is missing or malformed.
     template <class Table>

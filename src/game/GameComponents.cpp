@@ -3,14 +3,13 @@
 #include "board/BoardComponents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
-#include "game/BoardStatusLink.hpp"
 #include "game/DataManager.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/NewYearGameStatusManager.hpp"
 #include "game/ScreenComponents.hpp"
-#include "game/SoundManager.hpp"
 #include "game/Yut.hpp"
 #include "game/YutThrowController.hpp"
+#include "match/SoundManager.hpp"
 #include "network/NetworkComponents.hpp"
 #include "web/WebComponents.hpp"
 
@@ -20,8 +19,7 @@ void RegisterMatchComponents(engine::ComponentRegistry& registry);
 }  // namespace yut
 
 YUT_COMPONENT_LIBRARY(yut::RegisterMatchComponents, yut::HostHandlingManager, yut::SoundManager,
-                      yut::NewYearGameStatusManager, yut::DataManager, yut::Yut, yut::YutThrowController,
-                      yut::BoardStatusLink);
+                      yut::NewYearGameStatusManager, yut::DataManager, yut::Yut, yut::YutThrowController);
 
 void yut::RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);

@@ -7,8 +7,9 @@
 #include "engine/locale/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/AttachedService.hpp"
 #include "game/SessionText.hpp"
-#include "game/SoundManager.hpp"
+#include "match/SoundManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/SocketManager.hpp"
 
@@ -25,6 +26,7 @@ void HostHandlingManager::Awake() {
         return;
     }
     engine::DontDestroyOnLoad(gameObject());
+    AttachWhileAlive<Kestrane::Network::IHostBridge>(*this, *this);
     runtime().LoadScene(kGameSceneIndex);
 }
 

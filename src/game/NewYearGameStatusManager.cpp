@@ -3,19 +3,19 @@
 #include <cstdlib>
 
 #include "board/BoardController.hpp"
-#include "board/CharacterPlayer.hpp"
-#include "board/Place.hpp"
+#include "board/JobArt.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneTemplate.hpp"
-#include "engine/tween/Tweens.hpp"
+#include "game/DataManager.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/wire/Codes.hpp"
 #include "ui/ProfileInfo.hpp"
+#include "ui/ProfilePanels.hpp"
 
 namespace yut {
 
@@ -38,12 +38,7 @@ constexpr int kMoveInfo = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO);
 constexpr int kTeleportUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT);
 constexpr int kGameEnd = CodeValue(Q::RESPONSE_CODE_EVENT_GAME_END);
 constexpr int kUpdateUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT);
-
-// The user's unit button of a unit teleported onto the board shrinks away over this long.
-constexpr double kButtonShrink = 0.3;
-
-// The start announcement names the first player; every other phase names whose turn it is.
-constexpr int kStartAnnouncement = 100;
+constexpr int kGroupingUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT);
 
 // A message the manager cannot apply is written to the log with its code and the value at fault,
 // and left out; the game goes on with the next message.
@@ -55,13 +50,37 @@ void Skip(int code, fmt::format_string<Args...> why, Args&&... args) {
 
 }  // namespace
 
+// A new game scene is a new match: the state of the one before (a scene loaded again) is gone.
+void NewYearGameStatusManager::Awake() {
+    state.Reset();
+    engine::Service<ProfilePanels>().slots = profilePanels;
+    boardObjects.players.clear();
+    boardObjects.placeMap.clear();
+    boardObjects.unitUIs = unitUIs;
+    std::vector<JobArtPaths> jobs;
+    if (const auto* data = DataManager::Instance(); data && data->jobDataSet) {
+        for (const JobData& job : data->jobDataSet->datas) {
+            jobs.push_back(
+                {job.name, job.originalCharacterImage, job.skeletonData, job.thumbImage, job.skillNameImage});
+        }
+    }
+    engine::Service<JobArt>().SetCatalogue(std::move(jobs));
+}
+
 void NewYearGameStatusManager::Start() {
+    boardObjects.unitUIs = unitUIs;
+    if (playerTemplate) {
+        boardObjects.playerTemplate = playerTemplate->AsTemplate();
+    } else {
+        engine::Log::Error("NewYearGameStatusManager: the scene gives no piece template; no piece can be made");
+    }
     Register();
     FillPlaceMap();
 }
 
 // The order is part of the contract: pieces and panels register after this, so they see each of
 // these messages after the shared state has taken it in.
+// priority: state first
 void NewYearGameStatusManager::Register() {
     Observe(DataNotificationManager<MoveInfoList>::GetInstance(), kMoveInfo, this).AddTo(*this);
     Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(), kMoveUnit, this).AddTo(*this);
@@ -72,6 +91,7 @@ void NewYearGameStatusManager::Register() {
     Observe(DataNotificationManager<UnitList>::GetInstance(), kCatchUnit, this).AddTo(*this);
     Observe(DataNotificationManager<EventEndList>::GetInstance(), kGameEnd, this).AddTo(*this);
     Observe(DataNotificationManager<NewYear2020UnitData>::GetInstance(), kUpdateUnit, this).AddTo(*this);
+    Observe(DataNotificationManager<UnitList>::GetInstance(), kGroupingUnit, this).AddTo(*this);
 }
 
 // Place names are unique place numbers; a second place of the same name or an empty slot is a
@@ -91,20 +111,9 @@ void NewYearGameStatusManager::FillPlaceMap() {
     }
 }
 
-const UserRoomMemberData* NewYearGameStatusManager::MyMemberData() const {
-    if (roomDetailData == nullptr) return nullptr;
-    auto* session = Kestrane::Network::SessionManager::Instance();
-    if (session == nullptr || session->Session == nullptr) return nullptr;
-    for (const auto& member : roomDetailData->userList) {
-        if (member.userId == session->Session->id) return &member;
-    }
-    return nullptr;
-}
+const UserRoomMemberData* NewYearGameStatusManager::MyMemberData() const { return state.MyMemberData(); }
 
-bool NewYearGameStatusManager::IsMyTurn() const {
-    const auto* me = MyMemberData();
-    return me != nullptr && currentTurn.Value() == me->gameIndex;
-}
+bool NewYearGameStatusManager::IsMyTurn() const { return state.IsMyTurn(); }
 
 int NewYearGameStatusManager::PanelSlot(int gameIndex, int myIndex) {
     const int slot = (gameIndex - myIndex + 2) % kSeats;
@@ -120,70 +129,38 @@ ProfileInfo* NewYearGameStatusManager::PanelOf(const UserRoomMemberData& member)
     return slot < 0 ? nullptr : profilePanels[static_cast<std::size_t>(slot)].get();
 }
 
+// A room record starts the state over: a new match, or this one sent again from its start.
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<UserRoomDetailData> data) {
     if (code != kRoomEnter || data == nullptr) return;
-    roomDetailData = std::move(data);
+    state.EnterRoom(std::move(data));
 }
 
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != kEventState || data == nullptr) return;
-    if (data->state == kStartAnnouncement) {
-        startPlayer.SetValue(data->turnData.turnIndex);
-    } else {
-        currentTurn.SetValue(data->turnData.turnIndex);
-    }
-    if (!IsMyTurn()) selectedUnit.SetValue(std::nullopt);
+    state.ApplyPhase(*data);
 }
 
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<MoveInfoList> data) {
     if (code != kMoveInfo || data == nullptr) return;
-    ApplyMoveInfo(data);
+    std::string why;
+    if (!state.ApplyMoveInfo(std::move(data), why)) Skip(kMoveInfo, "{}", why);
 }
 
-// The moves are kept when they are the user's or include a partner's unit (a move the team makes
-// together); otherwise the board offers nothing. Either way the selection starts over.
-void NewYearGameStatusManager::ApplyMoveInfo(const std::shared_ptr<MoveInfoList>& moves) {
-    const auto* me = MyMemberData();
-    if (me == nullptr) {
-        auto* session = Kestrane::Network::SessionManager::Instance();
-        if (roomDetailData == nullptr) {
-            Skip(kMoveInfo, "the room is not known yet ({} moves)", moves->size());
-        } else if (session == nullptr || session->Session == nullptr) {
-            Skip(kMoveInfo, "the session is not linked yet, so the user is unknown ({} moves)", moves->size());
-        } else {
-            Skip(kMoveInfo, "user {} is not a member of the room ({} moves)", session->Session->id, moves->size());
-        }
-        return;
-    }
-    const int mine = me->gameIndex;
-    bool partnerMove = false;
-    for (const auto& move : *moves) {
-        if (ArePartners(move.playerIndex, mine)) partnerMove = true;
-    }
-    if (!moves->empty() && (moves->front().playerIndex == mine || partnerMove)) {
-        availablePath = moves;
-        selectedUnit.SetValue(std::nullopt);
-    } else {
-        selectedUnit.SetValue(std::nullopt);
-        availablePath = nullptr;
-    }
-}
-
-// A catch names the catching unit and the caught one; the catcher's piece plays it later.
+// A grouping names the carrier and the carried unit, a catch the catcher and the caught one.
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<UnitList> data) {
-    if (code != kCatchUnit || data == nullptr) return;
-    if (data->size() < 2) {
-        Skip(kCatchUnit, "a catch names the catcher and the caught unit; this one names {} units", data->size());
-        return;
-    }
-    catchList.push_back(std::move(data));
+    if ((code != kCatchUnit && code != kGroupingUnit) || data == nullptr) return;
+    std::string why;
+    const bool applied = code == kCatchUnit ? state.ApplyCatch(std::move(data), why) : state.ApplyCarry(*data, why);
+    if (!applied) Skip(code, "{}", why);
 }
 
 // The pieces stay on screen under the result screen; they are simply no longer the game's.
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<EventEndList> data) {
     if (code != kGameEnd || data == nullptr) return;
+    // The pieces first take the places the state has for them.
+    if (auto* board = boardController.get()) board->CatchUpNow();
     players.clear();
-    eventEndDatas.SetValue(std::move(data));
+    state.End(std::move(data));
 }
 
 // Game start: every member's panel takes the member and its line-up (the record at the member's
@@ -191,17 +168,14 @@ void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<Even
 // room would pair members with the wrong line-ups, so it is left out as a whole.
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<GameStartList> data) {
     if (code != kGameStart || data == nullptr) return;
-    if (roomDetailData == nullptr) {
-        Skip(kGameStart, "the room is not known yet ({} line-ups)", data->size());
+    std::string why;
+    const std::shared_ptr<GameStartList> lineUps = data;
+    if (!state.StartGame(std::move(data), why)) {
+        Skip(kGameStart, "{}", why);
         return;
     }
     const auto& members = roomDetailData->userList;
-    if (data->size() < members.size()) {
-        Skip(kGameStart, "{} line-ups for a room of {} members", data->size(), members.size());
-        return;
-    }
-    for (std::size_t i = 0; i < members.size(); ++i) InitPanel(members[i], (*data)[i]);
-    newYear2020GameStartDatas.SetValue(std::move(data));
+    for (std::size_t i = 0; i < members.size(); ++i) InitPanel(members[i], (*lineUps)[i]);
     if (auto* music = HostHandlingManager::MainCameraAudio()) music->Play();
 }
 
@@ -210,28 +184,19 @@ void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<NewY
     MoveApply(*data);
 }
 
-// The first move of a unit brings its piece: made at the board's spawn place, it walks the path of
-// this same message itself (it was not registered when this message's delivery began).
 void NewYearGameStatusManager::MoveApply(const NewYear2020MoveData& move) {
     const auto* me = MyMemberData();
-    const NewYear2020UnitData& unit = move.unit;
-    const std::string key = UnitKey(unit.playerIndex, unit.index);
+    const std::string key = UnitKey(move.unit.playerIndex, move.unit.index);
     if (me == nullptr) {
         Skip(kMoveUnit, "the user is not known yet (unit {})", key);
         return;
     }
-    if (unit.playerIndex == me->gameIndex) selectedUnit.SetValue(std::nullopt);
-    if (players.contains(key)) return;
-    CharacterPlayer* piece = CreatePiece(kMoveUnit, key);
-    if (piece == nullptr) return;
-    piece->Spawn(move);
-    if (unit.playerIndex == me->gameIndex) {
-        if (engine::Object* button = UnitButton(unit.index)) button->SetActive(false);
-    }
+    if (move.unit.playerIndex == me->gameIndex) selectedUnit.SetValue(std::nullopt);
+    std::string why;
+    if (!state.ApplyMove(move, why)) Skip(kMoveUnit, "{}", why);
 }
 
-// A teleport names [player, unit, place]; a unit without a piece is put on the place directly,
-// and the user's button for it shrinks away.
+// A teleport names [player, unit, place].
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
     if (code != kTeleportUnit || data == nullptr) return;
     if (data->size() < 3) {
@@ -243,72 +208,20 @@ void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<std:
     const int player = static_cast<int32_t>((*data)[0].value);
     const int unitIndex = static_cast<int32_t>((*data)[1].value);
     const int position = static_cast<int32_t>((*data)[2].value);
-    const std::string key = UnitKey(player, unitIndex);
-    if (players.contains(key)) return;
-    const auto* me = MyMemberData();
-    if (me == nullptr) {
-        Skip(kTeleportUnit, "the user is not known yet (unit {})", key);
-        return;
-    }
     if (!placeMap.contains(std::to_string(position))) {
-        Skip(kTeleportUnit, "place {} of unit {} names no place of the board", position, key);
+        Skip(kTeleportUnit, "place {} of unit {} names no place of the board", position, UnitKey(player, unitIndex));
         return;
     }
-    CharacterPlayer* piece = CreatePiece(kTeleportUnit, key);
-    if (piece == nullptr) return;
-    piece->Spawn(player, unitIndex, position);
-    if (player != me->gameIndex) return;
-    if (engine::Object* button = UnitButton(unitIndex)) {
-        engine::Ref<engine::Object> shrinking(button);
-        engine::Tweens::Scale(button->transform(), glm::vec3(0.0f), kButtonShrink)
-            .SetEase(engine::Ease::OutExpo)
-            .OnComplete([shrinking] {
-                if (shrinking) shrinking->SetActive(false);
-            });
-    }
+    std::string why;
+    if (!state.ApplyTeleport(player, unitIndex, position, why)) Skip(kTeleportUnit, "{}", why);
 }
 
 // A unit update replaces that unit's record in the published line-ups; the pieces and the unit
 // panel, registered later, read the new record when the same message reaches them.
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) {
     if (code != kUpdateUnit || data == nullptr) return;
-    const auto& lineUps = newYear2020GameStartDatas.Value();
-    if (lineUps == nullptr) {
-        Skip(kUpdateUnit, "the line-ups are not known yet (unit {})", UnitKey(*data));
-        return;
-    }
-    if (data->playerIndex < 0 || static_cast<std::size_t>(data->playerIndex) >= lineUps->size() || data->index < 0 ||
-        static_cast<std::size_t>(data->index) >= (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units.size()) {
-        Skip(kUpdateUnit, "the line-ups hold no unit {}", UnitKey(*data));
-        return;
-    }
-    (*lineUps)[static_cast<std::size_t>(data->playerIndex)].units[static_cast<std::size_t>(data->index)] = *data;
-}
-
-// Catches wait here until the catching unit has a piece; each frame hands every entry whose
-// catcher has one to that piece, oldest first, and keeps the others in order.
-void NewYearGameStatusManager::Update() {
-    if (catchList.empty()) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < catchList.size(); ++i) {
-        auto& entry = catchList[i];
-        const NewYear2020UnitData& catcher = entry->front();
-        if (CharacterPlayer* piece = PieceOf(UnitKey(catcher.playerIndex, catcher.index))) {
-            piece->catchQueue.push_back(std::move(entry));
-        } else {
-            catchList[kept++] = std::move(entry);
-        }
-    }
-    catchList.resize(kept);
-}
-
-engine::Object* NewYearGameStatusManager::UnitButton(int unitIndex) const {
-    if (unitIndex < 0 || static_cast<std::size_t>(unitIndex) >= unitUIs.size()) {
-        engine::Log::Error("NewYearGameStatusManager: no unit button for unit {} (the scene has {})", unitIndex,
-                           unitUIs.size());
-        return nullptr;
-    }
-    return unitUIs[static_cast<std::size_t>(unitIndex)].get();
+    std::string why;
+    if (!state.ApplyUnitUpdate(*data, why)) Skip(kUpdateUnit, "{}", why);
 }
 
 void NewYearGameStatusManager::InitPanel(const UserRoomMemberData& member, const NewYear2020GameStartData& lineUp) {
@@ -319,32 +232,6 @@ void NewYearGameStatusManager::InitPanel(const UserRoomMemberData& member, const
         return;
     }
     panel->InitProfile(member, lineUp);
-}
-
-CharacterPlayer* NewYearGameStatusManager::CreatePiece(int code, const std::string& key) {
-    BoardController* board = boardController.get();
-    if (playerTemplate == nullptr || board == nullptr || board->spawnPosition == nullptr) {
-        Skip(code, "the piece of unit {} cannot be made: the scene gives no {}", key,
-             playerTemplate == nullptr ? "piece template"
-             : board == nullptr        ? "board"
-                                       : "spawn place");
-        return nullptr;
-    }
-    engine::Object& copy = engine::Instantiate(*playerTemplate, board->spawnPosition->transform().position(),
-                                               glm::quat(1, 0, 0, 0), board->spawnParent);
-    auto* piece = copy.GetComponent<CharacterPlayer>();
-    if (piece == nullptr) {
-        Skip(code, "the piece template {} carries no CharacterPlayer (unit {})", playerTemplate->file(), key);
-        engine::Destroy(copy);
-        return nullptr;
-    }
-    players[key] = piece;
-    return piece;
-}
-
-CharacterPlayer* NewYearGameStatusManager::PieceOf(const std::string& key) const {
-    const auto* piece = players.Find(key);
-    return piece == nullptr ? nullptr : piece->get();
 }
 
 }  // namespace yut

@@ -9,16 +9,18 @@
 //   auto* status = yut::NewYearGameStatusManager::Instance();
 //   status->currentTurn.Subscribe([this](int) { SetEnable(status->IsMyTurn()); }).AddTo(*this);
 //
-// It registers with the observer hubs on its first frame, for eight codes in a fixed order
-// (30145, 30141, 30102, 10001, 30138, 30147, 30143, 30148), then for the unit update (30146). The
-// game scene starts it before any piece exists, so for every one of these codes it has applied a
-// message before a piece or panel that registered later sees the same message: a piece asking
-// IsMyTurn() in its 30102 handler gets the new turn. When destroyed it first stops being
-// Instance(), then its registrations end.
+// The state itself is the module's MatchState (match/MatchState.hpp), one per runtime; this
+// manager is the adapter from the server's messages to it, and its fields are views of the state
+// (references to the state's values), so `Instance()->currentTurn` and
+// `engine::Service<MatchState>().currentTurn` are one value. It registers with the observer hubs
+// on its first frame, for eight codes in a fixed order (30145, 30141, 30102, 10001, 30138, 30147,
+// 30143, 30148), then for the grouping (30142) and the unit update (30146), ahead of the pieces and
+// panels, so that a piece asking IsMyTurn() in its 30102 handler gets the new turn. When destroyed
+// it first stops being Instance(), then its registrations end.
 //
-// Pieces are made here, from the piece template, on a unit's first move or teleport; every frame
-// the catches waiting in catchList go to their catching piece. Panels are built by the screens;
-// this file knows them by name only.
+// The board plays the state's journal with the pieces (BoardController); the places, the unit
+// buttons and the piece template of the scene are handed to the board (BoardObjects) when the
+// scene starts. Panels are built by the screens; this file knows them by name only.
 // Editor fields (set by the scene) are the plain public members marked "editor".
 #include <array>
 #include <memory>
@@ -26,14 +28,15 @@
 #include <string>
 #include <vector>
 
-#include "base/collections/OrderedMap.hpp"
+#include "board/BoardObjects.hpp"
 #include "common/SingletonComponent.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/reactive/ReactiveProperty.hpp"
+#include "match/MatchState.hpp"
 #include "network/IDataObserver.hpp"
 #include "network/wire/CommonRecords.hpp"
 #include "network/wire/GameRecords.hpp"
-#include "ui/IGameStatus.hpp"
 
 namespace engine {
 class Object;
@@ -48,7 +51,6 @@ class BoardController;  // the board: spawn point and parent of new pieces
 
 class NewYearGameStatusManager
     : public Kestrane::Common::SingletonComponent<NewYearGameStatusManager>,
-      public IGameStatus,
       public Kestrane::Network::IDataObserver<std::vector<NewYear2020MoveInfoData>>,
       public Kestrane::Network::IDataObserver<NewYear2020MoveData>,
       public Kestrane::Network::IDataObserver<EventStateData>,
@@ -66,23 +68,28 @@ public:
 
     static constexpr int kSeats = 4;
 
+    // The module's match state and board objects, which the fields below show.
+    MatchState& state = engine::Service<MatchState>();
+    BoardObjects& boardObjects = engine::Service<BoardObjects>();
+
     // Editor: the four panels as laid out on screen. Slot 2 is always the user's own panel, slot 0
     // the partner's, slot 3 the next seat's and slot 1 the previous one's (PanelSlot).
     std::array<engine::Ref<ProfileInfo>, kSeats> profilePanels;
     // Game index whose turn it is; -1 until the first turn.
-    engine::ReactiveProperty<int> currentTurn{-1};
+    engine::ReactiveProperty<int>& currentTurn = state.currentTurn;
     // The `index` of the user's selected unit; none when nothing is selected.
-    engine::ReactiveProperty<std::optional<int>> selectedUnit;
+    engine::ReactiveProperty<std::optional<int>>& selectedUnit = state.selectedUnit;
     // 0 while a unit is selected on the panel or the board, none otherwise (nothing reads it).
-    engine::ReactiveProperty<std::optional<int>> currentPosition;
+    engine::ReactiveProperty<std::optional<int>>& currentPosition = state.currentPosition;
     // Game index of the first player, from the start announcement (state 100).
-    engine::ReactiveProperty<std::optional<int>> startPlayer;
+    engine::ReactiveProperty<std::optional<int>>& startPlayer = state.startPlayer;
     // The line-ups in game-index order; none until the game starts.
-    engine::ReactiveProperty<std::shared_ptr<GameStartList>> newYear2020GameStartDatas;
+    engine::ReactiveProperty<std::shared_ptr<GameStartList>>& newYear2020GameStartDatas =
+        state.newYear2020GameStartDatas;
     // The room as last entered; none before the room message.
-    std::shared_ptr<UserRoomDetailData> roomDetailData;
+    std::shared_ptr<UserRoomDetailData>& roomDetailData = state.roomDetailData;
     // The pieces on the board by unit key ("2_1", UnitKey), in the order they were created.
-    Kestrane::Common::OrderedMap<std::string, engine::Ref<CharacterPlayer>> players;
+    PlayerMap& players = boardObjects.players;
     // Editor: the board, whose spawn point and piece parent new pieces take.
     engine::Ref<BoardController> boardController;
     // Editor: the template a new piece is built from.
@@ -92,29 +99,18 @@ public:
     // Editor: every place of the board; each object's name is its place number in decimal.
     std::vector<engine::Ref<engine::Object>> places;
     // The places by name, filled on the first frame.
-    Kestrane::Common::OrderedMap<std::string, engine::Ref<engine::Object>> placeMap;
+    PlaceMap& placeMap = boardObjects.placeMap;
     // The moves the current throw allows when they concern the user's side; none otherwise.
-    std::shared_ptr<MoveInfoList> availablePath;
+    std::shared_ptr<MoveInfoList>& availablePath = state.availablePath;
     // The final results; none until the game ends.
-    engine::ReactiveProperty<std::shared_ptr<EventEndList>> eventEndDatas;
-    // Catches waiting for their catching piece (entry 0 of each), oldest first.
-    std::vector<std::shared_ptr<UnitList>> catchList;
+    engine::ReactiveProperty<std::shared_ptr<EventEndList>>& eventEndDatas = state.eventEndDatas;
+    // The catches of this match, oldest first ([0] the catcher, [1] the caught unit).
+    std::vector<std::shared_ptr<UnitList>>& catchList = state.catchList;
 
     // The member of the room whose userId is the linked session's user id (the first one in list
     // order); none without a room, a session or a match.
-    const UserRoomMemberData* MyMemberData() const override;
+    const UserRoomMemberData* MyMemberData() const;
     bool IsMyTurn() const;
-
-    // What the screens read (IGameStatus).
-    engine::ReactiveProperty<std::shared_ptr<GameStartList>>& GameStartDatas() override {
-        return newYear2020GameStartDatas;
-    }
-    engine::ReactiveProperty<std::optional<int>>& StartPlayer() override { return startPlayer; }
-    engine::ReactiveProperty<std::shared_ptr<EventEndList>>& EventEndDatas() override { return eventEndDatas; }
-    std::shared_ptr<UserRoomDetailData> RoomDetailData() const override { return roomDetailData; }
-    ProfileInfo* ProfilePanel(int slot) const override {
-        return slot >= 0 && slot < kSeats ? profilePanels[static_cast<std::size_t>(slot)].get() : nullptr;
-    }
 
     // The screen slot of a seat when the user sits at myIndex: (gameIndex - myIndex + 2) mod 4.
     static int PanelSlot(int gameIndex, int myIndex);
@@ -123,8 +119,8 @@ public:
     // The panel in the member's slot; none without a room or when the slot is empty.
     ProfileInfo* PanelOf(const UserRoomMemberData& member) const;
 
-    // A unit's move: clears the user's selection when it is the user's unit, and makes the unit's
-    // piece on its first move (the piece walks the move itself).
+    // A unit's move: clears the user's selection when it is the user's unit and puts the move on
+    // the state's board (the board's pieces play it).
     void MoveApply(const NewYear2020MoveData& move);
 
     void OnMessageReceieved(int code, std::shared_ptr<MoveInfoList> data) override;
@@ -138,21 +134,13 @@ public:
     void OnMessageReceieved(int code, std::shared_ptr<NewYear2020UnitData> data) override;
 
 protected:
+    void Awake() override;
     void Start() override;
-    // Hands waiting catches to their catching pieces.
-    void Update() override;
 
 private:
     void Register();
     void InitPanel(const UserRoomMemberData& member, const NewYear2020GameStartData& lineUp);
-    // A new piece from the template at the board's spawn place, under the board's piece parent,
-    // entered in `players`; nullptr (and an error naming the code and unit) when the scene lacks
-    // the template or the board.
-    CharacterPlayer* CreatePiece(int code, const std::string& key);
-    CharacterPlayer* PieceOf(const std::string& key) const;
-    engine::Object* UnitButton(int unitIndex) const;
     void FillPlaceMap();
-    void ApplyMoveInfo(const std::shared_ptr<MoveInfoList>& moves);
 };
 
 }  // namespace yut

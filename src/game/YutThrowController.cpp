@@ -15,9 +15,9 @@
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/NewYearGameStatusManager.hpp"
-#include "game/SoundManager.hpp"
 #include "game/Yut.hpp"
 #include "game/YutFaces.hpp"
+#include "match/SoundManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SocketManager.hpp"
 

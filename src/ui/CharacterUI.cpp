@@ -1,14 +1,14 @@
 #include "ui/CharacterUI.hpp"
 
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "ui/IWidgetArt.hpp"
-#include "ui/LiveObjects.hpp"
 
 namespace yut {
 
 void CharacterUI::SetData(const NewYear2020UnitData& unit) {
-    const auto* art = FindLive<IWidgetArt>();
+    const auto* art = engine::CurrentServices().Find<IWidgetArt>();
     if (art == nullptr) {
         engine::Log::Error("CharacterUI: no data tables for unit {}", UnitKey(unit));
         return;

@@ -1,15 +1,15 @@
 #include "ui/CollectionUI.hpp"
 
+#include "engine/core/Runtime.hpp"
 #include "engine/locale/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "ui/IWidgetArt.hpp"
-#include "ui/LiveObjects.hpp"
 
 namespace yut {
 
 void CollectionUI::SetData(const UserRoomMemberData& member) {
-    const auto* art = FindLive<IWidgetArt>();
+    const auto* art = engine::CurrentServices().Find<IWidgetArt>();
     if (art == nullptr) {
         engine::Log::Error("CollectionUI: no data tables for member {}", member.gameIndex);
         return;

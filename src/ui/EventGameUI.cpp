@@ -1,22 +1,23 @@
 #include "ui/EventGameUI.hpp"
 
 #include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "match/MatchState.hpp"
 #include "network/IHostBridge.hpp"
-#include "ui/IGameStatus.hpp"
-#include "ui/LiveObjects.hpp"
 #include "ui/ProfileInfo.hpp"
+#include "ui/ProfilePanels.hpp"
 #include "ui/ResultUI.hpp"
 
 namespace yut {
 
 namespace {
 
-using GameStartPtr = std::shared_ptr<IGameStatus::GameStartList>;
-using EventEndPtr = std::shared_ptr<IGameStatus::EventEndList>;
+using GameStartPtr = std::shared_ptr<MatchState::GameStartList>;
+using EventEndPtr = std::shared_ptr<MatchState::EventEndList>;
 
 // A scale tween that the sequence places at a time, then the follow-ups, each started when the
 // one before completes (outside the sequence).
@@ -53,39 +54,32 @@ constexpr glm::vec3 kFlat{1, 0, 1};
 }  // namespace
 
 void EventGameUI::Start() {
-    auto* status = FindLive<IGameStatus>();
-    if (status == nullptr) {
-        engine::Log::Error("EventGameUI: no game status to follow");
-        return;
-    }
-    auto* statusOwner = dynamic_cast<engine::Component*>(status);
-    engine::Component& longLived = statusOwner != nullptr ? *statusOwner : *this;
-    auto self = engine::Ref<EventGameUI>(this);
-
-    status->GameStartDatas()
-        .DistinctUntilChanged()
+    MatchState& state = engine::Service<MatchState>();
+    state.newYear2020GameStartDatas.DistinctUntilChanged()
         .Subscribe([panel = loadingPanel](const GameStartPtr& lineups) {
             if (panel) panel->SetActive(lineups == nullptr);
         })
-        .AddTo(longLived);
-
-    status->GameStartDatas()
-        .Where([](const GameStartPtr& lineups) { return lineups != nullptr; })
-        .Subscribe([this, status](const GameStartPtr&) { Intro(*status); })
         .AddTo(*this);
 
-    status->GameStartDatas()
-        .Zip(status->StartPlayer().AsObservable())
+    state.newYear2020GameStartDatas.Where([](const GameStartPtr& lineups) { return lineups != nullptr; })
+        .Subscribe([this](const GameStartPtr&) { Intro(); })
+        .AddTo(*this);
+
+    state.newYear2020GameStartDatas.Zip(state.startPlayer.AsObservable())
         .Where([](const std::pair<GameStartPtr, std::optional<int>>& pair) {
             return pair.first != nullptr && pair.second.has_value();
         })
-        .Subscribe([this, status](const std::pair<GameStartPtr, std::optional<int>>& pair) {
-            CountdownStart(*status, *pair.second);
+        .Subscribe([this](const std::pair<GameStartPtr, std::optional<int>>& pair) { CountdownStart(*pair.second); })
+        .AddTo(*this);
+
+    // A new match shows none of the old one's results.
+    state.match.Skip(1)
+        .Subscribe([result = gameResult](int) {
+            if (result) result->gameObject().SetActive(false);
         })
         .AddTo(*this);
 
-    status->EventEndDatas()
-        .DistinctUntilChanged()
+    state.eventEndDatas.DistinctUntilChanged()
         .Where([](const EventEndPtr& results) { return results != nullptr; })
         .Subscribe([result = gameResult](const EventEndPtr& results) {
             if (result) {
@@ -94,20 +88,20 @@ void EventGameUI::Start() {
             } else {
                 engine::Log::Error("EventGameUI: no result screen for the game end");
             }
-            if (auto* bridge = FindLive<Kestrane::Network::IHostBridge>()) {
+            if (auto* bridge = engine::CurrentServices().Find<Kestrane::Network::IHostBridge>()) {
                 bridge->OnGameEnd();
             } else {
                 engine::Log::Error("[Singleton] HostHandlingManager is null");
             }
         })
-        .AddTo(longLived);
+        .AddTo(*this);
 }
 
 void EventGameUI::SetActiveLoading(bool value) {
     if (loadingPanel) loadingPanel->SetActive(value);
 }
 
-void EventGameUI::Intro(IGameStatus& status) {
+void EventGameUI::Intro() {
     if (countdown) countdown->SetActive(false);
     engine::Sequence intro = engine::Tweens::CreateSequence();
     if (placeCamera) intro.Insert(0.8, engine::Tweens::FieldOfView(*placeCamera, kZoomedFieldOfView, 0.25));
@@ -117,7 +111,7 @@ void EventGameUI::Intro(IGameStatus& status) {
         double at;
     } kSlides[] = {{0, 0.8}, {1, 0.9}, {3, 1.0}, {2, 1.1}};
     for (const auto& slide : kSlides) {
-        if (ProfileInfo* panel = status.ProfilePanel(slide.slot)) {
+        if (ProfileInfo* panel = engine::Service<ProfilePanels>().At(slide.slot)) {
             intro.Insert(slide.at, panel->SetPosition());
         } else {
             engine::Log::Warning("EventGameUI: no profile panel in slot {} to slide in", slide.slot);
@@ -125,11 +119,11 @@ void EventGameUI::Intro(IGameStatus& status) {
     }
 }
 
-void EventGameUI::CountdownStart(IGameStatus& status, int startPlayer) {
+void EventGameUI::CountdownStart(int startPlayer) {
     if (countdown) countdown->SetActive(true);
     if (localizationParams) {
         localizationParams->gameObject().SetActive(true);
-        const auto room = status.RoomDetailData();
+        const auto room = engine::Service<MatchState>().roomDetailData;
         if (room && startPlayer >= 0 && startPlayer < static_cast<int>(room->userList.size())) {
             localizationParams->SetParameterValue("param1",
                                                   room->userList[static_cast<std::size_t>(startPlayer)].userName);

@@ -32,7 +32,6 @@ class Object;
 
 namespace yut {
 
-class IGameStatus;
 class ResultUI;
 
 class EventGameUI : public engine::Component {
@@ -56,8 +55,8 @@ protected:
     void Start() override;
 
 private:
-    void Intro(IGameStatus& status);
-    void CountdownStart(IGameStatus& status, int startPlayer);
+    void Intro();
+    void CountdownStart(int startPlayer);
 };
 
 }  // namespace yut

@@ -1,14 +1,14 @@
 #include "ui/FrameUI.hpp"
 
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "ui/IWidgetArt.hpp"
-#include "ui/LiveObjects.hpp"
 
 namespace yut {
 
 void FrameUI::SetData(const UserRoomMemberData& member) {
-    const auto* art = FindLive<IWidgetArt>();
+    const auto* art = engine::CurrentServices().Find<IWidgetArt>();
     if (art == nullptr) {
         engine::Log::Error("FrameUI: no data tables for member {}", member.gameIndex);
         return;

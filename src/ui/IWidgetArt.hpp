@@ -1,8 +1,8 @@
 #pragma once
 // The authored pictures the panel widgets show, looked up by the codes a member or unit carries.
-// The game's data manager implements it over its tables; a widget finds it with
-// FindLive<IWidgetArt>(). A lookup gives nullptr when the table has no entry for the code or the
-// entry has no picture; the widget then falls back to the default.
+// The game's data manager implements it over its tables and is the runtime's service of it while
+// it lives; a widget finds it with engine::CurrentServices().Find<IWidgetArt>(). A lookup gives nullptr when the table
+// has no entry for the code or the entry has no picture; the widget then falls back to the default.
 #include <cstdint>
 
 #include "engine/render/Sprite.hpp"

@@ -1,16 +1,16 @@
 #include "ui/NametagUI.hpp"
 
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "ui/IWidgetArt.hpp"
-#include "ui/LiveObjects.hpp"
 #include "ui/Utility.hpp"
 
 namespace yut {
 
 void NametagUI::SetData(const UserRoomMemberData& member) {
-    if (const auto* art = FindLive<IWidgetArt>()) {
+    if (const auto* art = engine::CurrentServices().Find<IWidgetArt>()) {
         engine::SpritePtr plate = art->NametagImage(member.userNameTag);
         if (!plate) plate = art->NametagDefault();
         if (image) image->sprite = std::move(plate);

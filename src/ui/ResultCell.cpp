@@ -4,13 +4,13 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Text.hpp"
+#include "match/MatchState.hpp"
 #include "ui/CharacterUI.hpp"
 #include "ui/CollectionUI.hpp"
 #include "ui/FrameUI.hpp"
-#include "ui/IGameStatus.hpp"
-#include "ui/LiveObjects.hpp"
 #include "ui/NametagUI.hpp"
 #include "ui/ProfileInfo.hpp"
+#include "ui/ProfilePanels.hpp"
 
 namespace yut {
 
@@ -27,14 +27,10 @@ std::string ResultCell::FormatRankPoint(int rankPoint) {
 }
 
 void ResultCell::SetData(const EventEndData& entry) {
-    auto* status = FindLive<IGameStatus>();
-    if (status == nullptr) {
-        engine::Log::Error("ResultCell: no game status for player {}", entry.playerIndex);
-        return;
-    }
+    const MatchState& state = engine::Service<MatchState>();
     ProfileInfo* panel = nullptr;
-    for (int slot = 0; slot < IGameStatus::kPanelSlots && panel == nullptr; ++slot) {
-        ProfileInfo* candidate = status->ProfilePanel(slot);
+    for (int slot = 0; slot < ProfilePanels::kSlots && panel == nullptr; ++slot) {
+        ProfileInfo* candidate = engine::Service<ProfilePanels>().At(slot);
         if (candidate != nullptr && candidate->memberData && candidate->memberData->gameIndex == entry.playerIndex)
             panel = candidate;
     }
@@ -52,7 +48,7 @@ void ResultCell::SetData(const EventEndData& entry) {
     if (nametagUI) nametagUI->SetData(member);
     Write(rpText, std::to_string(member.curSkinTheme));
 
-    const auto& lineups = status->GameStartDatas().Value();
+    const auto& lineups = state.newYear2020GameStartDatas.Value();
     const bool hasLineup = lineups && entry.playerIndex >= 0 && entry.playerIndex < static_cast<int>(lineups->size());
     if (!hasLineup) {
         engine::Log::Warning("ResultCell: no line-up for player {}; units left as they were", entry.playerIndex);
@@ -66,7 +62,7 @@ void ResultCell::SetData(const EventEndData& entry) {
     Write(rpScoreText, FormatRankPoint(entry.rankPoint));
     Write(rewardText, std::to_string(entry.rewardAmount));
 
-    const UserRoomMemberData* me = status->MyMemberData();
+    const UserRoomMemberData* me = state.MyMemberData();
     if (me != nullptr && me->gameIndex == entry.playerIndex) {
         if (cellGlow) {
             engine::Instantiate(cellGlow, &gameObject());

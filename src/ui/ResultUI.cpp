@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "match/MatchState.hpp"
 #include "network/IHostBridge.hpp"
 #include "ui/EventGameUI.hpp"
-#include "ui/IGameStatus.hpp"
-#include "ui/LiveObjects.hpp"
 #include "ui/ResultCell.hpp"
 
 namespace yut {
@@ -29,7 +29,7 @@ void ResultUI::Confirm() {
     } else {
         engine::Log::Warning("ResultUI: no event game screen to show the loading panel");
     }
-    if (auto* bridge = FindLive<Kestrane::Network::IHostBridge>()) {
+    if (auto* bridge = engine::CurrentServices().Find<Kestrane::Network::IHostBridge>()) {
         bridge->OnClose();
     } else {
         engine::Log::Error("[Singleton] HostHandlingManager is null");
@@ -52,8 +52,7 @@ std::vector<EventEndData> ResultUI::RowOrder(const std::vector<EventEndData>& re
 }
 
 void ResultUI::SetGameResult(const std::vector<EventEndData>& results) {
-    const auto* status = FindLive<IGameStatus>();
-    const UserRoomMemberData* me = status != nullptr ? status->MyMemberData() : nullptr;
+    const UserRoomMemberData* me = engine::Service<MatchState>().MyMemberData();
     if (me == nullptr) {
         engine::Log::Warning("ResultUI: the user is not in the room; the screen keeps its look");
     } else if (me->gameIndex < 0 || me->gameIndex >= static_cast<int>(results.size())) {

@@ -38,7 +38,7 @@ TEST_F(BoardControllerTest, TheSelectedUnitLightsTheDestinationsOfItsFirstMoveOf
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Deliver(kMoveInfo, MoveInfoOf(c.moves));
-        status->selectedUnit().SetValue(1);
+        status->state().selectedUnit.SetValue(1);
         EXPECT_EQ(Lit(), c.lit);
         for (yut::Place* place : board->places) {
             if (place->isExist) {
@@ -47,19 +47,19 @@ TEST_F(BoardControllerTest, TheSelectedUnitLightsTheDestinationsOfItsFirstMoveOf
                 EXPECT_EQ(place->effect->activeSelf(), place->selectable()) << place->position;
             }
         }
-        status->selectedUnit().SetValue(std::nullopt);
+        status->state().selectedUnit.SetValue(std::nullopt);
         EXPECT_TRUE(Lit().empty()) << "clearing the selection unlights every place";
         EXPECT_FALSE(PlaceAt(yut::EXIT_POSITION)->gameObject().activeSelf());
     }
 }
 
 TEST_F(BoardControllerTest, WithoutMoveInformationOrARoomNothingIsLit) {
-    status->selectedUnit().SetValue(1);
+    status->state().selectedUnit.SetValue(1);
     EXPECT_TRUE(Lit().empty()) << "no move information yet";
-    status->selectedUnit().SetValue(std::nullopt);
+    status->state().selectedUnit.SetValue(std::nullopt);
     Deliver(kMoveInfo, MoveInfoOf({Entry(0, 1, {3})}));
     status->LeaveRoom();
-    status->selectedUnit().SetValue(1);
+    status->state().selectedUnit.SetValue(1);
     EXPECT_TRUE(Lit().empty()) << "no seat of the user";
 }
 
@@ -75,7 +75,7 @@ TEST_F(BoardControllerTest, APlaceInactiveWhenTheBoardStartsIsNeverLit) {
     Step();
     three->gameObject().SetActive(true);
     Deliver(kMoveInfo, MoveInfoOf({Entry(0, 1, {2, 3})}));
-    status->selectedUnit().SetValue(1);
+    status->state().selectedUnit.SetValue(1);
     EXPECT_FALSE(three->selectable());
     EXPECT_EQ(second->places.size(), board->places.size() - 1);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The board's test scene: the shipped board laid out under "Board", a main camera looking at it
-// from in front (z = −40, looking along +z), the game status stand-in with the user in seat 0 and
-// three units a player, the user's unit buttons, and the three pooled effects. Messages reach the
-// pieces through the observer hubs as the socket client delivers them; taps go through simulated
-// touches and the main camera's ray.
+// from in front (z = −40, looking along +z), the match state with the user in seat 0 and three
+// units a player, the user's unit buttons, and the three pooled effects. Messages reach the state
+// and the pieces through the observer hubs as the socket client delivers them; the board plays
+// them; taps go through simulated touches and the main camera's ray.
 //
 //   TEST_F(BoardFixture, Something) {
 //       Deliver(kMove, MoveOf(0, 0, {1, 2}));
@@ -28,7 +28,7 @@
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/Camera.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "support/FakeGameStatus.hpp"
+#include "support/BoardMatch.hpp"
 
 namespace support {
 
@@ -92,7 +92,7 @@ protected:
 
         engine::Object& statusObject = runtime.CreateObject("GameStatus");
         runtime.RunBuilder([&] {
-            status = statusObject.AddComponent<FakeGameStatus>();
+            status = statusObject.AddComponent<BoardMatch>();
             status->board = board;
             for (int i = 0; i < 3; ++i) {
                 engine::Object& button = runtime.CreateObject("Unit" + std::to_string(i), &statusObject);
@@ -127,10 +127,12 @@ protected:
         return condition();
     }
 
-    // ---- messages, as the socket client hands them to the observers
+    // ---- messages, as the socket client hands them to the observers in a frame's network phase;
+    // the rest of that frame (of no length) lets the board play what the state took in.
     template <class T>
     void Deliver(int code, std::shared_ptr<T> payload) {
         Kestrane::Network::DataNotificationManager<T>::GetInstance().Notify(code, std::move(payload));
+        Step(0.0);
     }
 
     // ---- taps
@@ -166,7 +168,7 @@ protected:
     engine::Object* camera = nullptr;
     engine::Camera* mainCamera = nullptr;
     yut::BoardController* board = nullptr;
-    FakeGameStatus* status = nullptr;
+    BoardMatch* status = nullptr;
 };
 
 }  // namespace support

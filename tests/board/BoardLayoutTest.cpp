@@ -30,7 +30,7 @@ TEST_F(BoardLayoutTest, EveryStationOfTheBoardFileIsAPlaceNamedByItsNumberWhereT
         EXPECT_EQ(place->transform().localScale(), glm::vec3(BoardLayout::kPlaceScale));
         EXPECT_EQ(place->effect, place->gameObject().GetChild(0)) << "the highlight is the first child";
         EXPECT_FALSE(place->isExist);
-        EXPECT_TRUE(status->placeMap().contains(std::to_string(station.id)));
+        EXPECT_TRUE(status->objects().placeMap.contains(std::to_string(station.id)));
     }
     yut::Place* exit = PlaceAt(yut::EXIT_POSITION);
     ASSERT_TRUE(exit);

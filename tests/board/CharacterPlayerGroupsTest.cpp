@@ -63,7 +63,8 @@ TEST_F(CharacterPlayerGroupsTest, ACarrierTakesOverThePassengersOfThePieceItCarr
     CharacterPlayer* z = Enter(2, 2);
     Carry(2, 1, 2, 2);
     EXPECT_EQ(z->gameObject().parent(), SlotOf(*y, 3)) << "the next carry uses slot n + 3";
-    EXPECT_EQ(std::count(status->sounds.begin(), status->sounds.end(), "piece_carry"), 4);
+    const auto sounds = status->Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "piece_carry"), 4);
 
     // A fresh 0.3 s tween each frame closes in on the slot by about an eighth of the gap a frame.
     Advance(1.5);
@@ -93,7 +94,7 @@ TEST_F(CharacterPlayerGroupsTest,
         EXPECT_EQ(piece->skeletonAnimation->state().QueuedCount(0), 0u) << "no idle after dead";
     }
     EXPECT_EQ(Piece(1, 0)->CurrentAnimation(), "push");
-    EXPECT_EQ(status->sounds.back(), "piece_kill");
+    EXPECT_EQ(status->Sounds().back(), "piece_kill");
     EXPECT_TRUE(PlaceAt(1)->players.end() ==
                 std::find(PlaceAt(1)->players.begin(), PlaceAt(1)->players.end(), carrier));
 
@@ -106,29 +107,31 @@ TEST_F(CharacterPlayerGroupsTest,
 
     Advance(2.9 - (runtime.time() - died));
     for (const auto& piece : pieces) EXPECT_TRUE(piece) << "dead pieces stay for 3 s";
-    EXPECT_EQ(status->players().size(), 4u) << "with their keys";
+    EXPECT_EQ(status->objects().players.size(), 1u) << "but their units are off the board at once";
     Advance(0.2);
     for (const auto& piece : pieces) EXPECT_FALSE(piece);
-    EXPECT_EQ(status->players().size(), 1u) << "only the catcher is left";
+    EXPECT_EQ(status->objects().players.size(), 1u) << "only the catcher is left";
 }
 
-TEST_F(CharacterPlayerGroupsTest, ATeleportedPieceCannotDieUntilAStateOtherThan303) {
+// The server decides who is caught: a piece that has just teleported dies like any other, and a
+// move of its unit after the catch brings a new piece.
+TEST_F(CharacterPlayerGroupsTest, ATeleportedPieceThatTheServerCatchesDies) {
     Deliver(kTeleport, ValuesOf({1, 0, 22}));
     CharacterPlayer* jumper = Piece(1, 0);
+    ASSERT_NE(jumper, nullptr);
     Deliver(kState, StateOf(303, 1));
     Deliver(kMove, MoveOf(0, 0, {22}));
     Deliver(kCatch, PairOf(0, 0, 1, 0));
     Advance(0.5);
-    EXPECT_EQ(Piece(0, 0)->CurrentAnimation(), "push") << "the catcher plays its part";
-    EXPECT_EQ(status->sounds.back(), "piece_kill");
-    EXPECT_NE(jumper->CurrentAnimation(), "dead");
-    EXPECT_TRUE(jumper->isTeleporting);
-
-    Deliver(kState, StateOf(300, 1));
-    EXPECT_FALSE(jumper->isTeleporting);
-    Deliver(kCatch, PairOf(0, 0, 1, 0));
-    Advance(0.1);
-    EXPECT_EQ(jumper->CurrentAnimation(), "dead");
+    EXPECT_EQ(Piece(0, 0)->CurrentAnimation(), "push");
+    EXPECT_EQ(status->Sounds().back(), "piece_kill");
+    EXPECT_TRUE(jumper->isDead);
+    EXPECT_EQ(Piece(1, 0), nullptr);
+    Deliver(kMove, MoveOf(1, 0, {1}));
+    Advance(0.5);
+    ASSERT_NE(Piece(1, 0), nullptr);
+    EXPECT_NE(Piece(1, 0), jumper);
+    EXPECT_EQ(Piece(1, 0)->position, 1);
 }
 
 TEST_F(CharacterPlayerGroupsTest, ACarrierThatLeavesTakesEveryPassengerAlong) {
@@ -139,11 +142,12 @@ TEST_F(CharacterPlayerGroupsTest, ACarrierThatLeavesTakesEveryPassengerAlong) {
     Deliver(kMove, MoveOf(1, 0, {2, 42}));
     ASSERT_TRUE(AdvanceUntil([&] { return !Piece(1, 0); }, 2.0));
     EXPECT_FALSE(Piece(1, 1)) << "the passenger's key goes too";
+    ASSERT_TRUE(AdvanceUntil([&] { return carrier->fadeWithDestroy; }, 2.0)) << "after its two hops";
     EXPECT_TRUE(passenger->fadeWithDestroy);
     EXPECT_TRUE(carrier->fadeWithDestroy);
     Advance(2.1);
     EXPECT_FALSE(passenger);
-    EXPECT_TRUE(status->players().empty());
+    EXPECT_TRUE(status->objects().players.empty());
 }
 
 TEST_F(CharacterPlayerGroupsTest, TapsSelectTheUsersUnitsOnTheUsersTurn) {
@@ -158,10 +162,10 @@ TEST_F(CharacterPlayerGroupsTest, TapsSelectTheUsersUnitsOnTheUsersTurn) {
     EXPECT_TRUE(carrier->collider->enabled()) << "the partner's piece carries one of the user's";
     EXPECT_FALSE(opponent->collider->enabled());
 
-    auto& selected = status->selectedUnit();
+    auto& selected = status->state().selectedUnit;
     Tap(Middle(*carrier));
     EXPECT_EQ(selected.Value(), 1) << "the user's passenger is selected";
-    EXPECT_EQ(status->currentPosition().Value(), 0);
+    EXPECT_EQ(status->state().currentPosition.Value(), 0);
     EXPECT_TRUE(PlaceAt(11)->selectable() && PlaceAt(12)->selectable()) << "the board shows its move";
     EXPECT_FALSE(PlaceAt(4)->selectable());
 
@@ -169,7 +173,7 @@ TEST_F(CharacterPlayerGroupsTest, TapsSelectTheUsersUnitsOnTheUsersTurn) {
     EXPECT_EQ(selected.Value(), 0);
     Tap(Middle(*mine));
     EXPECT_EQ(selected.Value(), std::nullopt) << "tapping the selected unit deselects it";
-    EXPECT_EQ(status->currentPosition().Value(), std::nullopt);
+    EXPECT_EQ(status->state().currentPosition.Value(), std::nullopt);
     EXPECT_FALSE(PlaceAt(4)->selectable());
     Tap(Middle(*mine));
     EXPECT_EQ(selected.Value(), 0) << "and again selects it";
@@ -188,7 +192,7 @@ TEST_F(CharacterPlayerGroupsTest, TapsSelectTheUsersUnitsOnTheUsersTurn) {
 
 TEST_F(CharacterPlayerGroupsTest, GroupingsAndCatchesThatCannotBePlayedAreLoggedAndSkipped) {
     // A template with one carry slot.
-    status->playerTemplate = [](engine::Object& piece) {
+    status->objects().playerTemplate = [](engine::Object& piece) {
         yut::PieceTemplate::Build(piece);
         piece.GetComponent<CharacterPlayer>()->groupingSlots.resize(1);
     };
@@ -205,22 +209,18 @@ TEST_F(CharacterPlayerGroupsTest, GroupingsAndCatchesThatCannotBePlayedAreLogged
     };
     const Case cases[] = {
         {"a grouping of one unit", kGrouping, std::make_shared<UnitVector>(UnitVector{UnitOf(1, 0)}),
-         "code 30142: a grouping needs 2 units, got 1"},
+         "code 30142 skipped: a grouping names the carrier and the carried unit"},
         {"a grouping of a unit with no piece", kGrouping, PairOf(1, 0, 3, 2),
          "code 30142: the carried unit 3_2 has no piece"},
         {"a carry beyond the slots", kGrouping, PairOf(1, 0, 1, 2),
          "code 30142: carry slot 1 is beyond the piece's 1 slots"},
         {"a catch of one unit", kCatch, std::make_shared<UnitVector>(UnitVector{UnitOf(1, 0)}),
-         "code 30143: a catch needs 2 units, got 1"},
+         "code 30143 skipped: a catch names the catcher and the caught unit"},
         {"a catch of a unit with no piece", kCatch, PairOf(1, 0, 0, 2), "code 30143: the caught unit 0_2 has no piece"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.code == kGrouping) {
-            Deliver(kGrouping, c.list);
-        } else {
-            carrier->catchQueue.push_back(c.list);  // as the status manager hands it over
-        }
+        Deliver(c.code, c.list);
         Advance(0.1);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
     }
@@ -228,7 +228,7 @@ TEST_F(CharacterPlayerGroupsTest, GroupingsAndCatchesThatCannotBePlayedAreLogged
     EXPECT_FALSE(Piece(1, 2)->grouped);
     Deliver(kMove, MoveOf(1, 0, {2}));
     Advance(0.3);
-    EXPECT_EQ(carrier->currentPlace, PlaceAt(2)) << "the step loop keeps playing";
+    EXPECT_EQ(carrier->currentPlace, PlaceAt(2)) << "the board keeps playing";
 }
 
 }  // namespace

@@ -74,10 +74,11 @@ TEST_F(CharacterPlayerMovesTest, PathToTheExitStepsTwiceThenHopsTwiceWhileTheSta
     ASSERT_EQ(pops.size(), 2u) << "place 40 pops at the end of each hop";
     EXPECT_NEAR(pops[0], *exitAt + 0.3, 0.06);
     EXPECT_NEAR(pops[1], *exitAt + 0.6, 0.06);
-    EXPECT_NEAR(*keyGoneAt, pops[1], 0.03) << "the key goes when the fade begins";
-    EXPECT_NEAR(*goneAt, *keyGoneAt + 2.0, 0.06) << "the fade takes 2 s";
+    EXPECT_NEAR(*keyGoneAt, *exitAt, 0.03) << "the unit is off the board with its last step";
+    EXPECT_NEAR(*goneAt, pops[1] + 2.0, 0.06) << "the fade takes 2 s after the hops";
     EXPECT_LT(lowestAlpha, 0.05f);
-    EXPECT_EQ(std::count(status->sounds.begin(), status->sounds.end(), "piece_move"), 4) << "two arrivals, two hops";
+    const auto sounds = status->Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "piece_move"), 4) << "two arrivals, two hops";
     EXPECT_TRUE(PlaceAt(2)->players.empty()) << "the leaving piece left its place";
     EXPECT_FLOAT_EQ(start.localScale().x, kRest) << "the pop ends at the rest scale";
 }
@@ -177,42 +178,47 @@ TEST_F(CharacterPlayerMovesTest, TeleportsWaitForTheLastStepAndNeverMovePlaceLis
     EXPECT_EQ(piece->CurrentAnimation(), "move");
 }
 
-TEST_F(CharacterPlayerMovesTest, ATeleportForAPieceNeverMovedWaitsForItsNextMove) {
+// Teleports play in message order like steps, whether or not the piece has ever moved.
+TEST_F(CharacterPlayerMovesTest, ATeleportPlaysInMessageOrderForAPieceNeverMoved) {
     Deliver(kTeleport, ValuesOf({1, 0, 10}));
     CharacterPlayer* piece = Piece(1, 0);
     ASSERT_TRUE(piece);
     EXPECT_TRUE(Near(piece->transform().position(), PlacePosition(10))) << "made where it teleports to";
     EXPECT_EQ(engine::EffectPool::Current().CountActive("teleport"), 2) << "one where it left, one where it landed";
     Deliver(kTeleport, ValuesOf({1, 0, 22}));
-    Advance(1.0);
-    EXPECT_TRUE(Near(piece->transform().position(), PlacePosition(10))) << "no step loop runs yet";
+    Advance(0.1);
+    EXPECT_TRUE(Near(piece->transform().position(), PlacePosition(22)));
     Deliver(kMove, MoveOf(1, 0, {25}));
     Advance(0.5);
-    EXPECT_TRUE(Near(piece->transform().position(), PlacePosition(22))) << "the step first, then the teleport";
+    EXPECT_TRUE(Near(piece->transform().position(), PlacePosition(25)));
     EXPECT_EQ(piece->currentPlace, PlaceAt(25));
 }
 
-TEST_F(CharacterPlayerMovesTest, AfterTheLastStepATeleportACatchAndACarryPlayInThatOrderInOneFrame) {
+// What the log has after a move plays after its last step, in the log's order.
+TEST_F(CharacterPlayerMovesTest, AfterTheLastStepATeleportACatchAndACarryPlayInMessageOrderInOneFrame) {
     Deliver(kMove, MoveOf(0, 0, {1}));  // the victim, the user's
     Deliver(kMove, MoveOf(1, 1, {1}));  // the carried one
-    Advance(0.5);
+    Advance(0.6);
     Deliver(kMove, MoveOf(1, 0, {1, 2}));
     CharacterPlayer* mover = Piece(1, 0);
+    ASSERT_NE(mover, nullptr);
+    const engine::Ref<CharacterPlayer> victim = Piece(0, 0);
+    const engine::Ref<CharacterPlayer> carried = Piece(1, 1);
     Deliver(kTeleport, ValuesOf({1, 0, 5}));
     Deliver(kCatch, PairOf(1, 0, 0, 0));
     Deliver(kGrouping, PairOf(1, 0, 1, 1));
-    status->sounds.clear();
+    status->ClearSounds();
     log.Clear();
 
     while (!mover->isTeleporting && runtime.time() < 3.0) {
-        EXPECT_FALSE(Piece(1, 1)->grouped);
-        EXPECT_NE(Piece(0, 0)->CurrentAnimation(), "dead");
+        EXPECT_FALSE(carried->grouped);
+        EXPECT_NE(victim->CurrentAnimation(), "dead");
         Step();
     }
     ASSERT_TRUE(mover->isTeleporting);
-    EXPECT_EQ(Piece(0, 0)->CurrentAnimation(), "dead") << "caught in the teleport's frame";
-    EXPECT_TRUE(Piece(1, 1)->grouped) << "carried in the same frame";
-    EXPECT_EQ(status->sounds, (std::vector<std::string>{"piece_move", "piece_move", "piece_kill", "piece_carry"}));
+    EXPECT_EQ(victim->CurrentAnimation(), "dead") << "caught in the teleport's frame";
+    EXPECT_TRUE(carried->grouped) << "carried in the same frame";
+    EXPECT_EQ(status->Sounds(), (std::vector<std::string>{"piece_move", "piece_move", "piece_kill", "piece_carry"}));
     const auto lines = log.Lines();
     const auto teleport = std::find_if(lines.begin(), lines.end(),
                                        [](const auto& l) { return l.find("=====Teleport") != std::string::npos; });
@@ -254,9 +260,9 @@ TEST_F(CharacterPlayerMovesTest, PiecesOfTwoPlayersOnOnePlacePartThreeUnitsEachW
             EXPECT_TRUE(Near(standing->transform().position(), p3));
         }
         // Clear the board for the next case.
-        for (const auto& [key, piece] : status->players()) engine::Destroy(piece->gameObject());
+        for (const auto& [key, piece] : status->objects().players) engine::Destroy(piece->gameObject());
         Step();
-        ASSERT_TRUE(status->players().empty());
+        ASSERT_TRUE(status->objects().players.empty());
     }
 }
 
@@ -272,7 +278,7 @@ TEST_F(CharacterPlayerMovesTest, StepsAndTeleportsNamingNoPlaceAreLoggedAndSkipp
     Deliver(kTeleport, ValuesOf({1, 0}));
     Advance(0.1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "code 30147: place number 77"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a teleport needs 3 values, got 2"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "this one has 2 values"));
     EXPECT_FALSE(piece->isTeleporting);
     Deliver(kMove, MoveOf(1, 0, {3}));
     Advance(0.5);

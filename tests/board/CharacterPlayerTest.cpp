@@ -68,7 +68,7 @@ TEST_F(CharacterPlayerTest, APieceMadeByATeleportKeepsTheTemplatesLayer) {
 }
 
 TEST_F(CharacterPlayerTest, AnimationsRunOnTrackZeroAndAllButDeadAreFollowedByIdle) {
-    status->SetLineUps({{0, -1}});
+    status->SetLineUps({{0, -1}, {0}, {0}, {0}});
     CharacterPlayer* piece = Enter(0, 0);
     CharacterPlayer* frog = Enter(0, 1);
     engine::AnimationState& state = piece->skeletonAnimation->state();
@@ -146,7 +146,7 @@ TEST_F(CharacterPlayerTest, AGameStateMakesThePiecesThatHoldAUnitOfTheUserSelect
 TEST_F(CharacterPlayerTest, AUnitUpdateWithTheFrogCodeTurnsThePieceIntoAFrogAndOneWithoutChangesNothing) {
     CharacterPlayer* piece = Enter(1, 0);
     const auto before = piece->skeletonAnimation->skeletonDataAsset;
-    status->sounds.clear();
+    status->ClearSounds();
 
     auto plain = std::make_shared<yut::NewYear2020UnitData>(UnitOf(1, 0, {7}));
     Deliver(kUpdateUnit, plain);
@@ -154,8 +154,9 @@ TEST_F(CharacterPlayerTest, AUnitUpdateWithTheFrogCodeTurnsThePieceIntoAFrogAndO
     Deliver(kUpdateUnit, otherUnit);
     EXPECT_EQ(piece->skeletonAnimation->skeletonDataAsset, before);
     EXPECT_FALSE(piece->isFrog);
-    EXPECT_TRUE(status->sounds.empty());
-    EXPECT_TRUE(status->newYear2020GameStartDatas().Value()->at(1).units.at(0).skills.empty());
+    EXPECT_TRUE(status->Sounds().empty());
+    EXPECT_EQ(status->state().newYear2020GameStartDatas.Value()->at(1).units.at(0).skills, std::vector<int32_t>{7})
+        << "the state keeps the server's record; the piece's look stays";
 
     auto frog = std::make_shared<yut::NewYear2020UnitData>(UnitOf(1, 0, {yut::USER_JOB_FROG}));
     frog->jobCode = 1;
@@ -165,8 +166,8 @@ TEST_F(CharacterPlayerTest, AUnitUpdateWithTheFrogCodeTurnsThePieceIntoAFrogAndO
     EXPECT_EQ(Skin(*piece), "red");
     EXPECT_EQ(piece->CurrentAnimation(), "idle");
     EXPECT_EQ(engine::EffectPool::Current().CountActive("witch"), 1);
-    EXPECT_EQ(status->sounds, std::vector<std::string>{"piece_frog"});
-    EXPECT_EQ(status->newYear2020GameStartDatas().Value()->at(1).units.at(0).skills,
+    EXPECT_EQ(status->Sounds(), std::vector<std::string>{"piece_frog"});
+    EXPECT_EQ(status->state().newYear2020GameStartDatas.Value()->at(1).units.at(0).skills,
               std::vector<int32_t>{yut::USER_JOB_FROG})
         << "the line-up holds the updated record";
 
@@ -176,15 +177,18 @@ TEST_F(CharacterPlayerTest, AUnitUpdateWithTheFrogCodeTurnsThePieceIntoAFrogAndO
 }
 
 TEST_F(CharacterPlayerTest, AUnitWhoseLookCannotBeFoundIsLoggedAndStillPlays) {
-    status->SetLineUps({{9}, {0}});
+    status->SetLineUps({{9}, {0}, {0}, {0}});
     CharacterPlayer* unknownJob = Enter(0, 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "job code 9 is outside the job catalogue"));
     EXPECT_EQ(unknownJob->currentPlace, PlaceAt(1));
-    CharacterPlayer* noRecord = Enter(1, 2);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the line-ups hold no unit 2 of player 1"));
+    // A unit the line-ups do not hold is no unit of the match: its move is left out.
     Deliver(kMove, MoveOf(1, 2, {2}));
     Advance(0.3);
-    EXPECT_EQ(noRecord->currentPlace, PlaceAt(2));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the line-ups hold no unit 1_2"));
+    EXPECT_EQ(Piece(1, 2), nullptr);
+    Deliver(kMove, MoveOf(0, 0, {2}));
+    Advance(0.3);
+    EXPECT_EQ(unknownJob->currentPlace, PlaceAt(2)) << "the board goes on";
 }
 
 TEST_F(CharacterPlayerTest, ADestroyedPieceUnregistersAndLeavesNoKeyBehind) {

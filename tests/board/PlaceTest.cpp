@@ -41,7 +41,7 @@ protected:
     }
     void Light(int unit, std::vector<int32_t> path) {
         Deliver(kMoveInfo, MoveInfoOf({{kMySeat, unit, std::move(path)}}));
-        status->selectedUnit().SetValue(unit);
+        status->state().selectedUnit.SetValue(unit);
     }
     // Sends a frame as the game server would, and runs frames until the client has handled it.
     template <class T>
@@ -72,7 +72,7 @@ TEST_F(PlaceTest, ATapOnALitPlaceAsksTheServerToMoveTheSelectedUnitThere) {
     Tap(PlacePosition(yut::EXIT_POSITION));
     EXPECT_EQ(MovesSent(), (std::vector<std::string>{"1\n1\n3", "1\n1\n42"}));
     EXPECT_TRUE(PlaceAt(3)->selectable()) << "nothing changes until the server answers";
-    EXPECT_EQ(status->selectedUnit().Value(), 1);
+    EXPECT_EQ(status->state().selectedUnit.Value(), 1);
 }
 
 TEST_F(PlaceTest, ATapGoesThroughAStickLyingOverALitPlace) {
@@ -101,7 +101,7 @@ TEST_F(PlaceTest, TapsThatMustNotMoveSendNothing) {
         {"a lit place with no unit selected",
          [&] {
              Light(1, {3});
-             status->selectedUnit().SetValue(std::nullopt);
+             status->state().selectedUnit.SetValue(std::nullopt);
              PlaceAt(3)->SetSelectable(true);
              Tap(PlacePosition(3));
          }},
@@ -164,7 +164,7 @@ TEST_F(PlaceTest, TheServersMessagesWalkAPieceAndTheUsersTapsAnswerWithAMove) {
     EXPECT_TRUE(piece->collider->enabled()) << "the user's turn";
 
     Tap(Middle(*piece));
-    EXPECT_EQ(status->selectedUnit().Value(), 0);
+    EXPECT_EQ(status->state().selectedUnit.Value(), 0);
     EXPECT_TRUE(PlaceAt(4)->selectable());
     Tap(PlacePosition(4));
     EXPECT_EQ(MovesSent(), std::vector<std::string>{"1\n0\n4"});

@@ -47,7 +47,7 @@ protected:
         });
         engine::Localization::SetLanguage("ko");
         Step();
-        status->sounds.clear();
+        status->ClearSounds();
     }
     ~SkillUITest() override { engine::Localization::SetLanguage("ko"); }
 
@@ -71,7 +71,7 @@ TEST_F(SkillUITest, TwoAnnouncementsInOneFrameAreShownOneAfterTheOther) {
     EXPECT_EQ(Name(banner->effectImage), "cow");
     EXPECT_EQ(Name(banner->effectImage2), "cow");
     EXPECT_EQ(banner->skillDescription->term, "윷놀이/job_skill_witch_text");
-    EXPECT_EQ(status->sounds, std::vector<std::string>{"skill"});
+    EXPECT_EQ(status->Sounds(), std::vector<std::string>{"skill"});
     EXPECT_TRUE(banner->animator->GetCurrentAnimatorStateInfo().IsName("Show"));
     EXPECT_EQ(banner->skillData.size(), 1u) << "the second waits for the banner";
 
@@ -81,7 +81,7 @@ TEST_F(SkillUITest, TwoAnnouncementsInOneFrameAreShownOneAfterTheOther) {
     EXPECT_EQ(Name(banner->job), "job1_original");
     EXPECT_EQ(Name(banner->effectImage), "rat") << "the same banner in the other team's colour";
     EXPECT_EQ(banner->skillDescription->term, "윷놀이/job_skill_mystic_text");
-    EXPECT_EQ(status->sounds.size(), 2u);
+    EXPECT_EQ(status->Sounds().size(), 2u);
     EXPECT_TRUE(banner->animator->GetCurrentAnimatorStateInfo().IsName("Show"));
     EXPECT_LT(banner->animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.2f) << "played again from its start";
 }
@@ -105,7 +105,7 @@ TEST_F(SkillUITest, AnnouncementsThatCannotBeShownAreLoggedAndDroppedAndTheNextI
     Advance(0.1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "needs 3 values, got 2"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "job code 9 is outside the job catalogue"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "player 7 is shown by 0 profile panels"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "player 7 is no seat of the room"));
     EXPECT_EQ(Name(banner->job), "job3_original");
     EXPECT_EQ(banner->skillDescription->term, "윷놀이/job_skill_herald_text");
     EXPECT_TRUE(banner->skillData.empty());

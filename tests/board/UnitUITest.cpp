@@ -66,19 +66,19 @@ protected:
 
 TEST_F(UnitUITest, TheUsersTurnMakesEveryEntryOfferItsUnitAndItsEndTurnsThemAllOff) {
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Off, Look::Off, Look::Off})) << "off before the user's turn";
-    status->selectedUnit().SetValue(1);  // a selection before the turn reaches no entry
+    status->state().selectedUnit.SetValue(1);  // a selection before the turn reaches no entry
     Deliver(kState, StateOf(300, kMySeat));
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Offering, Look::Offering, Look::Offering}));
     for (const UnitUI* entry : entries) EXPECT_TRUE(entry->selectable);
 
-    status->selectedUnit().SetValue(2);
+    status->state().selectedUnit.SetValue(2);
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Offering, Look::Offering, Look::Selected}));
     Deliver(kState, StateOf(301, kMySeat));
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Offering, Look::Offering, Look::Selected})) << "the same turn goes on";
 
     Deliver(kState, StateOf(300, 1));
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Off, Look::Off, Look::Off}));
-    status->selectedUnit().SetValue(0);
+    status->state().selectedUnit.SetValue(0);
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Off, Look::Off, Look::Off}))
         << "selections outside the turn reach no entry";
 }
@@ -87,14 +87,14 @@ TEST_F(UnitUITest, TappingAnEntrySelectsItsUnitAndTappingTheSelectedOneDeselects
     Deliver(kMoveInfo, MoveInfoOf({{kMySeat, 1, {1, 2}}}));
     Deliver(kState, StateOf(300, kMySeat));
     entries[1]->gameObject().GetComponent<engine::Button>()->onClick.Invoke();  // the entry's button is its tap
-    EXPECT_EQ(status->selectedUnit().Value(), 1);
-    EXPECT_EQ(status->currentPosition().Value(), 0);
+    EXPECT_EQ(status->state().selectedUnit.Value(), 1);
+    EXPECT_EQ(status->state().currentPosition.Value(), 0);
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Offering, Look::Selected, Look::Offering}));
     EXPECT_TRUE(PlaceAt(2)->selectable()) << "the board shows the unit's move";
 
     entries[1]->OnClickSelectedUnit();
-    EXPECT_EQ(status->selectedUnit().Value(), std::nullopt);
-    EXPECT_EQ(status->currentPosition().Value(), std::nullopt);
+    EXPECT_EQ(status->state().selectedUnit.Value(), std::nullopt);
+    EXPECT_EQ(status->state().currentPosition.Value(), std::nullopt);
     EXPECT_EQ(Looks(), (std::vector<Look>{Look::Offering, Look::Offering, Look::Offering}));
     EXPECT_FALSE(PlaceAt(2)->selectable()) << "and goes dark again";
 }
@@ -105,7 +105,7 @@ TEST_F(UnitUITest, ASelectionMadeOnTheBoardMarksItsEntryEvenWhileTheEntryIsHidde
     Deliver(kState, StateOf(300, kMySeat));
     Advance(0.5);
     Tap(Middle(*Piece(kMySeat, 0)));
-    EXPECT_EQ(status->selectedUnit().Value(), 0);
+    EXPECT_EQ(status->state().selectedUnit.Value(), 0);
     EXPECT_FALSE(entries[0]->selectable);
     EXPECT_TRUE(entries[0]->cancelable->activeSelf());
     EXPECT_EQ(LookOf(*entries[1]), Look::Offering);
@@ -129,7 +129,7 @@ TEST_F(UnitUITest, EntriesShowTheirJobInTheUsersSeatColourAndTheFrogWhileCursed)
     EXPECT_EQ(Thumbnail(*entries[1]), "job4_seat1") << "the frog's thumbnail 1, whatever the seat";
     EXPECT_EQ(Thumbnail(*entries[0]), "job0_seat0");
     EXPECT_EQ(Thumbnail(*entries[2]), "job2_seat0");
-    EXPECT_EQ(status->newYear2020GameStartDatas().Value()->at(0).units.at(1).skills,
+    EXPECT_EQ(status->state().newYear2020GameStartDatas.Value()->at(0).units.at(1).skills,
               std::vector<int32_t>{yut::USER_JOB_FROG});
 
     // Caught, the frog goes home as itself: the update comes without the frog code.
@@ -140,7 +140,7 @@ TEST_F(UnitUITest, EntriesShowTheirJobInTheUsersSeatColourAndTheFrogWhileCursed)
 }
 
 TEST_F(UnitUITest, ALineUpTheEntryCannotReadIsLoggedAndLeavesTheEntryAsItWas) {
-    status->SetLineUps({{9, 0}});
+    status->SetLineUps({{9, 0}, {0}, {0}, {0}});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "job code 9 is outside the job catalogue"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the line-ups hold no unit 2 of seat 0"));
     EXPECT_EQ(Thumbnail(*entries[0]), "job0_seat0");

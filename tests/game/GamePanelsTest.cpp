@@ -3,12 +3,13 @@
 // slides the banner in with the job's art on the user's team burst, then out again.
 #include <gtest/gtest.h>
 
-#include "board/BoardStatus.hpp"
+#include "board/JobArt.hpp"
 #include "board/SkillUI.hpp"
 #include "board/UnitUI.hpp"
 #include "engine/animator/Animator.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/RectTransform.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Services.hpp"
 #include "engine/image/ImageDecoder.hpp"
 #include "engine/input/SimulatedInput.hpp"
@@ -69,7 +70,7 @@ protected:
     }
 
     Status* status() const { return Status::Instance(); }
-    IBoardStatus& board() const { return *GameStatus(); }
+    JobArt& board() const { return engine::Service<JobArt>(); }
 
     void Frames(int count, double dt = 0.02) {
         for (int i = 0; i < count; ++i) pump->Step(dt);

@@ -26,7 +26,7 @@
 #include "game/GameComponents.hpp"
 #include "game/ModuleFixture.hpp"
 #include "game/NewYearGameStatusManager.hpp"
-#include "game/SoundManager.hpp"
+#include "match/SoundManager.hpp"
 #include "network/SocketManager.hpp"
 #include "web/NetworkManager.hpp"
 
@@ -196,8 +196,8 @@ TEST_F(GameScenesTest, TheBoardsFarRowLeavesAStandingPieceRoomBelowTheTopEdge) {
         const engine::Object* object = engine::FindObjectByPath(scene, path);
         EXPECT_NE(object, nullptr) << path;
         if (object == nullptr) return glm::vec2(0.0f);
-        return glm::vec2(engine::WorldToScreenPoint(camera->transform().localToWorldMatrix(), lens->projection(), screen,
-                                                    object->transform().position()));
+        return glm::vec2(engine::WorldToScreenPoint(camera->transform().localToWorldMatrix(), lens->projection(),
+                                                    screen, object->transform().position()));
     };
     for (int place = 5; place <= 10; ++place) {
         SCOPED_TRACE(place);
@@ -211,9 +211,9 @@ TEST_F(GameScenesTest, TheBoardsFarRowLeavesAStandingPieceRoomBelowTheTopEdge) {
         ASSERT_NE(stick, nullptr);
         // A stick lies along the table's depth: its far end is half its length (0.24 m) ahead.
         const glm::vec3 farEnd = stick->transform().position() + glm::vec3(0, 0, 0.12f);
-        sticksTop = std::max(sticksTop, engine::WorldToScreenPoint(camera->transform().localToWorldMatrix(),
-                                                                   lens->projection(), screen, farEnd)
-                                            .y);
+        sticksTop = std::max(
+            sticksTop,
+            engine::WorldToScreenPoint(camera->transform().localToWorldMatrix(), lens->projection(), screen, farEnd).y);
     }
     for (int place : {15, 16, 17, 18, 19, 40}) {
         SCOPED_TRACE(place);

@@ -92,12 +92,6 @@ protected:
         const auto* found = status()->placeMap.Find(std::to_string(number));
         return found && *found ? (*found)->GetComponent<Place>() : nullptr;
     }
-    // The caught unit of each catch waiting in a piece's queue, oldest first.
-    static std::vector<std::string> Caught(const CharacterPlayer& piece) {
-        std::vector<std::string> keys;
-        for (const auto& entry : piece.catchQueue) keys.push_back(UnitKey((*entry)[1]));
-        return keys;
-    }
 };
 
 TEST_F(GameStartTest, EveryStationOfTheBoardFileIsAPlaceOfTheSceneWhereTheFilePutsIt) {
@@ -173,32 +167,27 @@ TEST_F(GameStartTest, TeleportsThatCannotMakeAPieceAreLoggedWithTheirValueAndMak
     EXPECT_TRUE(Button(0).activeSelf());
 }
 
-TEST_F(GameStartTest, CatchesBeforeTheCatcherHasAPieceWaitAndGoOverOldestFirst) {
+// A catch is played where the log has it: after the catcher's steps, before the caught unit's
+// next move, which brings a new piece while the caught one plays its dead pose.
+TEST_F(GameStartTest, ACatchMeetsThePiecesWhereTheMovesBeforeItLeftThem) {
+    Deliver(kMoveUnit, MoveOf(1, 0, {1, 2}));
+    Frames(40);
+    CharacterPlayer* first = Piece(1, 0);
+    ASSERT_NE(first, nullptr);
+    Send(kMoveUnit, MoveOf(2, 0, {1, 2}));
     Send(kCatchUnit, std::vector{Unit(2, 0), Unit(1, 0)});
-    Send(kCatchUnit, std::vector{Unit(2, 0), Unit(3, 1)});
+    Send(kMoveUnit, MoveOf(1, 0, {1}));
     Deliver();
-    Frames(3);
-    ASSERT_EQ(status()->catchList.size(), 2u);
-
-    // The catcher's piece appears walking; the frame that made it hands both catches over.
-    Deliver(kMoveUnit, MoveOf(2, 0, {1, 2, 3}));
-    CharacterPlayer* catcher = Piece(2, 0);
-    ASSERT_NE(catcher, nullptr);
-    EXPECT_TRUE(status()->catchList.empty());
-    EXPECT_EQ(Caught(*catcher), (std::vector<std::string>{"1_0", "3_1"}));
-}
-
-TEST_F(GameStartTest, CatchesOfOneFrameForAnExistingCatcherGoOverInOrderAndOthersKeepWaiting) {
-    Deliver(kMoveUnit, MoveOf(0, 1, {1, 2, 3}));
-    CharacterPlayer* catcher = Piece(0, 1);
-    ASSERT_NE(catcher, nullptr);
-    Send(kCatchUnit, std::vector{Unit(0, 1), Unit(1, 1)});
-    Send(kCatchUnit, std::vector{Unit(3, 0), Unit(2, 1)});  // a catcher without a piece
-    Send(kCatchUnit, std::vector{Unit(0, 1), Unit(3, 0)});
-    Deliver();
-    EXPECT_EQ(Caught(*catcher), (std::vector<std::string>{"1_1", "3_0"}));
+    EXPECT_EQ(first->CurrentAnimation() == "dead", false) << "the catcher has not arrived yet";
+    Frames(60);
+    EXPECT_TRUE(first->isDead);
+    CharacterPlayer* again = Piece(1, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first) << "the unit came back with a new piece";
+    EXPECT_EQ(again->position, 1);
+    EXPECT_EQ(Piece(2, 0)->position, 2);
     ASSERT_EQ(status()->catchList.size(), 1u);
-    EXPECT_EQ(UnitKey(status()->catchList.front()->front()), "3_0");
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "has no piece"));
 }
 
 // The server turns a unit into a frog and, once it is caught, sends it home as itself: each update

@@ -24,7 +24,7 @@
 #include "engine/log/Log.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "game/ModuleHost.hpp"
-#include "game/SoundManager.hpp"
+#include "match/SoundManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/SocketManager.hpp"
 #include "network/wire/ByteConverter.hpp"

@@ -190,11 +190,14 @@ private:
     }
 };
 
+std::vector<NewYear2020GameStartData> LineUps(std::size_t count);
+
 TEST_F(NewYearGameStatusManagerTest, AnObserverThatRegistersLaterFindsEachMessageAppliedAlready) {
     auto* late = module->runtime().CreateObject("Piece").AddComponent<LateObserver>();
     pump->Step(0.0);
 
     Send(kRoomEnter, RoomWithUserAt(1));
+    Send(kGameStart, LineUps(4));
     Send(kEventState, Phase(300, 1));
     Send(kMoveInfo, std::vector{Move(1, 0)});
     Send(kCatchUnit, std::vector{Unit(1, 0), Unit(0, 1)});
@@ -455,6 +458,7 @@ TEST_F(NewYearGameStatusManagerUnlinkedTest, MovesBeforeTheSessionIsLinkedAreSki
 
 TEST_F(NewYearGameStatusManagerTest, CatchesWaitInArrivalOrderAndOneWithoutACaughtUnitIsSkipped) {
     EnterRoomAt(1);
+    Send(kGameStart, LineUps(4));
     Send(kCatchUnit, std::vector{Unit(1, 0), Unit(0, 1)});
     Send(kCatchUnit, std::vector{Unit(2, 1)});
     Send(kCatchUnit, std::vector{Unit(1, 0), Unit(2, 0)});

@@ -1,5 +1,5 @@
 // Sound effects: one-shots through the manager's own audio source, only while effects are on.
-#include "game/SoundManager.hpp"
+#include "match/SoundManager.hpp"
 
 #include <gtest/gtest.h>
 

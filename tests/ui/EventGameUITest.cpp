@@ -216,13 +216,13 @@ TEST_F(EventGameUITest, EachDistinctEndListShowsTheResultAndLeavesTheRoomOnce) {
     Frame();
     status->eventEnd.SetValue(nullptr);
     EXPECT_TRUE(bridge->calls.empty());
-    auto results = std::make_shared<IGameStatus::EventEndList>(4);
+    auto results = std::make_shared<MatchState::EventEndList>(4);
     status->eventEnd.SetValue(results);
     EXPECT_TRUE(result->gameObject().activeSelf());
     EXPECT_EQ(bridge->calls, (std::vector<std::string>{"OnGameEnd (result shown)"}));
     status->eventEnd.SetValue(results);
     EXPECT_EQ(bridge->calls.size(), 1u);
-    status->eventEnd.SetValue(std::make_shared<IGameStatus::EventEndList>(4));
+    status->eventEnd.SetValue(std::make_shared<MatchState::EventEndList>(4));
     EXPECT_EQ(bridge->calls.size(), 2u);
 }
 

@@ -154,7 +154,7 @@ TEST_F(ResultUITest, ShortListAndUnknownPlayersAreLoggedAndSkipped) {
     EXPECT_EQ(result->resultCells[0]->catchScoreText->text(), "");
     EXPECT_EQ(result->resultCells[1]->catchScoreText->text(), "7");
 
-    status->myIndex = 3;
+    status->SetMyIndex(3);
     result->SetGameResult(std::vector<EventEndData>(1));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no result for the user's game index 3 among 1 results"));
 }

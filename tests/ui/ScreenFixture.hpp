@@ -17,11 +17,13 @@
 #include "engine/log/Log.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/UiFixture.hpp"
+#include "match/MatchState.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/IHostBridge.hpp"
-#include "ui/IGameStatus.hpp"
+#include "network/SessionManager.hpp"
 #include "ui/IWidgetArt.hpp"
 #include "ui/ProfileInfo.hpp"
+#include "ui/ProfilePanels.hpp"
 
 namespace yut::test {
 
@@ -34,29 +36,23 @@ inline engine::SpritePtr NamedSprite(const std::string& name, int width = 2, int
 
 inline std::string SpriteName(const engine::SpritePtr& sprite) { return sprite ? sprite->name() : "(none)"; }
 
-// The status manager as the screens see it.
-class FakeStatus : public engine::Component, public IGameStatus {
+// The match state and the panels as the screens read them, set by the tests through these views.
+class ScreenStatus {
 public:
-    engine::ReactiveProperty<std::shared_ptr<GameStartList>> gameStart;
-    engine::ReactiveProperty<std::optional<int>> startPlayer;
-    engine::ReactiveProperty<std::shared_ptr<EventEndList>> eventEnd;
-    std::shared_ptr<UserRoomDetailData> room;
-    std::optional<int> myIndex;  // the user's game index; none: not in the room
-    std::array<engine::Ref<ProfileInfo>, kPanelSlots> panels;
+    MatchState& state = engine::Service<MatchState>();
+    engine::ReactiveProperty<std::shared_ptr<MatchState::GameStartList>>& gameStart = state.newYear2020GameStartDatas;
+    engine::ReactiveProperty<std::optional<int>>& startPlayer = state.startPlayer;
+    engine::ReactiveProperty<std::shared_ptr<MatchState::EventEndList>>& eventEnd = state.eventEndDatas;
+    std::shared_ptr<UserRoomDetailData>& room = state.roomDetailData;
+    std::array<engine::Ref<ProfileInfo>, ProfilePanels::kSlots>& panels = engine::Service<ProfilePanels>().slots;
 
-    engine::ReactiveProperty<std::shared_ptr<GameStartList>>& GameStartDatas() override { return gameStart; }
-    engine::ReactiveProperty<std::optional<int>>& StartPlayer() override { return startPlayer; }
-    engine::ReactiveProperty<std::shared_ptr<EventEndList>>& EventEndDatas() override { return eventEnd; }
-    std::shared_ptr<UserRoomDetailData> RoomDetailData() const override { return room; }
-    const UserRoomMemberData* MyMemberData() const override {
-        if (!room || !myIndex) return nullptr;
-        for (const auto& member : room->userList) {
-            if (member.gameIndex == *myIndex) return &member;
-        }
-        return nullptr;
-    }
-    ProfileInfo* ProfilePanel(int slot) const override {
-        return slot >= 0 && slot < kPanelSlots ? panels[static_cast<std::size_t>(slot)].get() : nullptr;
+    // The linked user is the member at this game index (members have user id 1000 + game index);
+    // none: a user who is not in the room.
+    void SetMyIndex(std::optional<int> myIndex) {
+        auto* session = Kestrane::Network::SessionManager::Instance();
+        if (!session) return;
+        session->Session = std::make_shared<Kestrane::Network::QuillmoorLoginData>();
+        session->Session->id = myIndex ? 1000 + *myIndex : -1;
     }
 };
 
@@ -110,9 +106,11 @@ protected:
         engine::Settings::SetPath(settingsPath);
         engine::Localization::SetLanguage("ko");
         Object& services = runtime.CreateObject("Match");
-        status = services.AddComponent<FakeStatus>();
+        status = std::make_unique<ScreenStatus>();
         art = services.AddComponent<FakeArt>();
+        runtime.services().Attach<IWidgetArt>(*art);
         bridge = services.AddComponent<RecordingBridge>();
+        runtime.services().Attach<Kestrane::Network::IHostBridge>(*bridge);
         canvas = &MakeCanvas();
     }
     ~ScreenFixture() override { std::remove(settingsPath.c_str()); }
@@ -167,12 +165,15 @@ protected:
         room->myIndex = myIndex;
         for (int seat = 0; seat < 4; ++seat) room->userList.push_back(Member(seat, "P" + std::to_string(seat)));
         status->room = room;
-        status->myIndex = myIndex;
+        // The linked session names the user.
+        if (!Kestrane::Network::SessionManager::Instance())
+            runtime.CreateObject("Session").AddComponent<Kestrane::Network::SessionManager>();
+        status->SetMyIndex(myIndex);
     }
 
     // Line-ups of two units per seat: job seat + 1, tiers 1 and 2.
-    static std::shared_ptr<IGameStatus::GameStartList> LineUps() {
-        auto lineups = std::make_shared<IGameStatus::GameStartList>(4);
+    static std::shared_ptr<MatchState::GameStartList> LineUps() {
+        auto lineups = std::make_shared<MatchState::GameStartList>(4);
         for (int seat = 0; seat < 4; ++seat) {
             (*lineups)[static_cast<std::size_t>(seat)].index = seat;
             (*lineups)[static_cast<std::size_t>(seat)].units = {Unit(seat, 0, seat + 1, 1), Unit(seat, 1, seat + 1, 2)};
@@ -182,7 +183,7 @@ protected:
 
     std::string settingsPath;
     engine::LogCapture log;
-    FakeStatus* status = nullptr;
+    std::unique_ptr<ScreenStatus> status;
     FakeArt* art = nullptr;
     RecordingBridge* bridge = nullptr;
     Object* canvas = nullptr;

@@ -33,6 +33,11 @@ struct GameState {
     static constexpr bool IsTimed(int32_t state) { return state == THROW || state == MOVE; }
 };
 
+// The start/finish corner: new pieces start here, and it pops as a piece leaves the board.
+inline constexpr int START_POSITION = 40;
+// Not a place: the last step of a move path that leaves the board.
+inline constexpr int EXIT_POSITION = 42;
+
 // The skill code a cursed unit carries while it is a frog.
 inline constexpr int32_t USER_JOB_FROG = 1016;
 // The job table's entry for the frog look; it is never dealt.

@@ -20,8 +20,6 @@ enum class GamePhase : int {
 };
 
 inline constexpr int SEATS = 4;
-inline constexpr int START_POSITION = 40;  // start and finish corner
-inline constexpr int EXIT_POSITION = 42;   // last entry of a path that leaves the board
 inline constexpr int HOME = 0;             // "not on the board yet"; never a station
 
 inline constexpr bool SameTeam(int a, int b) { return TeamOf(a) == TeamOf(b); }

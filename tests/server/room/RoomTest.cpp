@@ -463,8 +463,11 @@ TEST(RoomTest, AtFastPaceADroppedSeatIsPlayedAtThinkingPaceWhileItIsHeld) {
     // of the seat was the player's own (a stand-in that raced would have taken the throw first).
     EXPECT_EQ(stats.standInActions, 0u) << "the stand-in acted at once";
     EXPECT_EQ(stats.seatsResumed, 1u);
-    EXPECT_EQ(stats.actionsOffTurn + stats.actionsWrongPhase + stats.actionsClosed + stats.actionsRefused, 0u)
-        << "the player's throw was taken in its phase";
+    // The resume may send the throw phase again when the drop came before the link confirmed it;
+    // the script then throws a second time, which the server ignores as out of its phase.
+    EXPECT_EQ(stats.actionsOffTurn + stats.actionsClosed + stats.actionsRefused, 0u)
+        << "the player's actions were taken on its own turn";
+    EXPECT_LE(stats.actionsWrongPhase, 1u) << "only a throw phase sent again is thrown twice";
     EXPECT_EQ(stats.matchesFinished, 1u);
 }
 

@@ -32,14 +32,16 @@
 #include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextRasterizer.hpp"
-#include "engine/ui/FontTextRenderer.hpp"
 #include "engine/tween/TweenAnimation.hpp"
+#include "engine/ui/FontTextRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/GameComponents.hpp"
 #include "game/YutThrowController.hpp"
+#include "match/MatchState.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "ui/IGameStatus.hpp"
+#include "network/SessionManager.hpp"
 #include "ui/ProfileInfo.hpp"
+#include "ui/ProfilePanels.hpp"
 
 namespace yut {
 namespace {
@@ -47,24 +49,16 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// The status manager as the screens see it, set by hand.
-class PictureStatus : public engine::Component, public IGameStatus {
+// The match state and the panels as the screens read them, set by hand through these views.
+class PictureStatus {
 public:
-    engine::ReactiveProperty<std::shared_ptr<GameStartList>> gameStart;
-    engine::ReactiveProperty<std::optional<int>> startPlayer;
-    engine::ReactiveProperty<std::shared_ptr<EventEndList>> eventEnd;
-    std::shared_ptr<UserRoomDetailData> room;
+    MatchState& state = engine::Service<MatchState>();
+    engine::ReactiveProperty<std::shared_ptr<MatchState::GameStartList>>& gameStart = state.newYear2020GameStartDatas;
+    engine::ReactiveProperty<std::optional<int>>& startPlayer = state.startPlayer;
+    engine::ReactiveProperty<std::shared_ptr<MatchState::EventEndList>>& eventEnd = state.eventEndDatas;
+    std::shared_ptr<UserRoomDetailData>& room = state.roomDetailData;
     int myIndex = 2;
-    std::array<ProfileInfo*, kPanelSlots> panels{};
-
-    engine::ReactiveProperty<std::shared_ptr<GameStartList>>& GameStartDatas() override { return gameStart; }
-    engine::ReactiveProperty<std::optional<int>>& StartPlayer() override { return startPlayer; }
-    engine::ReactiveProperty<std::shared_ptr<EventEndList>>& EventEndDatas() override { return eventEnd; }
-    std::shared_ptr<UserRoomDetailData> RoomDetailData() const override { return room; }
-    const UserRoomMemberData* MyMemberData() const override {
-        return room ? &room->userList[static_cast<std::size_t>(myIndex)] : nullptr;
-    }
-    ProfileInfo* ProfilePanel(int slot) const override { return panels[static_cast<std::size_t>(slot)]; }
+    std::array<engine::Ref<ProfileInfo>, ProfilePanels::kSlots>& panels = engine::Service<ProfilePanels>().slots;
 };
 
 struct Language {
@@ -119,13 +113,13 @@ protected:
         runtime.services().Install<engine::ITextRenderer>(std::make_shared<engine::FontTextRenderer>(rasterizer));
         ASSERT_TRUE(engine::Localization::SetLanguage(GetParam().code));
 
-        status = runtime.CreateObject("Match").AddComponent<PictureStatus>();
+        status = std::make_unique<PictureStatus>();
         const auto document = CanvasDocument();
         ASSERT_NE(document, nullptr);
         engine::SceneProblems problems;
         runtime.RunBuilder([&] { problems = engine::SceneBuilder::Build(*document, runtime.activeScene()); });
         for (const auto& problem : problems) ADD_FAILURE() << problem.ToString();
-        for (int slot = 0; slot < IGameStatus::kPanelSlots; ++slot) {
+        for (int slot = 0; slot < ProfilePanels::kSlots; ++slot) {
             auto* panel = Find("Canvas/ProfilePanels/ProfilePanel" + std::to_string(slot));
             ASSERT_NE(panel, nullptr);
             status->panels[static_cast<std::size_t>(slot)] = panel->GetComponent<ProfileInfo>();
@@ -139,6 +133,9 @@ protected:
     void SeatRoom() {
         status->room = std::make_shared<UserRoomDetailData>();
         status->room->myIndex = status->myIndex;
+        auto* session = runtime.CreateObject("Session").AddComponent<Kestrane::Network::SessionManager>();
+        session->Session = std::make_shared<Kestrane::Network::QuillmoorLoginData>();
+        session->Session->id = 100 + status->myIndex;
         const std::array<std::int32_t, 4> colours{-1, -13312, -1, -3355444};  // white, amber, white, light grey
         for (int seat = 0; seat < 4; ++seat) {
             UserRoomMemberData member;
@@ -152,7 +149,7 @@ protected:
             member.userCollection = seat == 2 ? 2 : 0;
             status->room->userList.push_back(member);
         }
-        lineups = std::make_shared<IGameStatus::GameStartList>(4);
+        lineups = std::make_shared<MatchState::GameStartList>(4);
         for (int seat = 0; seat < 4; ++seat) {
             auto& lineup = (*lineups)[static_cast<std::size_t>(seat)];
             lineup.index = seat;
@@ -194,8 +191,8 @@ protected:
 
     engine::Runtime runtime;
     std::shared_ptr<engine::SdlRenderBackend> offscreen;
-    PictureStatus* status = nullptr;
-    std::shared_ptr<IGameStatus::GameStartList> lineups;
+    std::unique_ptr<PictureStatus> status;
+    std::shared_ptr<MatchState::GameStartList> lineups;
 };
 
 template <class T>
@@ -284,7 +281,7 @@ TEST_P(ScreenPicturesTest, TheResultScreenListsWinnersFirstWithTheUsersRowHighli
     status->gameStart.SetValue(lineups);
     FillPanels();
     Run(1.5);
-    auto results = std::make_shared<IGameStatus::EventEndList>(4);
+    auto results = std::make_shared<MatchState::EventEndList>(4);
     const struct {
         int points, rankPoint, reward;
         bool winner;

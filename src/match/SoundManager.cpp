@@ -1,4 +1,4 @@
-#include "game/SoundManager.hpp"
+#include "match/SoundManager.hpp"
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
