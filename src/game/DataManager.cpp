@@ -2,7 +2,7 @@
 
 #include "engine/resources/Resources.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
-#include "game/AttachedService.hpp"
+#include "engine/core/AttachedService.hpp"
 #include "ui/UiPlatform.hpp"
 
 namespace yut {
@@ -29,7 +29,7 @@ engine::SpritePtr Picture(const std::string& path) { return path.empty() ? nullp
 
 }  // namespace
 
-void DataManager::Awake() { AttachWhileAlive<IWidgetArt>(*this, *this); }
+void DataManager::Awake() { engine::AttachWhileAlive<IWidgetArt>(*this, *this); }
 
 void DataManager::RegisterTableAssets() {
     RegisterTable<JobDataSet>("job table");

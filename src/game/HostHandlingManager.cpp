@@ -7,7 +7,7 @@
 #include "engine/locale/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
-#include "game/AttachedService.hpp"
+#include "engine/core/AttachedService.hpp"
 #include "game/SessionText.hpp"
 #include "match/SoundManager.hpp"
 #include "network/SessionManager.hpp"
@@ -26,7 +26,7 @@ void HostHandlingManager::Awake() {
         return;
     }
     engine::DontDestroyOnLoad(gameObject());
-    AttachWhileAlive<Kestrane::Network::IHostBridge>(*this, *this);
+    engine::AttachWhileAlive<Kestrane::Network::IHostBridge>(*this, *this);
     runtime().LoadScene(kGameSceneIndex);
 }
 

@@ -38,9 +38,8 @@ void SessionManager::OnDestroy() {
 
 // The host bridge is the live component that implements IHostBridge (the game's HostHandlingManager).
 IHostBridge* SessionManager::HostBridge() {
-    for (auto* component : engine::FindObjectsOfType<engine::Component>()) {
-        if (auto* bridge = dynamic_cast<IHostBridge*>(component)) return bridge;
-    }
+    // The host bridge announces itself as its runtime's IHostBridge while it lives.
+    if (auto* bridge = engine::FindService<IHostBridge>()) return bridge;
     engine::Log::Warning("[Singleton] HostHandlingManager is null");
     return nullptr;
 }

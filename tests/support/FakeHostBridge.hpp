@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AttachedService.hpp"
 #include "engine/core/Component.hpp"
 #include "network/IHostBridge.hpp"
 #include "network/SocketManager.hpp"
@@ -13,6 +14,9 @@ namespace support {
 class FakeHostBridge : public engine::Component, public Kestrane::Network::IHostBridge {
 public:
     std::vector<std::string> calls;
+
+    // Found by the session manager as the runtime's host bridge, as the game's bridge is.
+    void Awake() override { engine::AttachWhileAlive<Kestrane::Network::IHostBridge>(*this, *this); }
 
     void OnGameEnd() override {
         calls.push_back("OnGameEnd");

@@ -3,20 +3,20 @@
 // services (a typed lookup) instead of a scan of the scene: it is the runtime's service of that
 // interface from its Awake until it is destroyed (a later one replaces it).
 //
-//   void DataManager::Awake() { AttachWhileAlive<IWidgetArt>(*this, *this); }
-//   if (auto* art = engine::CurrentServices().Find<IWidgetArt>()) ...      // in the screens
+//   void DataManager::Awake() { engine::AttachWhileAlive<IWidgetArt>(*this, *this); }
+//   if (auto* art = engine::FindService<IWidgetArt>()) ...      // in the screens
 #include "engine/core/Component.hpp"
 #include "engine/core/Runtime.hpp"
 
-namespace yut {
+namespace engine {
 
 template <class I>
-void AttachWhileAlive(I& service, engine::Component& owner) {
-    engine::Services& services = owner.runtime().services();
+void AttachWhileAlive(I& service, Component& owner) {
+    Services& services = owner.runtime().services();
     services.Attach<I>(service);
     owner.AddDisposer([&services, &service] {
         if (services.Find<I>() == &service) services.Remove<I>();
     });
 }
 
-}  // namespace yut
+}  // namespace engine
