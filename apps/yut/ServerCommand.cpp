@@ -8,9 +8,9 @@
 
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
+#include "server/ServerMetrics.hpp"
 #include "server/admin/AdminServer.hpp"
 #include "server/admin/AgonesSdk.hpp"
-#include "server/admin/ServerMetrics.hpp"
 #include "server/bots/Simulation.hpp"
 #include "server/session/BanList.hpp"
 #include "server/session/SecretSource.hpp"

@@ -2,7 +2,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
-#include "server/admin/ServerMetrics.hpp"
+#include "server/ServerMetrics.hpp"
 #include "server/bots/ThinkingPool.hpp"
 #include "server/net/Connection.hpp"
 #include "server/session/LinkFrames.hpp"
@@ -110,7 +110,6 @@ struct GameServer::Impl {
     void OnAccepted(std::size_t slot, const asio::error_code& error, asio::ip::tcp::socket socket) {
         if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
         if (error) {
-            ++stats->acceptFailures;
             failures.Note([&](uint64_t count, std::chrono::seconds over) {
                 if (over == 0s) {
                     ServerLog::Warning("accept failed: {} ({} connections open); trying again in {} ms",
@@ -120,6 +119,7 @@ struct GameServer::Impl {
                                        over.count(), error.message(), open->load());
                 }
             });
+            ++metrics->acceptFailures;
             if (OutOfResources(error)) {
                 auto& timer = backoff[slot];
                 timer.expires_after(ACCEPT_BACKOFF);
@@ -146,13 +146,12 @@ struct GameServer::Impl {
     // Over the connection limit: told that no game can start, then closed, rather than left to wait
     // in the listen queue.
     void Refuse(asio::ip::tcp::socket socket) {
-        ++metrics->connectionsRefused;
-        ++stats->connectionsRefused;
         refusals.Note([&](uint64_t count, std::chrono::seconds over) {
             ServerLog::Warning("{} connection{} refused{}: {} are open, the limit is {}", count, count == 1 ? "" : "s",
                                over == 0s ? "" : " in the last " + std::to_string(over.count()) + " s", open->load(),
                                maxConnections);
         });
+        ++metrics->connectionsRefused;
         asio::error_code ignored;
         socket.non_blocking(true, ignored);
         asio::write(socket, asio::buffer(*refusalFrame), ignored);
@@ -163,12 +162,7 @@ struct GameServer::Impl {
     void Admit(asio::ip::tcp::socket socket) {
         ++*open;
         ++metrics->connectionsAccepted;
-        ++stats->connectionsOpened;
-        auto connection = std::make_shared<Connection>(std::move(socket), *config, stats, lobby,
-                                                       [count = open, metrics = metrics] {
-                                                           --*count;
-                                                           ++metrics->connectionsClosed;
-                                                       });
+        auto connection = std::make_shared<Connection>(std::move(socket), *config, lobby, [count = open] { --*count; });
         {
             std::lock_guard lock(connectionsMutex);
             // Forget connections that are gone once they make up half of the table.
@@ -190,7 +184,6 @@ struct GameServer::Impl {
     std::unique_ptr<ThinkingPool> thinking;
     std::shared_ptr<const ServerConfig> config;
     std::shared_ptr<ServerMetrics> metrics;
-    std::shared_ptr<ServerStats> stats = std::make_shared<ServerStats>();
     TokenSigner signer;
     // Declared before everything that owns I/O objects, so they are destroyed after them.
     asio::io_context io;
@@ -256,7 +249,7 @@ void GameServer::Start() {
                                  error.message());
     }
     impl_->port = acceptor.local_endpoint().port();
-    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config, impl_->stats);
+    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config);
     impl_->work.emplace(impl_->io.get_executor());
     for (int i = 0; i < config.threads; ++i) {
         impl_->threads.emplace_back([this] { impl_->io.run(); });
@@ -339,7 +332,6 @@ void GameServer::Drain(std::function<void()> onDrained) {
         if (onDrained) onDrained();
     });
 }
-const ServerStats& GameServer::Stats() const { return *impl_->stats; }
 
 std::string GameServer::IssueToken(int64_t userId, const std::string& name, std::chrono::seconds ttl) const {
     TokenClaims claims;

@@ -9,7 +9,7 @@
 //   uint16_t port = server.Port();    // the bound port (config.port 0 picks a free one)
 //   server.Drain([] { ... });         // no new room; called back once the last room has closed
 //   server.Stop();                    // also done by the destructor
-//   server.Stats().matchesFinished    // what it has done so far, readable from any thread
+//   server.Metrics().matchesFinished  // what it has done so far, readable from any thread
 //
 // The server runs on its own threads (config.threads); nothing here blocks the caller.
 //
@@ -18,7 +18,7 @@
 // running rooms play to their end; at config.drainTime those left end unfinished, with a message
 // to their players, and count as abandoned.
 #include "server/ServerConfig.hpp"
-#include "server/ServerStats.hpp"
+#include "server/ServerMetrics.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -38,14 +38,13 @@ public:
     void Start();
     void Stop();
     uint16_t Port() const;
-    // The server's counters; they live as long as the server.
-    const ServerStats& Stats() const;
+    // What the server counts (config.metrics, or its own); it lives as long as the server.
+    const ServerMetrics& Metrics() const;
 
     // Callable from any thread.
     bool Serving() const;
     // Empty while new rooms are admitted; else why not, in one line (draining, or full).
     std::string NotReadyReason() const;
-    const ServerMetrics& Metrics() const;
 
     // Starts the drain (once; later calls do nothing). `onDrained` runs on a server thread once
     // no room is open any more.

@@ -58,8 +58,8 @@ struct ServerConfig {
     int maxRooms = 0;
     // A drain lets the running rooms play this long; the rooms left then end unfinished.
     Duration drainTime = std::chrono::seconds(900);
-    // Where the server counts what it does (admin/ServerMetrics.hpp); GameServer makes one when
-    // none is given.
+    // Where the server counts what it does (ServerMetrics.hpp: the tests read it, the admin port
+    // exports it); GameServer makes one when none is given.
     std::shared_ptr<ServerMetrics> metrics;
     // How well the bots play, in empty seats and for dropped players alike.
     BotLevel botLevel = BotLevel::Normal;

@@ -4,8 +4,8 @@
 #include "load/RouterQuery.hpp"
 #include "load/SeatRouter.hpp"
 
+#include "server/ServerMetrics.hpp"
 #include "server/admin/AdminServer.hpp"
-#include "server/admin/ServerMetrics.hpp"
 #include "support/ScriptedClient.hpp"
 #include "support/TestServer.hpp"
 

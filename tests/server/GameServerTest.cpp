@@ -89,7 +89,7 @@ TEST(GameServerTest, RefusesBadTokensWithoutAnswerAndCloses) {
         {"garbage", "not a token", "malformed token"},
         {"truncated", good.substr(0, good.size() - 2), "malformed token"},
     };
-    const auto& stats = server.Stats();
+    const auto& metrics = server.Metrics();
     uint64_t refused = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,13 +98,13 @@ TEST(GameServerTest, RefusesBadTokensWithoutAnswerAndCloses) {
         client.SendText(LINK, c.token);
         EXPECT_TRUE(client.WaitClosed());
         EXPECT_TRUE(client.Received().empty());
-        EXPECT_TRUE(Eventually([&] { return stats.linksRefused == refused + 1; }));
-        refused = stats.linksRefused;
+        EXPECT_TRUE(Eventually([&] { return metrics.logins[LoginOutcome::Refused] == refused + 1; }));
+        refused = metrics.logins[LoginOutcome::Refused];
         // The operator is told why, and never the token.
         EXPECT_TRUE(log.Contains(std::string("link refused: ") + c.logged));
         for (const auto& line : log.Lines()) EXPECT_EQ(line.find(c.token), std::string::npos) << "token in the log";
     }
-    EXPECT_EQ(stats.linksAccepted, 0u);
+    EXPECT_EQ(metrics.logins[LoginOutcome::Accepted], 0u);
 }
 
 TEST(GameServerTest, BeforeTheLinkOnlyTheLinkRequestIsHeard) {
@@ -114,8 +114,8 @@ TEST(GameServerTest, BeforeTheLinkOnlyTheLinkRequestIsHeard) {
     client.SendLines(Code(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION), {"0", "50"});
     EXPECT_TRUE(support::Link(client, server.Token(5, "e")));
     // The lobby takes a connection's frames in order: both were ignored before the link's answer.
-    EXPECT_EQ(server.Stats().requestsBeforeLink, 2u);
-    EXPECT_EQ(server.Stats().chatsIgnored, 0u) << "not taken as a chat";
+    EXPECT_EQ(server.Metrics().requestsBeforeLink, 2u);
+    EXPECT_EQ(server.Metrics().chatsIgnored, 0u) << "not taken as a chat";
 }
 
 TEST(GameServerTest, UnlinkedOrSilentConnectionsAreClosed) {
@@ -123,19 +123,19 @@ TEST(GameServerTest, UnlinkedOrSilentConnectionsAreClosed) {
     config.linkTimeout = 100ms;
     config.silenceTimeout = 300ms;
     TestServer server(config);
-    const auto& stats = server.Stats();
+    const auto& closed = server.Metrics().connectionsClosed;
 
     ScriptedClient unlinked(server.Port());
     unlinked.Send(HEARTBEAT);  // Heartbeats do not stand in for a link.
     EXPECT_TRUE(unlinked.WaitClosed(5s));
-    EXPECT_TRUE(Eventually([&] { return stats.closedUnlinked == 1; }));
-    EXPECT_EQ(stats.closedSilent, 0u);
+    EXPECT_TRUE(Eventually([&] { return closed[CloseReason::Unlinked] == 1; }));
+    EXPECT_EQ(closed[CloseReason::Silent], 0u);
 
     ScriptedClient silent(server.Port());
     ASSERT_TRUE(support::Link(silent, server.Token(6, "f")));
     EXPECT_TRUE(silent.WaitClosed(5s));
-    EXPECT_TRUE(Eventually([&] { return stats.closedSilent == 1; }));
-    EXPECT_EQ(stats.closedUnlinked, 1u);
+    EXPECT_TRUE(Eventually([&] { return closed[CloseReason::Silent] == 1; }));
+    EXPECT_EQ(closed[CloseReason::Unlinked], 1u);
 }
 
 TEST(GameServerTest, AFrameOverTheLimitClosesTheConnection) {
@@ -162,7 +162,7 @@ TEST(GameServerTest, AFrameOverTheLimitClosesTheConnection) {
     over.SendRaw(header);
     EXPECT_TRUE(over.WaitClosed());
     EXPECT_TRUE(over.Received().empty());
-    EXPECT_TRUE(Eventually([&] { return server.Stats().closedBadFrame == 1; }));
+    EXPECT_TRUE(Eventually([&] { return server.Metrics().connectionsClosed[CloseReason::BadFrame] == 1; }));
 }
 
 TEST(GameServerTest, MoreRequestsThanTheBurstCloseTheConnection) {
@@ -178,7 +178,7 @@ TEST(GameServerTest, MoreRequestsThanTheBurstCloseTheConnection) {
     }
     client.SendRaw(flood);
     EXPECT_TRUE(client.WaitClosed());
-    EXPECT_TRUE(Eventually([&] { return server.Stats().closedFlooding == 1; }));
+    EXPECT_TRUE(Eventually([&] { return server.Metrics().connectionsClosed[CloseReason::Flooding] == 1; }));
 }
 
 // The action the server asks for is free, but only that one: a client that floods actions is closed
@@ -205,7 +205,7 @@ TEST(GameServerTest, ActionsBeyondTheOneAskedForCountAgainstTheLimit) {
     }
     client.SendRaw(flood);
     EXPECT_TRUE(client.WaitClosed());
-    EXPECT_TRUE(Eventually([&] { return server.Stats().closedFlooding == 1; }));
+    EXPECT_TRUE(Eventually([&] { return server.Metrics().connectionsClosed[CloseReason::Flooding] == 1; }));
 }
 
 TEST(GameServerTest, ABannedUserGetsTheBanAndIsClosed) {
@@ -287,9 +287,9 @@ TEST(GameServerTest, ALeaveFollowedAtOnceByACloseIsHandledBeforeTheClose) {
     bytes.insert(bytes.end(), 8, 0);  // A frame length of 0: the server closes the connection.
     first.SendRaw(bytes);
     EXPECT_TRUE(first.WaitClosed());
-    const auto& stats = server.Stats();
-    EXPECT_TRUE(Eventually([&] { return stats.seatsLeft == 1; }));
-    EXPECT_EQ(stats.seatsDropped, 0u) << "the close did not count as a lost connection";
+    const auto& metrics = server.Metrics();
+    EXPECT_TRUE(Eventually([&] { return metrics.seatsLeft == 1; }));
+    EXPECT_EQ(metrics.seatsDropped, 0u) << "the close did not count as a lost connection";
 
     ScriptedClient second(server.Port());
     ASSERT_TRUE(support::Link(second, token));
@@ -346,12 +346,12 @@ TEST(GameServerTest, AtTheOpenFileLimitAcceptingBacksOffAndLogsOncePerInterval) 
     socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
     // Eight failures of at most four accepts in flight: one of them failed twice, so a backoff
     // passed in between (a retry at once would fail thousands of times by then).
-    const auto& stats = server.Stats();
-    const bool failed = Eventually([&] { return stats.acceptFailures >= 1; });
+    const auto& metrics = server.Metrics();
+    const bool failed = Eventually([&] { return metrics.acceptFailures >= 1; });
     const auto firstFailure = std::chrono::steady_clock::now();
-    const bool retried = Eventually([&] { return stats.acceptFailures >= 8; });
+    const bool retried = Eventually([&] { return metrics.acceptFailures >= 8; });
     const auto retriedAfter = std::chrono::steady_clock::now() - firstFailure;
-    const auto failures = stats.acceptFailures.load();
+    const auto failures = metrics.acceptFailures.load();
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
     EXPECT_TRUE(failed);
     EXPECT_TRUE(retried);
@@ -360,9 +360,9 @@ TEST(GameServerTest, AtTheOpenFileLimitAcceptingBacksOffAndLogsOncePerInterval) 
 
     const auto link = Kestrane::Network::BuildRequestFrame(LINK, Kestrane::Network::TextBody(server.Token(77, "late")));
     asio::write(socket, asio::buffer(link));
-    EXPECT_TRUE(Eventually([&] { return stats.linksAccepted == 1; }))
+    EXPECT_TRUE(Eventually([&] { return metrics.logins[LoginOutcome::Accepted] == 1; }))
         << "the waiting connection is taken once descriptors are free";
-    EXPECT_EQ(stats.connectionsOpened, 1u);
+    EXPECT_EQ(metrics.connectionsAccepted, 1u);
 }
 
 TEST(GameServerTest, StartingRaisesTheSoftOpenFileLimitToTheHardOne) {
@@ -394,11 +394,11 @@ TEST(GameServerTest, ConnectionsOverTheLimitAreToldNoGameCanStartAndClosed) {
         EXPECT_EQ(refusal->code, GAME_START_FAIL);
         EXPECT_TRUE(over.WaitClosed());
     }
-    EXPECT_EQ(server.Stats().connectionsRefused, 3u);
+    EXPECT_EQ(server.Metrics().connectionsRefused, 3u);
     EXPECT_EQ(log.Count("refused"), 1u) << "logged once per interval";
     // A place that frees up is taken again (the close is counted once the place is free).
     second.Close();
-    ASSERT_TRUE(Eventually([&] { return server.Stats().closedByClient == 1; }));
+    ASSERT_TRUE(Eventually([&] { return server.Metrics().connectionsClosed[CloseReason::ByClient] == 1; }));
     ScriptedClient third(server.Port());
     EXPECT_TRUE(support::Link(third, server.Token(43, "c")));
 }

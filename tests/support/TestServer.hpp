@@ -5,7 +5,7 @@
 //   support::TestServer server;                         // or TestServer(config) to adjust
 //   support::ScriptedClient client(server.Port());
 //   auto resumeToken = support::Link(client, server.Token(7, "mina"));
-//   EXPECT_TRUE(support::Eventually([&] { return server.Stats().linksAccepted == 1; }));
+//   EXPECT_TRUE(support::Eventually([&] { return server.Metrics().logins[LoginOutcome::Accepted] == 1; }));
 #include "server/GameServer.hpp"
 #include "support/ScriptedClient.hpp"
 
@@ -32,14 +32,14 @@ public:
         return server_.IssueToken(userId, name, ttl);
     }
     yut::server::GameServer& Server() { return server_; }
-    const yut::server::ServerStats& Stats() const { return server_.Stats(); }
+    const yut::server::ServerMetrics& Metrics() const { return server_.Metrics(); }
 
 private:
     yut::server::GameServer server_;
 };
 
 // Waits until the fact holds (checked every millisecond) or the deadline passes; whether it holds.
-// For facts the server's threads bring about, such as a counter of ServerStats reaching a value.
+// For facts the server's threads bring about, such as a counter of ServerMetrics reaching a value.
 bool Eventually(const std::function<bool()>& fact, std::chrono::milliseconds deadline = std::chrono::seconds(5));
 
 // Sends the link request and takes the login (10003) and the resume token (100416), which it

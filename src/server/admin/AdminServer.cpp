@@ -2,7 +2,7 @@
 
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
-#include "server/admin/ServerMetrics.hpp"
+#include "server/ServerMetrics.hpp"
 
 #include <httplib.h>
 

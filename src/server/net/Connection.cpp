@@ -1,7 +1,6 @@
 #include "server/net/Connection.hpp"
 
 #include "server/ServerLog.hpp"
-#include "server/admin/ServerMetrics.hpp"
 #include "server/net/RequestCodes.hpp"
 
 namespace yut::server {
@@ -26,13 +25,12 @@ std::string PeerOf(const asio::ip::tcp::socket& socket) {
 
 }  // namespace
 
-Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config, std::shared_ptr<ServerStats> stats,
+Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config,
                        std::weak_ptr<ConnectionHandler> handler, std::function<void()> onClosed)
     : socket_(std::move(socket)),
       linkTimeout_(config.linkTimeout),
       silenceTimeout_(config.silenceTimeout),
       watchdog_(socket_.get_executor()),
-      stats_(std::move(stats)),
       handler_(std::move(handler)),
       onClosed_(std::move(onClosed)),
       metrics_(config.metrics ? config.metrics : std::make_shared<ServerMetrics>()),
@@ -93,7 +91,7 @@ void Connection::WriteNow(std::unique_lock<std::mutex>& lock) {
     if (error && error != asio::error::would_block && error != asio::error::try_again) {
         asyncWriting_ = true;  // Nothing more is written: the connection is closing.
         lock.unlock();
-        CloseFor("write failed: " + error.message(), &ServerStats::closedOnError);
+        CloseFor("write failed: " + error.message(), CloseReason::IoError);
         return;
     }
     Written(bytes);
@@ -118,16 +116,15 @@ void Connection::Written(std::size_t bytes) {
     headWritten_ = pending_.empty() ? 0 : bytes;
 }
 
-void Connection::Close(std::string reason) { CloseFor(std::move(reason), &ServerStats::closedByServer); }
+void Connection::Close(std::string reason) { CloseFor(std::move(reason), CloseReason::ByServer); }
 
-void Connection::CloseFor(std::string reason, CloseCounter counter) {
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this(), reason = std::move(reason), counter] {
-        self->DoClose(reason, counter);
-    });
+void Connection::CloseFor(std::string reason, CloseReason why) {
+    asio::dispatch(socket_.get_executor(),
+                   [self = shared_from_this(), reason = std::move(reason), why] { self->DoClose(reason, why); });
 }
 
 void Connection::CloseNow() {
-    closed_ = true;
+    const bool wasOpen = !closed_.exchange(true);
     asio::error_code ignored;
     watchdog_.cancel();
     {
@@ -136,6 +133,7 @@ void Connection::CloseNow() {
         pending_.clear();
     }
     MarkClosed();
+    if (wasOpen) ++metrics_->connectionsClosed[CloseReason::Shutdown];
 }
 
 void Connection::MarkLinked() {
@@ -178,9 +176,9 @@ void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
     if (closed_) return;
     if (error) {
         if (error == asio::error::eof) {
-            DoClose("closed by the client", &ServerStats::closedByClient);
+            DoClose("closed by the client", CloseReason::ByClient);
         } else {
-            DoClose("read failed: " + error.message(), &ServerStats::closedOnError);
+            DoClose("read failed: " + error.message(), CloseReason::IoError);
         }
         return;
     }
@@ -190,15 +188,14 @@ void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
         const ParseStatus status = parser_.Next(frame);
         if (status == ParseStatus::NeedMore) break;
         if (status == ParseStatus::Bad) {
-            DoClose(parser_.Error(), &ServerStats::closedBadFrame);
+            DoClose(parser_.Error(), CloseReason::BadFrame);
             return;
         }
         const auto now = std::chrono::steady_clock::now();
         if (!WithinLimit(frame.code, now)) {
-            ++metrics_->rateLimitCloses;
             DoClose(
                 "more requests than the limit of " + std::to_string(static_cast<int>(limiter_.Burst())) + " per second",
-                &ServerStats::closedFlooding);
+                CloseReason::Flooding);
             return;
         }
         lastHeard_ = now;
@@ -226,7 +223,7 @@ void Connection::WriteNext() {
         if (closeAfterWrites_) {
             const std::string reason = closeReason_;
             lock.unlock();
-            DoClose(reason, &ServerStats::closedByServer);
+            DoClose(reason, CloseReason::ByServer);
         }
         return;
     }
@@ -245,7 +242,7 @@ void Connection::WriteNext() {
 void Connection::OnWritten(const asio::error_code& error, std::size_t bytes) {
     if (closed_) return;
     if (error) {
-        DoClose("write failed: " + error.message(), &ServerStats::closedOnError);
+        DoClose("write failed: " + error.message(), CloseReason::IoError);
         return;
     }
     {
@@ -270,15 +267,15 @@ void Connection::OnWatchdog() {
     if (closed_) return;
     const auto now = std::chrono::steady_clock::now();
     if (!linked_ && now >= opened_ + linkTimeout_) {
-        DoClose("not linked within " + std::to_string(linkTimeout_.count()) + " ms", &ServerStats::closedUnlinked);
+        DoClose("not linked within " + std::to_string(linkTimeout_.count()) + " ms", CloseReason::Unlinked);
     } else if (now >= lastHeard_ + silenceTimeout_) {
-        DoClose("silent for " + std::to_string(silenceTimeout_.count()) + " ms", &ServerStats::closedSilent);
+        DoClose("silent for " + std::to_string(silenceTimeout_.count()) + " ms", CloseReason::Silent);
     } else {
         ArmWatchdog();
     }
 }
 
-void Connection::DoClose(const std::string& reason, CloseCounter counter) {
+void Connection::DoClose(const std::string& reason, CloseReason why) {
     if (closed_.exchange(true)) return;
     asio::error_code ignored;
     watchdog_.cancel();
@@ -293,7 +290,7 @@ void Connection::DoClose(const std::string& reason, CloseCounter counter) {
     // Logged and counted once the place is free again, so a reader may connect in its place.
     MarkClosed();
     ServerLog::Debug("connection {} ({}) closed: {}", id_, peer_, reason);
-    if (stats_) ++((*stats_).*counter);
+    ++metrics_->connectionsClosed[why];
     if (auto handler = handler_.lock()) handler->OnClosed(shared_from_this());
 }
 

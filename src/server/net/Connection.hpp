@@ -18,7 +18,7 @@
 //
 // Lifetime: the connection owns itself through the handlers it has pending (shared_from_this).
 #include "server/ServerConfig.hpp"
-#include "server/ServerStats.hpp"
+#include "server/ServerMetrics.hpp"
 #include "server/net/RateLimiter.hpp"
 #include "server/net/RequestParser.hpp"
 
@@ -68,10 +68,10 @@ public:
         int64_t sequence;
     };
 
-    // `onClosed` runs once when the socket closes, on whichever thread closes it.
-    // Closes are counted by reason in `stats`.
-    Connection(asio::ip::tcp::socket socket, const ServerConfig& config, std::shared_ptr<ServerStats> stats,
-               std::weak_ptr<ConnectionHandler> handler, std::function<void()> onClosed = {});
+    // `onClosed` runs once when the socket closes, on whichever thread closes it. Closes are
+    // counted by reason in the config's metrics.
+    Connection(asio::ip::tcp::socket socket, const ServerConfig& config, std::weak_ptr<ConnectionHandler> handler,
+               std::function<void()> onClosed = {});
 
     void Start();
 
@@ -116,16 +116,14 @@ private:
     void OnWritten(const asio::error_code& error, std::size_t bytes);
     void ArmWatchdog();
     void OnWatchdog();
-    using CloseCounter = ServerStats::Counter ServerStats::*;
-    void CloseFor(std::string reason, CloseCounter counter);
-    void DoClose(const std::string& reason, CloseCounter counter);
+    void CloseFor(std::string reason, CloseReason why);
+    void DoClose(const std::string& reason, CloseReason why);
     void MarkClosed();
 
     asio::ip::tcp::socket socket_;
     ServerConfig::Duration linkTimeout_;
     ServerConfig::Duration silenceTimeout_;
     asio::steady_timer watchdog_;
-    std::shared_ptr<ServerStats> stats_;
     std::weak_ptr<ConnectionHandler> handler_;
     std::function<void()> onClosed_;
     std::shared_ptr<ServerMetrics> metrics_;

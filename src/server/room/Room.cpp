@@ -4,9 +4,9 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
-#include "server/admin/ServerMetrics.hpp"
-#include "server/net/RequestCodes.hpp"
+#include "server/ServerMetrics.hpp"
 #include "server/bots/ThinkingPool.hpp"
+#include "server/net/RequestCodes.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
 #include "server/room/RoomFrames.hpp"
@@ -33,12 +33,11 @@ int64_t NowMs() {
 
 }  // namespace
 
-Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, std::shared_ptr<ServerStats> stats,
-           int64_t id, std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer)
+Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int64_t id,
+           std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer)
     : strand_(asio::make_strand(io)),
       config_(std::move(config)),
       metrics_(config_->metrics ? config_->metrics : std::make_shared<ServerMetrics>()),
-      stats_(std::move(stats)),
       id_(id),
       observer_(std::move(observer)),
       game_(MakeGameConfig(*config_), seed),
@@ -200,7 +199,6 @@ void Room::DoStart() {
     ++metrics_->matchesStarted;
     ++metrics_->roomsPlaying;
     auto result = game_.Start();
-    ++stats_->roomsStarted;
     ServerLog::Info("room {} started: seats {}; seat {} throws first", id_, lineUp, game_.FirstSeat());
     Apply(std::move(result), "start");
     Deliver();
@@ -208,8 +206,8 @@ void Room::DoStart() {
 
 void Room::Apply(ActionResult result, const char* who) {
     if (!result.Accepted()) {
-        ++stats_->refusedServerActions;
         ServerLog::Error("room {}: the {} action was refused: {}", id_, who, *result.rejection);
+        ++metrics_->refusedServerActions;
         return;
     }
     awaitingAction_ = false;
@@ -240,11 +238,10 @@ void Room::Flush() {
         if (const auto* ended = std::get_if<GameEnded>(&event)) {
             over_ = true;
             finished_ = true;
+            LogResult(*ended);
             ++metrics_->matchesFinished;
             --metrics_->roomsPlaying;
             ++metrics_->roomsEnded;
-            ++stats_->matchesFinished;
-            LogResult(*ended);
         }
     }
     Deliver();
@@ -290,15 +287,15 @@ void Room::OnBotTurn(uint64_t generation) {
     const Seat& seat = seats_[static_cast<std::size_t>(game_.SeatOnTurn())];
     if (!seat.botPlays) return;  // The player came back.
     if (seat.held) {
-        ++stats_->standInActions;
         ServerLog::Debug("room {} seat {}: a bot acts for the dropped user {}", id_, game_.SeatOnTurn(),
                          seat.player.userId);
+        ++metrics_->standInActions;
     }
     if (game_.Phase() == GamePhase::Move && bot_.Searches() && config_->thinkingPool) return Think(generation);
     auto result = bot_.Act(game_);
     if (!result.Accepted()) {
-        ++stats_->refusedServerActions;
         ServerLog::Error("room {}: the bot's action was refused ({}); acting as on a time-out", id_, *result.rejection);
+        ++metrics_->refusedServerActions;
         result = game_.Timeout();
     }
     Apply(std::move(result), "bot");
@@ -327,8 +324,8 @@ void Room::OnBotChoice(uint64_t generation, int seat, std::optional<MoveChoice> 
 
 void Room::OnPhaseTimeout(uint64_t generation) {
     if (closed_ || generation != phaseGeneration_ || !awaitingAction_ || !pending_.empty()) return;
-    ++stats_->phaseTimeouts;
     ServerLog::Debug("room {} seat {}: the {} phase ran out", id_, game_.SeatOnTurn(), NameOf(game_.Phase()));
+    ++metrics_->phaseTimeouts;
     Apply(game_.Timeout(), "time-out");
 }
 
@@ -350,34 +347,33 @@ void Room::DoAction(int seat, const std::vector<std::string>& lines, const Conne
         ++metrics_->actionsIgnored[IgnoredAction::StaleConnection];
         return;
     }
-    auto ignore = [&](IgnoredAction why, const std::string& reason, ServerStats::Counter ServerStats::*counter) {
-        ++metrics_->actionsIgnored[why];
+    auto ignore = [&](IgnoredAction why, const std::string& reason) {
         ServerLog::Warning("room {} seat {}: action ignored: {}", id_, seat, reason);
-        ++((*stats_).*counter);
+        ++metrics_->actionsIgnored[why];
     };
     const auto action = ActionRequest::Parse(lines, game_.Config().gaugeMax);
     if (!action.ok()) {
-        ignore(IgnoredAction::Malformed, action.error, &ServerStats::actionsMalformed);
+        ignore(IgnoredAction::Malformed, action.error);
         return;
     }
     std::string reason;
     if (!OpenForRequests(reason)) {
-        ignore(IgnoredAction::NotOpen, reason, &ServerStats::actionsClosed);
+        ignore(IgnoredAction::NotOpen, reason);
         return;
     }
     if (seat != game_.SeatOnTurn()) {
-        ignore(IgnoredAction::NotOnTurn, fmt::format("seat {} is on turn", game_.SeatOnTurn()), &ServerStats::actionsOffTurn);
+        ignore(IgnoredAction::NotOnTurn, fmt::format("seat {} is on turn", game_.SeatOnTurn()));
         return;
     }
     const bool isThrow = action.kind == ActionRequest::Kind::Throw;
     if (game_.Phase() != (isThrow ? GamePhase::Throw : GamePhase::Move)) {
-        ignore(IgnoredAction::WrongPhase, isThrow ? "a throw outside the throw phase" : "a move outside the move phase",
-               &ServerStats::actionsWrongPhase);
+        ignore(IgnoredAction::WrongPhase,
+               isThrow ? "a throw outside the throw phase" : "a move outside the move phase");
         return;
     }
     auto result = isThrow ? game_.Throw(seat, action.gauge) : game_.Move(seat, action.unit, action.place);
     if (!result.Accepted()) {
-        ignore(IgnoredAction::Refused, *result.rejection, &ServerStats::actionsRefused);
+        ignore(IgnoredAction::Refused, *result.rejection);
         return;
     }
     ServerLog::Debug("room {} seat {}: the player's action {} was taken", id_, seat, fmt::join(lines, "|"));
@@ -389,7 +385,7 @@ void Room::DoChat(int seat, const std::string& text, const Connection* from) {
     if (!FromSeat(seat, from, "chat")) return;
     if (const auto problem = ChatTextProblem(text)) {
         ServerLog::Warning("room {} seat {}: chat ignored: {}", id_, seat, *problem);
-        ++stats_->chatsIgnored;
+        ++metrics_->chatsIgnored;
         return;
     }
     const Seat& speaker = seats_[static_cast<std::size_t>(seat)];
@@ -400,8 +396,8 @@ void Room::DoChat(int seat, const std::string& text, const Connection* from) {
 void Room::DoLeave(int seat) {
     Seat& s = seats_[static_cast<std::size_t>(seat)];
     if (s.player.IsBot()) return;
-    ++stats_->seatsLeft;
     ServerLog::Debug("room {} seat {}: user {} left the room; a bot plays the seat", id_, seat, s.player.userId);
+    ++metrics_->seatsLeft;
     s.connection.reset();
     Unhold(s);
     if (!s.botPlays) {
@@ -419,9 +415,9 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
     s.held = true;
     ++metrics_->seatsHeld;
     s.botPlays = true;
-    ++stats_->seatsDropped;
     ServerLog::Info("room {} seat {}: user {} dropped; a bot plays the seat for up to {} ms", id_, seat,
                     s.player.userId, config_->resumeWindow.count());
+    ++metrics_->seatsDropped;
     const uint64_t generation = ++s.holdGeneration;
     s.holdTimer->expires_after(config_->resumeWindow);
     s.holdTimer->async_wait([self = shared_from_this(), seat, generation](const asio::error_code& error) {
@@ -430,9 +426,9 @@ void Room::DoDrop(int seat, const std::shared_ptr<Connection>& connection) {
         if (generation != held.holdGeneration || !held.held || held.connection) return;
         held.held = false;
         --self->metrics_->seatsHeld;
-        ++self->stats_->seatsReleased;
         ServerLog::Info("room {} seat {}: user {} did not return; the seat stays a bot", self->id_, seat,
                         held.player.userId);
+        ++self->metrics_->seatsReleased;
         if (auto observer = self->observer_.lock()) observer->OnSeatReleased(self->id_, held.player.userId);
         self->CheckClosed();
     });
@@ -463,7 +459,8 @@ void Room::DoResume(int seat, const std::shared_ptr<Connection>& connection, boo
     from = std::clamp<int64_t>(from, 0, total);
     s.outbox.clear();
     for (int64_t i = from; i < total; ++i) s.outbox.push_back({s.log[static_cast<std::size_t>(i)], i});
-    ++stats_->seatsResumed;
+    // Counted before the missed messages go out, so that a client that has them sees the count.
+    ++metrics_->seatsResumed;
     Deliver();
     ServerLog::Info("room {} seat {}: user {} is back; {} of {} messages sent again", id_, seat, s.player.userId,
                     total - from, total);
@@ -496,7 +493,7 @@ void Room::CheckClosed() {
     }
     closed_ = true;
     --metrics_->roomsEnded;
-    ++stats_->roomsClosed;
+    ++metrics_->roomsClosed;
     if (auto observer = observer_.lock()) observer->OnRoomClosed(id_);
 }
 

@@ -19,7 +19,6 @@
 // Every message a human seat is sent is kept in that seat's log, numbered; a connection
 // remembers how far the client surely got, and a resumed seat gets the rest of the log again.
 #include "server/ServerConfig.hpp"
-#include "server/ServerStats.hpp"
 #include "server/bots/Bot.hpp"
 #include "server/net/Connection.hpp"
 #include "server/room/PhasePacer.hpp"
@@ -39,8 +38,8 @@ namespace yut::server {
 
 class Room : public std::enable_shared_from_this<Room> {
 public:
-    Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, std::shared_ptr<ServerStats> stats,
-         int64_t id, std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer);
+    Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int64_t id,
+         std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer);
 
     int64_t Id() const { return id_; }
     // The results have been sent. Callable from any thread.
@@ -112,7 +111,6 @@ private:
     asio::strand<asio::io_context::executor_type> strand_;
     std::shared_ptr<const ServerConfig> config_;
     std::shared_ptr<ServerMetrics> metrics_;
-    std::shared_ptr<ServerStats> stats_;
     int64_t id_;
     std::array<Seat, SEATS> seats_;
     std::weak_ptr<RoomObserver> observer_;

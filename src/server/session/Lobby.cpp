@@ -2,7 +2,7 @@
 
 #include "network/wire/Codes.hpp"
 #include "server/ServerLog.hpp"
-#include "server/admin/ServerMetrics.hpp"
+#include "server/ServerMetrics.hpp"
 #include "server/net/RequestCodes.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/Room.hpp"
@@ -44,10 +44,9 @@ uint64_t SeedFrom(uint64_t configured) {
 
 }  // namespace
 
-Lobby::Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config, std::shared_ptr<ServerStats> stats)
+Lobby::Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config)
     : io_(io),
       config_(std::move(config)),
-      stats_(std::move(stats)),
       strand_(asio::make_strand(io)),
       fillTimer_(strand_),
       signer_(config_->secret),
@@ -140,8 +139,8 @@ void Lobby::AbandonRooms() {
 }
 
 void Lobby::RefuseWhileDraining(const std::shared_ptr<Connection>& connection, int64_t userId) {
-    ++metrics_->logins[LoginOutcome::Draining];
     ServerLog::Debug("user {}: no game can start: the server drains", userId);
+    ++metrics_->logins[LoginOutcome::Draining];
     linked_.erase(connection->Id());
     users_.erase(userId);
     connection->SetSeatRequests(nullptr);
@@ -191,32 +190,32 @@ void Lobby::HandleFrame(const std::shared_ptr<Connection>& connection, RequestFr
     }
     if (!linked_.contains(connection->Id())) {
         if (frame.code != HEARTBEAT) {
-            ++stats_->requestsBeforeLink;
             ServerLog::Warning("connection {}: request {} before the link ignored", connection->Id(), frame.code);
+            ++metrics_->requestsBeforeLink;
         }
         return;
     }
     if (frame.code == HEARTBEAT) return;
     User* user = LinkedUser(connection);
     if (!user) {
-        if (frame.code == ACTION) ++stats_->actionsNoRoom;
         ServerLog::Warning("connection {}: request {} ignored: the user has no seat on this connection",
                            connection->Id(), frame.code);
+        if (frame.code == ACTION) ++metrics_->actionsIgnored[IgnoredAction::StaleConnection];
         return;
     }
     switch (frame.code) {
         case CHAT:
             if (!user->room) {
-                ++stats_->chatsIgnored;
                 ServerLog::Warning("user {}: chat ignored: not in a room", user->userId);
+                ++metrics_->chatsIgnored;
                 return;
             }
             user->room->Chat(user->seat, std::string(AsText(frame.body)));
             return;
         case ACTION:
             if (!user->room) {
-                ++stats_->actionsNoRoom;
                 ServerLog::Warning("user {}: action ignored: not in a room", user->userId);
+                ++metrics_->actionsIgnored[IgnoredAction::NoRoom];
                 return;
             }
             user->room->Action(user->seat, SplitLines(AsText(frame.body)));
@@ -250,25 +249,22 @@ void Lobby::HandleLink(const std::shared_ptr<Connection>& connection, std::strin
     // A resume token stands for its held seat however long the match runs; without one it is
     // worth what the session token it came from was worth.
     if (!check.ok() && !(heldSeat && check.error == TokenError::Expired)) {
-        ++metrics_->logins[LoginOutcome::Refused];
         ServerLog::Warning("connection {} ({}): link refused: {}", connection->Id(), connection->Peer(),
                            ToString(check.error));
-        ++stats_->linksRefused;
+        ++metrics_->logins[LoginOutcome::Refused];
         connection->Close("link refused");
         return;
     }
     const TokenClaims& claims = check.claims;
     if (claims.userId <= 0) {
-        ++metrics_->logins[LoginOutcome::Refused];
-        ++stats_->linksRefused;
         ServerLog::Warning("connection {}: link refused: user id {} is not valid", connection->Id(), claims.userId);
+        ++metrics_->logins[LoginOutcome::Refused];
         connection->Close("link refused");
         return;
     }
     if (config_->bannedUsers.contains(claims.userId)) {
-        ++metrics_->logins[LoginOutcome::Banned];
-        ++stats_->linksRefused;
         ServerLog::Warning("connection {}: banned user {} refused", connection->Id(), claims.userId);
+        ++metrics_->logins[LoginOutcome::Banned];
         connection->SendThenClose(EmptyFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN)), "banned user");
         return;
     }
@@ -295,7 +291,6 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
     user.connection = connection;
     linked_[connection->Id()] = user.userId;
     connection->MarkLinked();
-    ++stats_->linksAccepted;
     ServerLog::Debug("connection {} ({}) linked as user {} '{}'", connection->Id(), connection->Peer(), user.userId,
                      user.name);
 
@@ -417,7 +412,7 @@ void Lobby::FormRoom(const std::vector<int64_t>& userIds) {
     if (next == 0) return;
 
     const int64_t roomId = nextRoomId_++;
-    auto room = std::make_shared<Room>(io_, config_, stats_, roomId, seats, random_(), weak_from_this());
+    auto room = std::make_shared<Room>(io_, config_, roomId, seats, random_(), weak_from_this());
     rooms_[roomId] = room;
     for (std::size_t i = 0; i < seats.size(); ++i) {
         if (seats[i].IsBot()) continue;

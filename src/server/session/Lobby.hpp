@@ -11,7 +11,6 @@
 // (a resume token for this user's seat), then either puts the user in the waiting line or, when
 // the user still holds a seat, gives the seat back and has the room replay what was missed.
 #include "server/ServerConfig.hpp"
-#include "server/ServerStats.hpp"
 #include "server/net/Connection.hpp"
 #include "server/room/Matchmaker.hpp"
 #include "server/room/SeatPlayer.hpp"
@@ -31,7 +30,7 @@ class Room;
 
 class Lobby : public ConnectionHandler, public RoomObserver, public std::enable_shared_from_this<Lobby> {
 public:
-    Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config, std::shared_ptr<ServerStats> stats);
+    Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config);
 
     // ConnectionHandler (connection strands): hop onto the lobby's strand.
     void OnFrame(const std::shared_ptr<Connection>& connection, RequestFrame frame) override;
@@ -76,7 +75,6 @@ private:
 
     asio::io_context& io_;
     std::shared_ptr<const ServerConfig> config_;
-    std::shared_ptr<ServerStats> stats_;
     asio::strand<asio::io_context::executor_type> strand_;
     asio::steady_timer fillTimer_;
     TokenSigner signer_;

@@ -1,8 +1,8 @@
 // The admin port over loopback HTTP, and the metrics it serves checked by the Prometheus tools.
 #include "network/wire/Codes.hpp"
 #include "server/GameServer.hpp"
+#include "server/ServerMetrics.hpp"
 #include "server/admin/AdminServer.hpp"
-#include "server/admin/ServerMetrics.hpp"
 #include "support/ScriptedClient.hpp"
 #include "support/TestServer.hpp"
 
@@ -149,7 +149,8 @@ TEST(AdminServerTest, MetricsCountAPlayedMatchWithoutUserValuesInLabels) {
     const std::string& text = closed->body;
     for (const char* line :
          {"yut_matches_started_total 1\n", "yut_matches_finished_total 1\n", "yut_matches_abandoned_total 0\n",
-          "yut_logins_total{outcome=\"accepted\"} 1\n", "yut_connections_accepted_total 1\n", "yut_connections 0\n",
+          "yut_logins_total{outcome=\"accepted\"} 1\n", "yut_connections_accepted_total 1\n",
+          "yut_connections_closed_total{reason=\"by_client\"} 1\n", "yut_connections 0\n",
           "yut_rooms{phase=\"playing\"} 0\n", "yut_match_length_seconds_count 1\n", "yut_login_seconds_count 1\n",
           "yut_draining 0\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << "missing " << line << "in\n" << text;

@@ -4,7 +4,7 @@
 #include "network/wire/Codes.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
-#include "server/admin/ServerMetrics.hpp"
+#include "server/ServerMetrics.hpp"
 #include "support/ScriptedClient.hpp"
 #include "support/TestServer.hpp"
 

@@ -191,9 +191,11 @@ TEST(RoomTest, AWholeMatchAgainstBotsArrivesInTheProtocolOrderAndEndsWithTheResu
     EXPECT_GT(checker.throws, 10);
     EXPECT_GT(checker.moves, 4);
     // Counted before the results went out.
-    EXPECT_EQ(server.Stats().matchesFinished, 1u);
-    EXPECT_EQ(server.Stats().refusedServerActions, 0u) << "no refused bot or time-out action";
-    EXPECT_EQ(server.Stats().actionsRefused + server.Stats().actionsMalformed, 0u) << "every scripted action was taken";
+    const auto& metrics = server.Metrics();
+    EXPECT_EQ(metrics.matchesFinished, 1u);
+    EXPECT_EQ(metrics.refusedServerActions, 0u) << "no refused bot or time-out action";
+    EXPECT_EQ(metrics.actionsIgnored[IgnoredAction::Refused] + metrics.actionsIgnored[IgnoredAction::Malformed], 0u)
+        << "every scripted action was taken";
     RecordProperty("match_ms", static_cast<int>(elapsed.count()));
     RecordProperty("messages", static_cast<int>(client.Received().size()));
 }
@@ -219,7 +221,7 @@ TEST(RoomTest, ChatIsSentToTheRoomWithTheSpeakersSeatAndName) {
     EXPECT_EQ(data.speaker, "talker");
     EXPECT_EQ(data.context, "안녕 hello");
     // The two before were ignored, and the operator told why.
-    EXPECT_TRUE(Eventually([&] { return server.Stats().chatsIgnored == 2; }));
+    EXPECT_TRUE(Eventually([&] { return server.Metrics().chatsIgnored == 2; }));
     EXPECT_TRUE(log.Contains("chat ignored: control character at byte 3"));
     EXPECT_TRUE(log.Contains("chat ignored: empty or only spaces"));
 }
@@ -266,16 +268,14 @@ protected:
         return *first;
     }
 
-    using Ignored = ServerStats::Counter ServerStats::*;
-
-    // Sends an action that must be ignored for the reason the counter counts, and waits until the
-    // server counted it; the log tells the operator why.
-    void ExpectIgnored(int seat, const std::vector<std::string>& lines, Ignored counter, const std::string& reason) {
+    // Sends an action that must be ignored for this reason, and waits until the server counted it;
+    // the log tells the operator why.
+    void ExpectIgnored(int seat, const std::vector<std::string>& lines, IgnoredAction why, const std::string& reason) {
         SCOPED_TRACE(reason);
-        const auto& stats = server_->Stats();
-        const auto before = (stats.*counter).load();
+        const auto& ignored = server_->Metrics().actionsIgnored;
+        const auto before = ignored[why].load();
         Seat(seat).SendLines(ACTION, lines);
-        EXPECT_TRUE(Eventually([&] { return (stats.*counter).load() == before + 1; }));
+        EXPECT_TRUE(Eventually([&] { return ignored[why].load() == before + 1; }));
         EXPECT_TRUE(log_.Contains("seat " + std::to_string(seat) + ": action ignored: " + reason));
     }
 
@@ -293,13 +293,13 @@ TEST_F(FourPlayerRoom, RefusedActionsChangeNothing) {
     int turn = phase.As<yut::EventStateData>().turnData.turnIndex;
     const int other = (turn + 1) % 4;
 
-    const Ignored malformed = &ServerStats::actionsMalformed;
-    ExpectIgnored(other, {"0", "50"}, &ServerStats::actionsOffTurn, "seat " + std::to_string(turn) + " is on turn");
+    const auto malformed = IgnoredAction::Malformed;
+    ExpectIgnored(other, {"0", "50"}, IgnoredAction::NotOnTurn, "seat " + std::to_string(turn) + " is on turn");
     ExpectIgnored(turn, {"0", "fifty"}, malformed, "'fifty' is not a gauge value 0..100");
     ExpectIgnored(turn, {"0", "101"}, malformed, "'101' is not a gauge value 0..100");
     ExpectIgnored(turn, {"0"}, malformed, "a throw takes 2 lines, not 1");
     ExpectIgnored(turn, {"9", "1"}, malformed, "the first line is not an action kind");
-    ExpectIgnored(turn, {"1", "0", "1"}, &ServerStats::actionsWrongPhase, "a move outside the move phase");
+    ExpectIgnored(turn, {"1", "0", "1"}, IgnoredAction::WrongPhase, "a move outside the move phase");
     ExpectIgnored(turn, {"1", "x", "1"}, malformed, "unit 'x' and place '1' must be numbers");
 
     // Throw (and throw again) until some seat has moves to make.
@@ -325,11 +325,10 @@ TEST_F(FourPlayerRoom, RefusedActionsChangeNothing) {
     while (std::find(option.movePath.begin(), option.movePath.end(), unlisted) != option.movePath.end()) ++unlisted;
 
     ExpectIgnored((turn + 1) % 4, {"1", std::to_string(option.unitIndex), std::to_string(option.movePath[0])},
-                  &ServerStats::actionsOffTurn, "seat " + std::to_string(turn) + " is on turn");
-    ExpectIgnored(turn, {"0", "50"}, &ServerStats::actionsWrongPhase, "a throw outside the throw phase");
-    ExpectIgnored(turn, {"1", "7", std::to_string(option.movePath[0])}, &ServerStats::actionsRefused, "");
-    ExpectIgnored(turn, {"1", std::to_string(option.unitIndex), std::to_string(unlisted)}, &ServerStats::actionsRefused,
-                  "");
+                  IgnoredAction::NotOnTurn, "seat " + std::to_string(turn) + " is on turn");
+    ExpectIgnored(turn, {"0", "50"}, IgnoredAction::WrongPhase, "a throw outside the throw phase");
+    ExpectIgnored(turn, {"1", "7", std::to_string(option.movePath[0])}, IgnoredAction::Refused, "");
+    ExpectIgnored(turn, {"1", std::to_string(option.unitIndex), std::to_string(unlisted)}, IgnoredAction::Refused, "");
 
     Seat(turn).SendLines(ACTION, {"1", std::to_string(option.unitIndex), std::to_string(option.movePath[0])});
     auto moved = NextForAll();
@@ -370,10 +369,10 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
     }
     first->Send(HEARTBEAT);
     first->Close();
-    const auto& stats = server.Stats();
-    ASSERT_TRUE(Eventually([&] { return stats.seatsDropped == 1; }));
+    const auto& metrics = server.Metrics();
+    ASSERT_TRUE(Eventually([&] { return metrics.seatsDropped == 1; }));
     // The stand-in plays the seat's turn while the player is away.
-    ASSERT_TRUE(Eventually([&] { return stats.standInActions >= 1; }));
+    ASSERT_TRUE(Eventually([&] { return metrics.standInActions >= 1; }));
 
     // Back with the resume token: the same seat and what it missed, up to its next phase, where
     // the match waits for it.
@@ -393,7 +392,7 @@ TEST(RoomTest, ADroppedPlayerResumesTheSameSeatAndGetsEveryMessageItMissedInOrde
         afterResume.push_back(*r);
         if (IsState(*r, 300, seat) || IsState(*r, 301, seat) || r->code == GAME_END) break;
     }
-    EXPECT_EQ(stats.seatsResumed, 1u) << "counted before the missed messages went out";
+    EXPECT_EQ(metrics.seatsResumed, 1u) << "counted before the missed messages went out";
     EXPECT_NE(afterResume.front().code, ROOM_ENTER) << "what the client confirmed is not sent again";
     if (IsState(afterResume.back(), 301, seat)) {
         auto options = second->Next();
@@ -445,8 +444,8 @@ TEST(RoomTest, AtFastPaceADroppedSeatIsPlayedAtThinkingPaceWhileItIsHeld) {
     ASSERT_TRUE(first->WaitUntil([&](const Response& r) { return IsState(r, 300, seat); }));
     first->Send(HEARTBEAT);  // The throw phase is confirmed as seen: a resume does not send it again.
     first->Close();
-    const auto& stats = server.Stats();
-    ASSERT_TRUE(Eventually([&] { return stats.seatsDropped == 1; }));
+    const auto& metrics = server.Metrics();
+    ASSERT_TRUE(Eventually([&] { return metrics.seatsDropped == 1; }));
 
     // Back in time, still in its throw phase: the player throws and plays the rest of the match.
     ScriptedClient second(server.Port());
@@ -461,14 +460,15 @@ TEST(RoomTest, AtFastPaceADroppedSeatIsPlayedAtThinkingPaceWhileItIsHeld) {
     }
     // The stand-in was still thinking when the player came back: it never acted, and every action
     // of the seat was the player's own (a stand-in that raced would have taken the throw first).
-    EXPECT_EQ(stats.standInActions, 0u) << "the stand-in acted at once";
-    EXPECT_EQ(stats.seatsResumed, 1u);
+    EXPECT_EQ(metrics.standInActions, 0u) << "the stand-in acted at once";
+    EXPECT_EQ(metrics.seatsResumed, 1u);
     // The resume may send the throw phase again when the drop came before the link confirmed it;
     // the script then throws a second time, which the server ignores as out of its phase.
-    EXPECT_EQ(stats.actionsOffTurn + stats.actionsClosed + stats.actionsRefused, 0u)
+    const auto& ignored = metrics.actionsIgnored;
+    EXPECT_EQ(ignored[IgnoredAction::NotOnTurn] + ignored[IgnoredAction::NotOpen] + ignored[IgnoredAction::Refused], 0u)
         << "the player's actions were taken on its own turn";
-    EXPECT_LE(stats.actionsWrongPhase, 1u) << "only a throw phase sent again is thrown twice";
-    EXPECT_EQ(stats.matchesFinished, 1u);
+    EXPECT_LE(ignored[IgnoredAction::WrongPhase], 1u) << "only a throw phase sent again is thrown twice";
+    EXPECT_EQ(metrics.matchesFinished, 1u);
 }
 
 TEST(RoomTest, AfterTheResumeWindowTheSeatStaysABotAndALinkStartsANewMatch) {
@@ -481,7 +481,7 @@ TEST(RoomTest, AfterTheResumeWindowTheSeatStaysABotAndALinkStartsANewMatch) {
     ASSERT_TRUE(enter);
     const auto firstRoom = enter->As<yut::UserRoomDetailData>().roodId;
     first->Close();
-    ASSERT_TRUE(Eventually([&] { return server.Stats().seatsReleased == 1; }));
+    ASSERT_TRUE(Eventually([&] { return server.Metrics().seatsReleased == 1; }));
 
     ScriptedClient second(server.Port());
     ASSERT_TRUE(support::Link(second, resumeToken));
@@ -502,11 +502,11 @@ TEST(RoomTest, APlayerWhoLeavesTheRoomIsReplacedByABotAndTheMatchGoesOn) {
     const int seat = enter->As<yut::UserRoomDetailData>().myIndex;
     ASSERT_TRUE(client.WaitUntil([&](const Response& r) { return IsState(r, 300, seat); }));
     client.Send(EXIT_ROOM);
-    const auto& stats = server.Stats();
-    EXPECT_TRUE(Eventually([&] { return stats.seatsLeft == 1; }));
-    EXPECT_TRUE(Eventually([&] { return stats.matchesFinished == 1; }, 10s))
+    const auto& metrics = server.Metrics();
+    EXPECT_TRUE(Eventually([&] { return metrics.seatsLeft == 1; }));
+    EXPECT_TRUE(Eventually([&] { return metrics.matchesFinished == 1; }, 10s))
         << "the bot finished the match for the player";
-    EXPECT_EQ(stats.seatsDropped, 0u);
+    EXPECT_EQ(metrics.seatsDropped, 0u);
 }
 
 }  // namespace

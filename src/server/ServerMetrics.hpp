@@ -1,7 +1,11 @@
 #pragma once
-// What the server counts about itself, for the admin port's /metrics: counters, gauges and
-// histograms held in atomics, so that every thread counts without a lock and a scrape reads them
-// from its own thread. Labels are fixed names (an outcome, a reason, a phase), never a user's value.
+// What the server counts about itself, in one registry: counters, gauges and histograms held in
+// atomics, so that every thread counts without a lock and any thread reads them. Tests read them
+// through GameServer::Metrics(); the admin port's /metrics exports every one of them. Each fact is
+// counted once, in one place, and after the log line that tells it in words (but for a resume,
+// counted before the missed messages go out), so whoever sees the count finds the line. A family
+// counted by reason has one enumeration here; its labels are fixed names (an outcome, a reason, a
+// phase), never a user's value.
 //
 //   auto metrics = std::make_shared<ServerMetrics>();
 //   config.metrics = metrics;                 // the server counts into it
@@ -38,7 +42,7 @@ enum class LoginOutcome {
     Resumed,   // Linked with a resume token to a held seat.
     Refused,   // A bad, malformed or expired token, or a user id that is not valid.
     Banned,
-    Draining,  // Linked, but told no game can start: the server drains.
+    Draining,  // Told no game can start as the server drains: at the link, or waiting when it began.
     COUNT
 };
 
@@ -48,18 +52,37 @@ enum class IgnoredAction {
     NotOnTurn,        // Another seat is on turn.
     WrongPhase,       // A throw in the move phase or the other way round.
     Refused,          // The rules refused it (a unit or place not among those listed).
-    StaleConnection,  // From a connection that no longer holds the seat.
+    NoRoom,           // The user sits in no room.
+    StaleConnection,  // From a connection that no longer holds the user's seat or link.
+    COUNT
+};
+
+enum class CloseReason {
+    ByClient,  // The client closed its end.
+    Unlinked,  // Not linked within the link time-out.
+    Silent,    // Nothing heard within the silence time-out.
+    Flooding,  // More requests than the rate limit.
+    BadFrame,  // A frame the parser refused (too long, malformed).
+    ByServer,  // Refused or replaced links, bans, seats no longer held, drains, abandoned matches.
+    IoError,   // A read or a write failed.
+    Shutdown,  // Still open when the server stopped.
     COUNT
 };
 
 const char* LabelOf(LoginOutcome outcome);
 const char* LabelOf(IgnoredAction reason);
+const char* LabelOf(CloseReason reason);
 
 template <class E, class T>
 struct PerReason {
     std::array<T, static_cast<std::size_t>(E::COUNT)> values{};
     T& operator[](E e) { return values[static_cast<std::size_t>(e)]; }
     const T& operator[](E e) const { return values[static_cast<std::size_t>(e)]; }
+    uint64_t Total() const {
+        uint64_t total = 0;
+        for (const auto& value : values) total += value.load();
+        return total;
+    }
 };
 
 struct ServerMetrics {
@@ -68,17 +91,32 @@ struct ServerMetrics {
 
     ServerMetrics();
 
+    // Admission.
     Counter connectionsAccepted{0};
-    Counter connectionsClosed{0};
-    Counter connectionsRefused{0};  // Over the connection limit.
+    Counter connectionsRefused{0};  // Over the connection limit: told no game can start, closed.
+    Counter acceptFailures{0};
+    PerReason<CloseReason, Counter> connectionsClosed;  // Accepted connections, once each.
+
+    // Links and requests.
     PerReason<LoginOutcome, Counter> logins;
-    Counter matchesStarted{0};
-    Counter matchesFinished{0};
-    Counter matchesAbandoned{0};  // Ended unfinished by the drain's deadline.
+    Counter requestsBeforeLink{0};  // Requests other than the link and heartbeats, before the link.
+    PerReason<IgnoredAction, Counter> actionsIgnored;
+    Counter chatsIgnored{0};  // Outside a room, or a text that cannot be shown.
     Counter framesSent{0};
     Counter bytesSent{0};
-    PerReason<IgnoredAction, Counter> actionsIgnored;
-    Counter rateLimitCloses{0};
+
+    // Matches, rooms and seats.
+    Counter matchesStarted{0};
+    Counter matchesFinished{0};
+    Counter matchesAbandoned{0};      // Ended unfinished by the drain's deadline, or by a stop.
+    Counter roomsClosed{0};           // No player connected or held any more after the match.
+    Counter seatsLeft{0};             // The player left; a bot plays the seat.
+    Counter seatsDropped{0};          // The connection was lost; the seat is held for the resume window.
+    Counter seatsResumed{0};          // A dropped player came back to the held seat.
+    Counter seatsReleased{0};         // The resume window ran out.
+    Counter standInActions{0};        // Actions a bot took for a dropped player.
+    Counter phaseTimeouts{0};         // Phases that ran out: the server acted for the seat.
+    Counter refusedServerActions{0};  // Actions of a bot, a time-out or the start that the rules refused.
 
     Gauge roomsPlaying{0};  // The match runs.
     Gauge roomsEnded{0};    // The results are sent; a seat is still connected or held.
@@ -89,6 +127,7 @@ struct ServerMetrics {
     Histogram loginTime;      // A link request read to its answer sent.
     Histogram matchLength;    // A match's start to its results.
 
+    // Accepted connections not yet counted closed.
     int64_t ConnectionsOpen() const;
     int64_t RoomsOpen() const { return roomsPlaying.load() + roomsEnded.load(); }
 

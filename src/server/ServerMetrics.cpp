@@ -1,4 +1,4 @@
-#include "server/admin/ServerMetrics.hpp"
+#include "server/ServerMetrics.hpp"
 
 #include <fmt/format.h>
 
@@ -74,8 +74,24 @@ const char* LabelOf(IgnoredAction reason) {
         case IgnoredAction::NotOnTurn: return "not_on_turn";
         case IgnoredAction::WrongPhase: return "wrong_phase";
         case IgnoredAction::Refused: return "refused_by_rules";
+        case IgnoredAction::NoRoom: return "no_room";
         case IgnoredAction::StaleConnection: return "stale_connection";
         case IgnoredAction::COUNT: break;
+    }
+    return "unknown";
+}
+
+const char* LabelOf(CloseReason reason) {
+    switch (reason) {
+        case CloseReason::ByClient: return "by_client";
+        case CloseReason::Unlinked: return "unlinked";
+        case CloseReason::Silent: return "silent";
+        case CloseReason::Flooding: return "flooding";
+        case CloseReason::BadFrame: return "bad_frame";
+        case CloseReason::ByServer: return "by_server";
+        case CloseReason::IoError: return "io_error";
+        case CloseReason::Shutdown: return "shutdown";
+        case CloseReason::COUNT: break;
     }
     return "unknown";
 }
@@ -86,31 +102,45 @@ ServerMetrics::ServerMetrics()
       matchLength({10, 30, 60, 120, 180, 300, 450, 600, 900, 1200, 1800}) {}
 
 int64_t ServerMetrics::ConnectionsOpen() const {
-    return static_cast<int64_t>(connectionsAccepted.load()) - static_cast<int64_t>(connectionsClosed.load());
+    // The closes first: a connection is counted accepted before it is counted closed, so the
+    // difference never falls below zero.
+    const auto closed = static_cast<int64_t>(connectionsClosed.Total());
+    return static_cast<int64_t>(connectionsAccepted.load()) - closed;
 }
 
 std::string ServerMetrics::Render() const {
     std::string out;
-    out.reserve(6000);
-    Single(out, "yut_connections_accepted_total", "counter", "Connections accepted on the game port.",
-           static_cast<double>(connectionsAccepted.load()));
-    Single(out, "yut_connections_closed_total", "counter", "Accepted connections that have closed.",
-           static_cast<double>(connectionsClosed.load()));
-    Single(out, "yut_connections_refused_total", "counter",
-           "Connections refused over the connection limit (told 20097 and closed).",
-           static_cast<double>(connectionsRefused.load()));
+    out.reserve(10000);
+    const auto count = [&out](const char* name, const char* help, const Counter& counter) {
+        Single(out, name, "counter", help, static_cast<double>(counter.load()));
+    };
+    count("yut_connections_accepted_total", "Connections accepted on the game port.", connectionsAccepted);
+    count("yut_connections_refused_total", "Connections refused over the connection limit (told 20097 and closed).",
+          connectionsRefused);
+    count("yut_accept_failures_total", "Accepts on the game port that failed (out of descriptors, for one).",
+          acceptFailures);
+    PerLabel(out, "yut_connections_closed_total", "Accepted connections that have closed, by reason.", "reason",
+             connectionsClosed);
     PerLabel(out, "yut_logins_total", "Link requests by outcome.", "outcome", logins);
-    Single(out, "yut_matches_started_total", "counter", "Matches started.", static_cast<double>(matchesStarted.load()));
-    Single(out, "yut_matches_finished_total", "counter", "Matches played to their results.",
-           static_cast<double>(matchesFinished.load()));
-    Single(out, "yut_matches_abandoned_total", "counter", "Matches ended unfinished at the drain's deadline.",
-           static_cast<double>(matchesAbandoned.load()));
-    Single(out, "yut_frames_sent_total", "counter", "Response frames written to clients.",
-           static_cast<double>(framesSent.load()));
-    Single(out, "yut_bytes_sent_total", "counter", "Bytes written to clients.", static_cast<double>(bytesSent.load()));
+    count("yut_requests_before_link_total", "Requests ignored because they came before the link.", requestsBeforeLink);
     PerLabel(out, "yut_actions_ignored_total", "Player actions ignored, by reason.", "reason", actionsIgnored);
-    Single(out, "yut_rate_limit_closes_total", "counter", "Connections closed for sending more requests than allowed.",
-           static_cast<double>(rateLimitCloses.load()));
+    count("yut_chats_ignored_total", "Chat lines ignored: outside a room, or a text that cannot be shown.",
+          chatsIgnored);
+    count("yut_frames_sent_total", "Response frames written to clients.", framesSent);
+    count("yut_bytes_sent_total", "Bytes written to clients.", bytesSent);
+    count("yut_matches_started_total", "Matches started.", matchesStarted);
+    count("yut_matches_finished_total", "Matches played to their results.", matchesFinished);
+    count("yut_matches_abandoned_total", "Matches ended unfinished at the drain's deadline or a stop.",
+          matchesAbandoned);
+    count("yut_rooms_closed_total", "Rooms closed after their match, with no player connected or held.", roomsClosed);
+    count("yut_seats_left_total", "Seats whose player left the room; a bot plays them.", seatsLeft);
+    count("yut_seats_dropped_total", "Seats whose player's connection was lost; held for the resume.", seatsDropped);
+    count("yut_seats_resumed_total", "Held seats their player came back to.", seatsResumed);
+    count("yut_seats_released_total", "Held seats whose resume window ran out.", seatsReleased);
+    count("yut_stand_in_actions_total", "Actions a bot took for a dropped player.", standInActions);
+    count("yut_phase_timeouts_total", "Phases that ran out, the server acting for the seat.", phaseTimeouts);
+    count("yut_server_actions_refused_total", "Actions of a bot, a time-out or the start that the rules refused.",
+          refusedServerActions);
 
     Header(out, "yut_rooms", "gauge", "Open rooms by phase.");
     out += fmt::format("yut_rooms{{phase=\"playing\"}} {}\n", roomsPlaying.load());
