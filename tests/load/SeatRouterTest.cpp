@@ -175,7 +175,10 @@ TEST(SeatRouterTest, AnswersParseIntoAServerAndToken) {
 // drains: every match is finished, none abandoned, and the drained server exits its drain.
 TEST(SeatRouterTest, ARoutedLoadRunKeepsPlayingWhileAServerDrains) {
     auto config = support::TestServer::FastConfig();
-    config.fillWait = 1h;  // Rooms of four routed clients, no bots.
+    // Rooms of four routed clients. The drain sends the seats waiting on the draining server back to
+    // the router, and a group can land split over the two servers: as in a fleet, bots then fill a
+    // room whose seats did not all come.
+    config.fillWait = 2s;
     FleetServer a(config), b(config);
     auto options = RouterFor({&a, &b});
     options.pollInterval = 50ms;
@@ -208,7 +211,8 @@ TEST(SeatRouterTest, ARoutedLoadRunKeepsPlayingWhileAServerDrains) {
     const auto& mb = b.game.Server().Metrics();
     EXPECT_EQ(ma.matchesAbandoned + mb.matchesAbandoned, 0u);
     EXPECT_EQ(ma.matchesStarted + mb.matchesStarted, ma.matchesFinished + mb.matchesFinished);
-    EXPECT_EQ(ma.matchesFinished + mb.matchesFinished, 4u * 6);
+    // A split group plays in two rooms (bots in the other seats), so there may be more matches.
+    EXPECT_GE(ma.matchesFinished + mb.matchesFinished, 4u * 6);
 }
 
 }  // namespace
