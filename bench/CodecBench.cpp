@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "network/wire/ByteConverter.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/ByteConverter.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace {
 

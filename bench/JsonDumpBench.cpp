@@ -3,9 +3,9 @@
 // linearly with N: the fitted complexity is printed after each series.
 #include <benchmark/benchmark.h>
 
-#include "network/wire/ByteConverter.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/JsonDump.hpp"
+#include "wire/ByteConverter.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/JsonDump.hpp"
 
 namespace {
 

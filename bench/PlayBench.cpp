@@ -36,7 +36,7 @@
 #include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextServices.hpp"
-#include "game/MatchTranscript.hpp"
+#include "report/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"

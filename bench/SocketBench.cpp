@@ -18,10 +18,10 @@
 #include "engine/log/Log.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SocketManager.hpp"
-#include "network/wire/ByteConverter.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/RequestFrame.hpp"
-#include "network/wire/ResponseFrameParser.hpp"
+#include "wire/ByteConverter.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/RequestFrame.hpp"
+#include "wire/ResponseFrameParser.hpp"
 
 namespace {
 

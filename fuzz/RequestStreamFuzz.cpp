@@ -15,7 +15,7 @@
 
 #include "FuzzCheck.hpp"
 #include "FuzzInput.hpp"
-#include "network/wire/RequestFrame.hpp"
+#include "wire/RequestFrame.hpp"
 #include "server/net/RequestParser.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"

@@ -13,10 +13,10 @@
 #include "FuzzCheck.hpp"
 #include "FuzzInput.hpp"
 #include "network/ResponseCodeMap.hpp"
-#include "network/wire/ByteConverter.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/DecodeError.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/ByteConverter.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/DecodeError.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "FuzzCheck.hpp"
 #include "FuzzInput.hpp"
-#include "network/wire/BigEndian.hpp"
-#include "network/wire/RequestFrame.hpp"
-#include "network/wire/ResponseFrameParser.hpp"
-#include "network/wire/ResponseHeader.hpp"
+#include "wire/BigEndian.hpp"
+#include "wire/RequestFrame.hpp"
+#include "wire/ResponseFrameParser.hpp"
+#include "wire/ResponseHeader.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Ref.hpp"
-#include "game/LinkReport.hpp"
+#include "report/LinkReport.hpp"
 
 namespace engine {
 class Scene;

@@ -15,7 +15,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "game/MatchRecorder.hpp"
+#include "report/MatchRecorder.hpp"
 
 namespace engine {
 class Scene;

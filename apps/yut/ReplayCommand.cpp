@@ -16,11 +16,11 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
-#include "game/MatchTranscript.hpp"
+#include "report/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
-#include "network/ReplayServer.hpp"
+#include "replay/ReplayServer.hpp"
 #include "network/SocketManager.hpp"
-#include "network/wire/ReplayFile.hpp"
+#include "wire/ReplayFile.hpp"
 
 namespace yut::app {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
-#include "ui/ResultUI.hpp"
+#include "screens/ResultUI.hpp"
 
 namespace yut::app {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The codes of the board messages, as the numbers the board's logs name them by.
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 
 namespace yut::board_codes {
 

@@ -27,8 +27,8 @@
 #include "engine/core/Ref.hpp"
 #include "match/MatchState.hpp"
 #include "network/IDataObserver.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace engine {
 class Collider;

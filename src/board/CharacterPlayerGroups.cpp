@@ -11,7 +11,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "match/MatchState.hpp"
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 
 namespace yut {
 

@@ -13,7 +13,7 @@
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 
 namespace yut {
 

@@ -15,8 +15,8 @@
 #include "match/MatchState.hpp"
 #include "match/SoundManager.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "network/wire/Codes.hpp"
-#include "network/wire/GameEnums.hpp"
+#include "wire/Codes.hpp"
+#include "wire/GameEnums.hpp"
 
 namespace yut {
 

@@ -14,7 +14,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/render/Sprite.hpp"
 #include "network/IDataObserver.hpp"
-#include "network/wire/CommonRecords.hpp"
+#include "wire/CommonRecords.hpp"
 
 namespace engine {
 class Animator;

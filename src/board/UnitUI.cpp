@@ -12,7 +12,7 @@
 #include "engine/ui/Image.hpp"
 #include "match/MatchState.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 
 namespace yut {
 

@@ -17,7 +17,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/render/Sprite.hpp"
 #include "network/IDataObserver.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace engine {
 class Image;

@@ -10,7 +10,7 @@
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextServices.hpp"
 #include "game/HostHandlingManager.hpp"
-#include "game/MatchTranscript.hpp"
+#include "report/MatchTranscript.hpp"
 #include "game/SessionText.hpp"
 
 namespace yut::capi {

@@ -3,7 +3,7 @@
 #include "engine/resources/Resources.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/core/AttachedService.hpp"
-#include "ui/UiPlatform.hpp"
+#include "screens/UiPlatform.hpp"
 
 namespace yut {
 

@@ -22,7 +22,7 @@
 #include "game/JobSkillDataSet.hpp"
 #include "game/NametagSet.hpp"
 #include "game/TierDataSet.hpp"
-#include "ui/IWidgetArt.hpp"
+#include "screens/IWidgetArt.hpp"
 
 namespace yut {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace yut {
 

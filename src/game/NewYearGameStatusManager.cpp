@@ -13,9 +13,9 @@
 #include "game/HostHandlingManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
-#include "network/wire/Codes.hpp"
-#include "ui/ProfileInfo.hpp"
-#include "ui/ProfilePanels.hpp"
+#include "wire/Codes.hpp"
+#include "screens/ProfileInfo.hpp"
+#include "screens/ProfilePanels.hpp"
 
 namespace yut {
 

@@ -35,8 +35,8 @@
 #include "engine/reactive/ReactiveProperty.hpp"
 #include "match/MatchState.hpp"
 #include "network/IDataObserver.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace engine {
 class Object;

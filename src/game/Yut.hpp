@@ -26,7 +26,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/physics/CollisionHandler.hpp"
-#include "network/wire/GameEnums.hpp"
+#include "wire/GameEnums.hpp"
 
 namespace engine {
 class Renderer;

@@ -7,7 +7,7 @@
 //   for (int i = 0; i < 4; ++i) yuts[i]->ThrowYut(faces.faces[i], faces.isFall[i]);
 #include <array>
 
-#include "network/wire/GameEnums.hpp"
+#include "wire/GameEnums.hpp"
 
 namespace yut {
 

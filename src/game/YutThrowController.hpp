@@ -26,9 +26,9 @@
 #include "engine/reactive/ReactiveProperty.hpp"
 #include "engine/reactive/Subject.hpp"
 #include "network/IDataObserver.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameEnums.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameEnums.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace engine {
 class Image;

@@ -2,12 +2,12 @@
 
 #include "load/RouterQuery.hpp"
 
-#include "network/wire/ByteConverter.hpp"
-#include "network/wire/Codes.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameRecords.hpp"
-#include "network/wire/RequestFrame.hpp"
-#include "network/wire/ResponseFrameParser.hpp"
+#include "wire/ByteConverter.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
+#include "wire/RequestFrame.hpp"
+#include "wire/ResponseFrameParser.hpp"
 
 namespace yut::load {
 

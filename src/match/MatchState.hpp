@@ -26,7 +26,7 @@
 
 #include "base/collections/OrderedMap.hpp"
 #include "engine/reactive/ReactiveProperty.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace yut {
 

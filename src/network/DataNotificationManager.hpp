@@ -25,7 +25,7 @@
 #include "network/IDataObserver.hpp"
 #include "network/ObserverHandle.hpp"
 #include "network/SceneUnloadHook.hpp"
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 
 namespace Kestrane::Network {
 

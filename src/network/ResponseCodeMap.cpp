@@ -2,10 +2,10 @@
 
 #include "engine/log/Log.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "network/wire/ByteConverter.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameRecords.hpp"
-#include "network/wire/JsonDump.hpp"
+#include "wire/ByteConverter.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
+#include "wire/JsonDump.hpp"
 
 #include <type_traits>
 

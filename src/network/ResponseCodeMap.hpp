@@ -17,7 +17,7 @@
 
 #include "network/ResponseDataType.hpp"
 #include "network/ResponsePayload.hpp"
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 
 namespace Kestrane::Network {
 

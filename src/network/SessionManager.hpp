@@ -17,7 +17,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
 #include "network/IDataObserver.hpp"
-#include "network/wire/CommonRecords.hpp"
+#include "wire/CommonRecords.hpp"
 
 namespace Kestrane::Network {
 

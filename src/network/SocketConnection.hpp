@@ -16,7 +16,7 @@
 #include <asio.hpp>
 
 #include "network/SocketCore.hpp"
-#include "network/wire/ResponseFrameParser.hpp"
+#include "wire/ResponseFrameParser.hpp"
 
 namespace Kestrane::Network {
 

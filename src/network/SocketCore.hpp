@@ -27,8 +27,8 @@
 #include "engine/core/MainThreadQueue.hpp"
 #include "network/ResponseCodeMap.hpp"
 #include "network/ResponsePayload.hpp"
-#include "network/wire/ResponseHeader.hpp"
-#include "network/wire/SocketRequest.hpp"
+#include "wire/ResponseHeader.hpp"
+#include "wire/SocketRequest.hpp"
 
 namespace Kestrane::Network {
 

@@ -12,7 +12,7 @@
 #include "network/SocketErrors.hpp"
 #include "network/SocketNetwork.hpp"
 #include "network/TrafficLog.hpp"
-#include "network/wire/RequestFrame.hpp"
+#include "wire/RequestFrame.hpp"
 
 namespace Kestrane::Network {
 

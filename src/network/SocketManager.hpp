@@ -34,7 +34,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
 #include "network/SocketCore.hpp"
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 
 namespace Kestrane::Network {
 

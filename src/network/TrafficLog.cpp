@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 
 namespace Kestrane::Network {
 

@@ -1,6 +1,6 @@
 #include "server/GameServer.hpp"
 
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/ServerMetrics.hpp"
 #include "server/bots/ThinkingPool.hpp"

@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "network/SocketManager.hpp"
-#include "network/wire/ByteConverter.hpp"
+#include "wire/ByteConverter.hpp"
 #include "support/FakeGameServer.hpp"
 #include "support/FramePump.hpp"
 

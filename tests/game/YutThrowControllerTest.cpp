@@ -27,7 +27,7 @@
 #include "game/Yut.hpp"
 #include "game/YutTable.hpp"
 #include "network/SessionManager.hpp"
-#include "network/wire/ByteConverter.hpp"
+#include "wire/ByteConverter.hpp"
 #include "support/TempAssets.hpp"
 #include "support/WireBody.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/GameRecords.hpp"
 #include "support/NetworkTest.hpp"
 #include "support/RecordingObserver.hpp"
 #include "support/WireBody.hpp"

@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/DecodeError.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/DecodeError.hpp"
+#include "wire/GameRecords.hpp"
 #include "support/WireBody.hpp"
 
 namespace Kestrane::Network {

@@ -5,7 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "network/SocketErrors.hpp"
 #include "network/SocketManager.hpp"
-#include "network/wire/CommonRecords.hpp"
+#include "wire/CommonRecords.hpp"
 #include "support/NetworkTest.hpp"
 #include "support/RecordingObserver.hpp"
 #include "support/WireBody.hpp"

@@ -13,7 +13,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include "network/SocketErrors.hpp"
-#include "network/wire/CommonRecords.hpp"
+#include "wire/CommonRecords.hpp"
 #include "support/NetworkTest.hpp"
 #include "support/RecordingObserver.hpp"
 #include "support/WireBody.hpp"

@@ -1,8 +1,8 @@
 // The session link and the transport rules, over real loopback connections.
-#include "network/wire/Codes.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameRecords.hpp"
-#include "network/wire/RequestFrame.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
+#include "wire/RequestFrame.hpp"
 #include "server/ServerLog.hpp"
 #include "server/session/TokenSigner.hpp"
 #include "support/ScriptedClient.hpp"

@@ -1,6 +1,6 @@
 #include "support/ScriptedClient.hpp"
 
-#include "network/wire/RequestFrame.hpp"
+#include "wire/RequestFrame.hpp"
 
 #include <asio.hpp>
 

@@ -9,7 +9,7 @@
 //   auto login = client.WaitFor(10003);                       // skips nothing else silently:
 //   ASSERT_TRUE(login);                                       // client.Received() keeps all
 //   auto record = login->As<Kestrane::Network::QuillmoorLoginData>();
-#include "network/wire/ByteConverter.hpp"
+#include "wire/ByteConverter.hpp"
 
 #include <chrono>
 #include <condition_variable>

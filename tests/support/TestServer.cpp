@@ -1,7 +1,7 @@
 #include "support/TestServer.hpp"
 
-#include "network/wire/Codes.hpp"
-#include "network/wire/CommonRecords.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
 #include "server/ServerLog.hpp"
 
 #include <thread>

@@ -4,8 +4,8 @@
 //
 // A frame is encoded into a buffer the thread keeps (no allocation once it has grown) and then
 // copied once into its shared, exactly sized bytes, which every seat's connection writes.
-#include "network/wire/BigEndian.hpp"
-#include "network/wire/ByteConverter.hpp"
+#include "wire/BigEndian.hpp"
+#include "wire/ByteConverter.hpp"
 #include "server/net/Connection.hpp"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // The request codes the server tells apart, as the numbers the frames carry.
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "server/net/RequestParser.hpp"
 
-#include "network/wire/BigEndian.hpp"
+#include "wire/BigEndian.hpp"
 
 namespace yut::server {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/ranges.h>
 
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/ServerMetrics.hpp"
 #include "server/bots/ThinkingPool.hpp"

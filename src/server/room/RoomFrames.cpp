@@ -1,8 +1,8 @@
 #include "server/room/RoomFrames.hpp"
 
-#include "network/wire/Codes.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
 #include "server/net/FrameBuilder.hpp"
 
 namespace yut::server {

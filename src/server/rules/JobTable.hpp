@@ -1,6 +1,6 @@
 #pragma once
 // The job table (assets/tables/jobs.json): every job's code, name, art asset name and skill.
-// Entry FROG_JOB_CODE (network/wire/GameEnums.hpp) is the frog look and is never dealt.
+// Entry FROG_JOB_CODE (wire/GameEnums.hpp) is the frog look and is never dealt.
 #include <string>
 #include <vector>
 

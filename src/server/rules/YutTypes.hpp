@@ -1,10 +1,10 @@
 #pragma once
 // The small vocabulary of the rules engine: phases and fixed place numbers. Stick results, teams,
-// state codes and the frog's codes are the wire's (network/wire/GameEnums.hpp), so the server sends
+// state codes and the frog's codes are the wire's (wire/GameEnums.hpp), so the server sends
 // what it computes without a mapping.
 #include <cstdint>
 
-#include "network/wire/GameEnums.hpp"
+#include "wire/GameEnums.hpp"
 
 namespace yut::server {
 

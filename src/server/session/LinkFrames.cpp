@@ -1,7 +1,7 @@
 #include "server/session/LinkFrames.hpp"
 
-#include "network/wire/Codes.hpp"
-#include "network/wire/CommonRecords.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
 #include "server/net/FrameBuilder.hpp"
 #include "server/session/TokenSigner.hpp"
 

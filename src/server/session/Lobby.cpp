@@ -1,6 +1,6 @@
 #include "server/session/Lobby.hpp"
 
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/ServerMetrics.hpp"
 #include "server/net/RequestCodes.hpp"

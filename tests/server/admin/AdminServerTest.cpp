@@ -1,5 +1,5 @@
 // The admin port over loopback HTTP, and the metrics it serves checked by the Prometheus tools.
-#include "network/wire/Codes.hpp"
+#include "wire/Codes.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerMetrics.hpp"
 #include "server/admin/AdminServer.hpp"

@@ -2,9 +2,9 @@
 // chat, leaving, and a dropped player's resume with the messages it missed.
 #include "server/room/Room.hpp"
 
-#include "network/wire/Codes.hpp"
-#include "network/wire/CommonRecords.hpp"
-#include "network/wire/GameRecords.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
 #include "server/ServerLog.hpp"
 #include "support/ScriptedClient.hpp"
 #include "support/TestServer.hpp"

@@ -1,0 +1,62 @@
+#pragma once
+// The controller of the event game's main screen. It handles no messages itself: it follows three
+// reactive values of the game status and frames the match with them.
+//
+//   no start data        the loading panel
+//   start data           the intro: the board camera zooms, the four panels slide in one by one
+//   + start player       the countdown: a box naming the first player, then 3, 2, 1 and a start
+//                        mark, each popping in and out
+//   end data             the result screen; the module leaves the room and disconnects
+//
+// Subscriptions, made on the first frame in this order (when one value satisfies several, their
+// actions run in this order too):
+//   1. start data, distinct: the loading panel shows exactly while there is none
+//   2. start data, present: the intro
+//   3. start data zipped with the start player (n-th with n-th), both present: the countdown
+//   4. end data, distinct and present: the game end
+// 2 and 3 end with the screen; 1 and 4 live as long as the status they watch.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/tween/Sequence.hpp"
+#include "wire/GameRecords.hpp"
+
+namespace engine {
+class Camera;
+class LocalizationParams;
+class Object;
+}  // namespace engine
+
+namespace yut {
+
+class ResultUI;
+
+class EventGameUI : public engine::Component {
+public:
+    static constexpr float kZoomedFieldOfView = 48;
+
+    engine::Ref<engine::Camera> placeCamera;
+    engine::Ref<engine::Object> loadingPanel;
+    engine::Ref<ResultUI> gameResult;
+    engine::Ref<engine::Object> countdown;
+    engine::Ref<engine::Object> nickNameBox;
+    engine::Ref<engine::Object> num3, num2, num1;
+    engine::Ref<engine::Object> start;
+    engine::Ref<engine::LocalizationParams> localizationParams;  // "param1" of the nickname box's text
+
+    void SetActiveLoading(bool value);
+    // Builds and starts the countdown timeline (again from the start when called again).
+    engine::Sequence InitSequence();
+
+protected:
+    void Start() override;
+
+private:
+    void Intro();
+    void CountdownStart(int startPlayer);
+};
+
+}  // namespace yut
