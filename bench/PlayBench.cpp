@@ -36,8 +36,8 @@
 #include "engine/sdl/SdlImageDecoder.hpp"
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextServices.hpp"
-#include "report/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
+#include "report/MatchTranscript.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
 

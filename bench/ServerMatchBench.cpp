@@ -1,15 +1,15 @@
 // What a match costs: a whole bot match played in-process by the rules engine (the baseline), and
 // the same kind of match served over loopback at fast pace to one protocol client playing its
 // seat against three bots (link, room, every frame encoded, sent, read and decoded).
+#include "server/GameServer.hpp"
+#include "server/ServerLog.hpp"
+#include "server/bots/Bot.hpp"
+#include "server/rules/Game.hpp"
 #include "wire/ByteConverter.hpp"
 #include "wire/Codes.hpp"
 #include "wire/CommonRecords.hpp"
 #include "wire/GameRecords.hpp"
 #include "wire/RequestFrame.hpp"
-#include "server/GameServer.hpp"
-#include "server/ServerLog.hpp"
-#include "server/bots/Bot.hpp"
-#include "server/rules/Game.hpp"
 
 #include <benchmark/benchmark.h>
 #include <asio.hpp>

@@ -15,11 +15,11 @@
 
 #include "FuzzCheck.hpp"
 #include "FuzzInput.hpp"
-#include "wire/RequestFrame.hpp"
 #include "server/net/RequestParser.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
 #include "server/rules/GameConfig.hpp"
+#include "wire/RequestFrame.hpp"
 
 namespace {
 

@@ -17,17 +17,17 @@
 
 #include "../fuzz/FuzzInput.hpp"
 #include "network/ResponseCodeMap.hpp"
-#include "wire/ByteConverter.hpp"
-#include "wire/Codes.hpp"
-#include "wire/CommonRecords.hpp"
-#include "wire/GameRecords.hpp"
-#include "wire/RequestFrame.hpp"
 #include "server/bots/Bot.hpp"
 #include "server/room/RoomFrames.hpp"
 #include "server/rules/Game.hpp"
 #include "server/session/Base64Url.hpp"
 #include "server/session/LinkFrames.hpp"
 #include "server/session/TokenSigner.hpp"
+#include "wire/ByteConverter.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
+#include "wire/RequestFrame.hpp"
 
 namespace {
 
@@ -217,8 +217,10 @@ void RequestStreamSeeds(const fs::path& dir, const std::string& token) {
         {"heartbeat", BuildRequestFrame(CodeOf(KestraneRequestCode::REQUEST_CODE_TELLTIME), {})},
         {"chat", BuildRequestFrame(CodeOf(KestraneRequestCode::REQUEST_CODE_CHAT), TextBody("잘 부탁해요 :)"))},
         {"throw", BuildRequestFrame(CodeOf(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION), JoinLines({"0", "57"}))},
-        {"move", BuildRequestFrame(CodeOf(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION), JoinLines({"1", "2", "5"}))},
-        {"move-crlf", BuildRequestFrame(CodeOf(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION), TextBody("1\r\n0\r\n-1"))},
+        {"move",
+         BuildRequestFrame(CodeOf(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION), JoinLines({"1", "2", "5"}))},
+        {"move-crlf",
+         BuildRequestFrame(CodeOf(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION), TextBody("1\r\n0\r\n-1"))},
         {"exit", BuildRequestFrame(CodeOf(KestraneRequestCode::REQUEST_CODE_EXITROOM), {})},
     };
     Bytes session;
@@ -239,8 +241,12 @@ void TokenSeeds(const fs::path& dir, const TokenSigner& signer) {
     const std::vector<std::pair<std::string, TokenClaims>> claims{
         {"session", {.userId = 1002, .name = "mina", .expiresAt = 1'800'000'000}},
         {"expired", {.userId = 7, .name = "준호", .expiresAt = 1'600'000'000}},
-        {"resume", {.userId = 1002, .name = "mina", .expiresAt = 1'800'000'000, .kind = TokenKind::Resume,
-                    .nonce = "00112233445566778899aabbccddeeff"}},
+        {"resume",
+         {.userId = 1002,
+          .name = "mina",
+          .expiresAt = 1'800'000'000,
+          .kind = TokenKind::Resume,
+          .nonce = "00112233445566778899aabbccddeeff"}},
     };
     for (const auto& [name, claim] : claims) {
         const std::string token = signer.Issue(claim);

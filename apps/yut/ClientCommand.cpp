@@ -21,11 +21,11 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
-#include "report/LinkReport.hpp"
-#include "report/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
 #include "game/SessionText.hpp"
 #include "network/SocketManager.hpp"
+#include "report/LinkReport.hpp"
+#include "report/MatchTranscript.hpp"
 
 namespace yut::app {
 

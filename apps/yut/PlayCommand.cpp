@@ -27,10 +27,10 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
-#include "report/LinkReport.hpp"
-#include "report/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
 #include "network/SocketManager.hpp"
+#include "report/LinkReport.hpp"
+#include "report/MatchTranscript.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
 

@@ -16,10 +16,10 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
-#include "report/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
-#include "replay/ReplayServer.hpp"
 #include "network/SocketManager.hpp"
+#include "replay/ReplayServer.hpp"
+#include "report/MatchTranscript.hpp"
 #include "wire/ReplayFile.hpp"
 
 namespace yut::app {

@@ -2,8 +2,8 @@
 // catch or a carry always meets the pieces where the moves before it left them. Moves animate
 // while the board keeps up; a backlog is played without animation until the board has caught up.
 #include "board/BoardController.hpp"
-#include "board/BoardObjects.hpp"
 #include "board/BoardMessageCodes.hpp"
+#include "board/BoardObjects.hpp"
 #include "board/CharacterPlayer.hpp"
 #include "board/Place.hpp"
 #include "engine/core/Object.hpp"
@@ -18,7 +18,6 @@ namespace yut {
 namespace {
 
 using namespace board_codes;
-
 
 constexpr double kStepWait = 0.25;
 // The user's unit button of a unit teleported onto the board shrinks away over this long.

@@ -2,8 +2,8 @@
 // passenger), and the tap that selects a unit of the user.
 #include <algorithm>
 
-#include "board/BoardObjects.hpp"
 #include "board/BoardMessageCodes.hpp"
+#include "board/BoardObjects.hpp"
 #include "board/CharacterPlayer.hpp"
 #include "board/Place.hpp"
 #include "engine/core/Object.hpp"
@@ -18,7 +18,6 @@ namespace yut {
 namespace {
 
 using namespace board_codes;
-
 
 constexpr double kBoardUpDuration = 0.3;
 constexpr double kDeadFor = 3.0;

@@ -2,8 +2,8 @@
 // two players side by side on one place, and leaving the board.
 #include <cmath>
 
-#include "board/BoardObjects.hpp"
 #include "board/BoardMessageCodes.hpp"
+#include "board/BoardObjects.hpp"
 #include "board/CharacterPlayer.hpp"
 #include "board/Place.hpp"
 #include "engine/anim/SkeletonShaders.hpp"
@@ -20,7 +20,6 @@ namespace yut {
 namespace {
 
 using namespace board_codes;
-
 
 constexpr double kStepDuration = 0.2;
 // How far the arc of a step bends away from the straight line: √2 ⁄ 3 of the other axis' travel.

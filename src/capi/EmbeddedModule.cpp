@@ -10,8 +10,8 @@
 #include "engine/sdl/SdlRenderBackend.hpp"
 #include "engine/sdl/SdlTextServices.hpp"
 #include "game/HostHandlingManager.hpp"
-#include "report/MatchTranscript.hpp"
 #include "game/SessionText.hpp"
+#include "report/MatchTranscript.hpp"
 
 namespace yut::capi {
 

@@ -1,8 +1,8 @@
 #include "game/DataManager.hpp"
 
+#include "engine/core/AttachedService.hpp"
 #include "engine/resources/Resources.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
-#include "engine/core/AttachedService.hpp"
 #include "screens/UiPlatform.hpp"
 
 namespace yut {

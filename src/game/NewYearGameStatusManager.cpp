@@ -13,9 +13,9 @@
 #include "game/HostHandlingManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
-#include "wire/Codes.hpp"
 #include "screens/ProfileInfo.hpp"
 #include "screens/ProfilePanels.hpp"
+#include "wire/Codes.hpp"
 
 namespace yut {
 

@@ -15,7 +15,6 @@ namespace {
 
 }  // namespace
 
-
 const UserRoomMemberData* MatchState::MyMemberData() const {
     if (roomDetailData == nullptr) return nullptr;
     auto* session = Kestrane::Network::SessionManager::Instance();

@@ -5,8 +5,8 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "wire/GameEnums.hpp"
 #include "screens/UiPlatform.hpp"
+#include "wire/GameEnums.hpp"
 
 namespace yut {
 

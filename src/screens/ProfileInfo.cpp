@@ -8,7 +8,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "wire/GameEnums.hpp"
 #include "screens/CharacterUI.hpp"
 #include "screens/ChatBalloon.hpp"
 #include "screens/CollectionUI.hpp"
@@ -16,6 +15,7 @@
 #include "screens/FrameUI.hpp"
 #include "screens/NametagUI.hpp"
 #include "screens/TimeBar.hpp"
+#include "wire/GameEnums.hpp"
 
 namespace yut {
 

@@ -1,6 +1,5 @@
 #include "server/GameServer.hpp"
 
-#include "wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/ServerMetrics.hpp"
 #include "server/bots/ThinkingPool.hpp"
@@ -8,6 +7,7 @@
 #include "server/session/LinkFrames.hpp"
 #include "server/session/Lobby.hpp"
 #include "server/session/TokenSigner.hpp"
+#include "wire/Codes.hpp"
 
 #include <asio.hpp>
 

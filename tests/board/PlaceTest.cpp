@@ -7,9 +7,9 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "network/SocketManager.hpp"
-#include "wire/ByteConverter.hpp"
 #include "support/FakeGameServer.hpp"
 #include "support/FramePump.hpp"
+#include "wire/ByteConverter.hpp"
 
 namespace support {
 namespace {

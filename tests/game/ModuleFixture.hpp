@@ -27,11 +27,11 @@
 #include "match/SoundManager.hpp"
 #include "network/SessionManager.hpp"
 #include "network/SocketManager.hpp"
-#include "wire/ByteConverter.hpp"
-#include "wire/GameRecords.hpp"
 #include "support/FakeGameServer.hpp"
 #include "support/FramePump.hpp"
 #include "support/WireBody.hpp"
+#include "wire/ByteConverter.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace support {
 

@@ -20,14 +20,14 @@
 #include "engine/core/Settings.hpp"
 #include "engine/scene/ScenePath.hpp"
 #include "game/HostHandlingManager.hpp"
-#include "report/MatchTranscript.hpp"
 #include "game/ModuleFixture.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
+#include "report/MatchTranscript.hpp"
+#include "screens/ProfileInfo.hpp"
 #include "support/FramePump.hpp"
 #include "support/TestServer.hpp"
 #include "support/WireBody.hpp"
-#include "screens/ProfileInfo.hpp"
 
 namespace yut {
 namespace {

@@ -27,9 +27,9 @@
 #include "game/Yut.hpp"
 #include "game/YutTable.hpp"
 #include "network/SessionManager.hpp"
-#include "wire/ByteConverter.hpp"
 #include "support/TempAssets.hpp"
 #include "support/WireBody.hpp"
+#include "wire/ByteConverter.hpp"
 
 namespace yut {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
-#include "wire/GameRecords.hpp"
 #include "support/NetworkTest.hpp"
 #include "support/RecordingObserver.hpp"
 #include "support/WireBody.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace Kestrane::Network {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <set>
 
+#include "support/WireBody.hpp"
 #include "wire/CommonRecords.hpp"
 #include "wire/DecodeError.hpp"
 #include "wire/GameRecords.hpp"
-#include "support/WireBody.hpp"
 
 namespace Kestrane::Network {
 namespace {

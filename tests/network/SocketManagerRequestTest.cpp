@@ -5,10 +5,10 @@
 #include "engine/core/Component.hpp"
 #include "network/SocketErrors.hpp"
 #include "network/SocketManager.hpp"
-#include "wire/CommonRecords.hpp"
 #include "support/NetworkTest.hpp"
 #include "support/RecordingObserver.hpp"
 #include "support/WireBody.hpp"
+#include "wire/CommonRecords.hpp"
 
 namespace Kestrane::Network {
 namespace {

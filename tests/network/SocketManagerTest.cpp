@@ -13,10 +13,10 @@
 #include "engine/core/Runtime.hpp"
 
 #include "network/SocketErrors.hpp"
-#include "wire/CommonRecords.hpp"
 #include "support/NetworkTest.hpp"
 #include "support/RecordingObserver.hpp"
 #include "support/WireBody.hpp"
+#include "wire/CommonRecords.hpp"
 
 namespace Kestrane::Network {
 namespace {

@@ -13,8 +13,8 @@
 #include <limits>
 #include <thread>
 
-#include "wire/RequestFrame.hpp"
 #include "support/FramePump.hpp"
+#include "wire/RequestFrame.hpp"
 
 namespace Kestrane::Network {
 namespace {

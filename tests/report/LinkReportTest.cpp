@@ -6,8 +6,8 @@
 
 #include "engine/core/Runtime.hpp"
 #include "game/ModuleFixture.hpp"
-#include "wire/ByteConverter.hpp"
 #include "support/WireBody.hpp"
+#include "wire/ByteConverter.hpp"
 
 namespace yut {
 namespace {

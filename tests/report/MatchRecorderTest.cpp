@@ -15,17 +15,17 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
-#include "report/MatchTranscript.hpp"
 #include "game/ModuleFixture.hpp"
 #include "game/ModuleHost.hpp"
-#include "replay/ReplayServer.hpp"
 #include "network/SessionManager.hpp"
 #include "network/SocketManager.hpp"
-#include "wire/ByteConverter.hpp"
-#include "wire/ReplayFile.hpp"
+#include "replay/ReplayServer.hpp"
+#include "report/MatchTranscript.hpp"
 #include "support/FramePump.hpp"
 #include "support/TestServer.hpp"
 #include "support/WireBody.hpp"
+#include "wire/ByteConverter.hpp"
+#include "wire/ReplayFile.hpp"
 
 namespace yut {
 namespace {

@@ -1,12 +1,12 @@
 // The session link and the transport rules, over real loopback connections.
-#include "wire/Codes.hpp"
-#include "wire/CommonRecords.hpp"
-#include "wire/GameRecords.hpp"
-#include "wire/RequestFrame.hpp"
 #include "server/ServerLog.hpp"
 #include "server/session/TokenSigner.hpp"
 #include "support/ScriptedClient.hpp"
 #include "support/TestServer.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
+#include "wire/RequestFrame.hpp"
 
 #include <gtest/gtest.h>
 

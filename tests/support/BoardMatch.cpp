@@ -133,8 +133,7 @@ void BoardMatch::Awake() {
         banner.originalCharacterImage = NamedSprite(stem + "_original", 4);
         for (const char* language : {"ko", "en", "ar", "ja"})
             banner.skillNameImage.push_back(NamedSprite(stem + "_name_" + language, 4));
-        art.Provide(job, job == yut::FROG_JOB_CODE ? frog : piece, std::move(thumbnails),
-                    std::move(banner));
+        art.Provide(job, job == yut::FROG_JOB_CODE ? frog : piece, std::move(thumbnails), std::move(banner));
     }
     // priority: state first
     Observe(DataNotificationManager<MoveInfoVector>::GetInstance(), kMoveInfo, this).AddTo(*this);

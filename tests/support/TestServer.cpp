@@ -1,8 +1,8 @@
 #include "support/TestServer.hpp"
 
+#include "server/ServerLog.hpp"
 #include "wire/Codes.hpp"
 #include "wire/CommonRecords.hpp"
-#include "server/ServerLog.hpp"
 
 #include <thread>
 

@@ -6,11 +6,11 @@
 #include <limits>
 #include <random>
 
-#include "wire/CommonRecords.hpp"
-#include "wire/GameRecords.hpp"
 #include "support/AllocationCounter.hpp"
 #include "support/HexBytes.hpp"
 #include "support/WireBody.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
 
 namespace Kestrane::Network {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <limits>
 
+#include "support/HexBytes.hpp"
 #include "wire/ByteConverter.hpp"
 #include "wire/CommonRecords.hpp"
 #include "wire/RequestFrame.hpp"
 #include "wire/ResponseFrameParser.hpp"
 #include "wire/SocketRequest.hpp"
 #include "wire/TcpSegment.hpp"
-#include "support/HexBytes.hpp"
 
 namespace Kestrane::Network {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <sstream>
 
+#include "support/HexBytes.hpp"
+#include "support/WireBody.hpp"
 #include "wire/ByteConverter.hpp"
 #include "wire/CommonRecords.hpp"
 #include "wire/GameRecords.hpp"
 #include "wire/JsonDump.hpp"
-#include "support/HexBytes.hpp"
-#include "support/WireBody.hpp"
 
 namespace yut {
 namespace {

@@ -4,9 +4,9 @@
 //
 // A frame is encoded into a buffer the thread keeps (no allocation once it has grown) and then
 // copied once into its shared, exactly sized bytes, which every seat's connection writes.
+#include "server/net/Connection.hpp"
 #include "wire/BigEndian.hpp"
 #include "wire/ByteConverter.hpp"
-#include "server/net/Connection.hpp"
 
 #include <memory>
 #include <vector>

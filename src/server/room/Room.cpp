@@ -2,7 +2,6 @@
 
 #include <fmt/ranges.h>
 
-#include "wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/ServerMetrics.hpp"
 #include "server/bots/ThinkingPool.hpp"
@@ -10,6 +9,7 @@
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
 #include "server/room/RoomFrames.hpp"
+#include "wire/Codes.hpp"
 
 namespace yut::server {
 namespace {

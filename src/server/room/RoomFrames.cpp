@@ -1,9 +1,9 @@
 #include "server/room/RoomFrames.hpp"
 
+#include "server/net/FrameBuilder.hpp"
 #include "wire/Codes.hpp"
 #include "wire/CommonRecords.hpp"
 #include "wire/GameRecords.hpp"
-#include "server/net/FrameBuilder.hpp"
 
 namespace yut::server {
 namespace {

@@ -20,7 +20,7 @@ enum class GamePhase : int {
 };
 
 inline constexpr int SEATS = 4;
-inline constexpr int HOME = 0;             // "not on the board yet"; never a station
+inline constexpr int HOME = 0;  // "not on the board yet"; never a station
 
 inline constexpr bool SameTeam(int a, int b) { return TeamOf(a) == TeamOf(b); }
 

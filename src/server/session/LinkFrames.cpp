@@ -1,9 +1,9 @@
 #include "server/session/LinkFrames.hpp"
 
-#include "wire/Codes.hpp"
-#include "wire/CommonRecords.hpp"
 #include "server/net/FrameBuilder.hpp"
 #include "server/session/TokenSigner.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
 
 namespace yut::server {
 

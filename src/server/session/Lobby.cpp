@@ -1,12 +1,12 @@
 #include "server/session/Lobby.hpp"
 
-#include "wire/Codes.hpp"
 #include "server/ServerLog.hpp"
 #include "server/ServerMetrics.hpp"
 #include "server/net/RequestCodes.hpp"
 #include "server/room/ActionRequest.hpp"
 #include "server/room/Room.hpp"
 #include "server/session/LinkFrames.hpp"
+#include "wire/Codes.hpp"
 
 #include <openssl/crypto.h>
 

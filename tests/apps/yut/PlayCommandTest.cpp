@@ -37,14 +37,14 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
-#include "report/MatchTranscript.hpp"
 #include "game/ModuleHost.hpp"
 #include "game/NewYearGameStatusManager.hpp"
 #include "game/YutThrowController.hpp"
-#include "server/GameServer.hpp"
-#include "server/ServerLog.hpp"
+#include "report/MatchTranscript.hpp"
 #include "screens/InputChat.hpp"
 #include "screens/ResultUI.hpp"
+#include "server/GameServer.hpp"
+#include "server/ServerLog.hpp"
 
 namespace yut::app {
 

@@ -1,10 +1,10 @@
 // The admin port over loopback HTTP, and the metrics it serves checked by the Prometheus tools.
-#include "wire/Codes.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerMetrics.hpp"
 #include "server/admin/AdminServer.hpp"
 #include "support/ScriptedClient.hpp"
 #include "support/TestServer.hpp"
+#include "wire/Codes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // A drain over real loopback connections: readiness turns at once, no room forms, seated players
 // come back to their seats, the running match plays to its end, and at the deadline the rooms left
 // end with a message and count as abandoned.
-#include "wire/Codes.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
 #include "server/ServerMetrics.hpp"
 #include "support/ScriptedClient.hpp"
 #include "support/TestServer.hpp"
+#include "wire/Codes.hpp"
 
 #include <gtest/gtest.h>
 

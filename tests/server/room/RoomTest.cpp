@@ -2,12 +2,12 @@
 // chat, leaving, and a dropped player's resume with the messages it missed.
 #include "server/room/Room.hpp"
 
-#include "wire/Codes.hpp"
-#include "wire/CommonRecords.hpp"
-#include "wire/GameRecords.hpp"
 #include "server/ServerLog.hpp"
 #include "support/ScriptedClient.hpp"
 #include "support/TestServer.hpp"
+#include "wire/Codes.hpp"
+#include "wire/CommonRecords.hpp"
+#include "wire/GameRecords.hpp"
 
 #include <gtest/gtest.h>
 
