@@ -25,6 +25,7 @@ using Kestrane::Network::CodeValue;
 using Kestrane::Network::DataNotificationManager;
 using Kestrane::Network::Int64ResponseData;
 using Kestrane::Network::Observe;
+namespace ObserverPriority = Kestrane::Network::ObserverPriority;
 using Kestrane::Network::ResponseCode;
 using K = Kestrane::Network::KestraneResponseCode;
 using Q = Kestrane::Network::QuillmoorResponseCode;
@@ -78,20 +79,28 @@ void NewYearGameStatusManager::Start() {
     FillPlaceMap();
 }
 
-// The order is part of the contract: pieces and panels register after this, so they see each of
-// these messages after the shared state has taken it in.
-// priority: state first
+// The state's priority is part of the contract: pieces and panels see each of these messages after
+// the shared state has taken it in, whenever they registered.
 void NewYearGameStatusManager::Register() {
-    Observe(DataNotificationManager<MoveInfoList>::GetInstance(), kMoveInfo, this).AddTo(*this);
-    Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(), kMoveUnit, this).AddTo(*this);
-    Observe(DataNotificationManager<EventStateData>::GetInstance(), kEventState, this).AddTo(*this);
-    Observe(DataNotificationManager<UserRoomDetailData>::GetInstance(), kRoomEnter, this).AddTo(*this);
-    Observe(DataNotificationManager<GameStartList>::GetInstance(), kGameStart, this).AddTo(*this);
-    Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kTeleportUnit, this).AddTo(*this);
-    Observe(DataNotificationManager<UnitList>::GetInstance(), kCatchUnit, this).AddTo(*this);
-    Observe(DataNotificationManager<EventEndList>::GetInstance(), kGameEnd, this).AddTo(*this);
-    Observe(DataNotificationManager<NewYear2020UnitData>::GetInstance(), kUpdateUnit, this).AddTo(*this);
-    Observe(DataNotificationManager<UnitList>::GetInstance(), kGroupingUnit, this).AddTo(*this);
+    Observe(DataNotificationManager<MoveInfoList>::GetInstance(), kMoveInfo, this, ObserverPriority::State)
+        .AddTo(*this);
+    Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(), kMoveUnit, this, ObserverPriority::State)
+        .AddTo(*this);
+    Observe(DataNotificationManager<EventStateData>::GetInstance(), kEventState, this, ObserverPriority::State)
+        .AddTo(*this);
+    Observe(DataNotificationManager<UserRoomDetailData>::GetInstance(), kRoomEnter, this, ObserverPriority::State)
+        .AddTo(*this);
+    Observe(DataNotificationManager<GameStartList>::GetInstance(), kGameStart, this, ObserverPriority::State)
+        .AddTo(*this);
+    Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kTeleportUnit, this,
+            ObserverPriority::State)
+        .AddTo(*this);
+    Observe(DataNotificationManager<UnitList>::GetInstance(), kCatchUnit, this, ObserverPriority::State).AddTo(*this);
+    Observe(DataNotificationManager<EventEndList>::GetInstance(), kGameEnd, this, ObserverPriority::State).AddTo(*this);
+    Observe(DataNotificationManager<NewYear2020UnitData>::GetInstance(), kUpdateUnit, this, ObserverPriority::State)
+        .AddTo(*this);
+    Observe(DataNotificationManager<UnitList>::GetInstance(), kGroupingUnit, this, ObserverPriority::State)
+        .AddTo(*this);
 }
 
 // Place names are unique place numbers; a second place of the same name or an empty slot is a

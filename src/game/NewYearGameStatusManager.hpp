@@ -14,8 +14,9 @@
 // (references to the state's values), so `Instance()->currentTurn` and
 // `engine::Service<MatchState>().currentTurn` are one value. It registers with the observer hubs
 // on its first frame, for eight codes in a fixed order (30145, 30141, 30102, 10001, 30138, 30147,
-// 30143, 30148), then for the grouping (30142) and the unit update (30146), ahead of the pieces and
-// panels, so that a piece asking IsMyTurn() in its 30102 handler gets the new turn. When destroyed
+// 30143, 30148), then for the grouping (30142) and the unit update (30146), at the state's observer
+// priority (ObserverPriority::State): ahead of the pieces and panels whenever they registered, so
+// that a piece asking IsMyTurn() in its 30102 handler gets the new turn. When destroyed
 // it first stops being Instance(), then its registrations end.
 //
 // The board plays the state's journal with the pieces (BoardController); the places, the unit

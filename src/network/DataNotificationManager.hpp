@@ -90,6 +90,12 @@ private:
     uint64_t lastId_ = 0;
 };
 
+// Named observer priorities (lower runs first; equal priorities keep the order of registration).
+namespace ObserverPriority {
+inline constexpr int State = -100;  // the holder of the shared state: sees every message before its readers
+inline constexpr int Default = 0;
+}  // namespace ObserverPriority
+
 // Observe(hub, code, this).AddTo(*this): the registration of `observer` with `hub` for `code`
 // (at `priority`, lower first), owned by the returned handle.
 // clang-format off
