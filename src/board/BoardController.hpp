@@ -70,8 +70,7 @@ private:
     void ClearBoard();
 
     std::size_t played_ = 0;
-    bool playing_ = false;
-    // The move being animated, whose piece a catch-up puts on its last place.
+    // The move being animated (none between moves), whose piece a catch-up puts on its last place.
     BoardEvent* moving_ = nullptr;
 };
 

@@ -25,12 +25,10 @@ constexpr double kButtonShrink = 0.3;
 
 }  // namespace
 
-bool BoardController::CaughtUp() const {
-    return !playing_ && played_ == engine::Service<MatchState>().journal().size();
-}
+bool BoardController::CaughtUp() const { return !moving_ && played_ == engine::Service<MatchState>().journal().size(); }
 
 void BoardController::CatchUpNow() {
-    if (playing_ && moving_ && !moving_->path.empty()) {
+    if (moving_ && !moving_->path.empty()) {
         if (CharacterPlayer* piece = engine::Service<BoardObjects>().Piece(UnitKey(moving_->unit))) {
             piece->stepsAhead = 0;
             piece->isMoving = false;
@@ -38,19 +36,15 @@ void BoardController::CatchUpNow() {
         }
     }
     StopAllCoroutines();
-    playing_ = false;
     moving_ = nullptr;
     const auto& journal = engine::Service<MatchState>().journal();
-    while (played_ < journal.size()) {
-        const BoardEvent event = journal[played_++];
-        PlayEvent(event, true);
-    }
+    // Played at once: the journal cannot grow meanwhile, so the events are read in place.
+    while (played_ < journal.size()) PlayEvent(journal[played_++], true);
     StartPlaying();
 }
 
 void BoardController::StartPlaying() {
     StopAllCoroutines();
-    playing_ = false;
     moving_ = nullptr;
     StartCoroutine(PlayJournal());
 }
@@ -65,11 +59,9 @@ engine::Routine BoardController::PlayJournal() {
         BoardEvent event = journal[played_++];
         const bool snap = journal.size() - played_ > kAnimatedBacklog;
         if (event.kind == BoardEvent::Kind::Move && !snap) {
-            playing_ = true;
             moving_ = &event;
             co_await PlayMove(event, false);
             moving_ = nullptr;
-            playing_ = false;
         } else {
             PlayEvent(event, snap);
         }
