@@ -142,9 +142,10 @@ TEST(AdminServerTest, MetricsCountAPlayedMatchWithoutUserValuesInLabels) {
         player.SendText(Code(Kestrane::Network::KestraneRequestCode::REQUEST_CODE_EXITROOM), "");
     }
     const auto& metrics = f.server.Server().Metrics();
-    auto closed = WaitForAnswer(f.client, "/metrics", [&](const httplib::Response&) {
-        return metrics.RoomsOpen() == 0 && metrics.ConnectionsOpen() == 0;
-    });
+    // The page is read once the server has counted the close: a page rendered while the close was
+    // still being counted would show it open.
+    ASSERT_TRUE(support::Eventually([&] { return metrics.RoomsOpen() == 0 && metrics.ConnectionsOpen() == 0; }));
+    auto closed = f.client.Get("/metrics");
     ASSERT_TRUE(closed);
     const std::string& text = closed->body;
     for (const char* line :
