@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "game/SessionCheck.hpp"
+
 namespace yut::app {
 
 // The whole file, byte for byte ("-" reads standard input); nullopt with `error` set on failure.
 std::optional<std::string> ReadSessionFile(const std::string& path, std::string& error);
 
-struct SessionCheck {
-    std::string error;                  // empty when the module can be started with the text
-    std::vector<std::string> warnings;  // accepted, but probably not what was meant
-};
-
-SessionCheck CheckSessionText(const std::string& text);
+// The check the C API makes too (game/SessionCheck.hpp).
+using yut::CheckSessionText;
+using yut::SessionCheck;
 
 }  // namespace yut::app

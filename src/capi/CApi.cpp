@@ -6,6 +6,7 @@
 // one process-wide thing is the registry of live handles: a call with a handle that yut_create
 // did not give, or that yut_destroy has ended, is refused.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -116,6 +117,76 @@ bool ReadOptions(const yut_options* given, yut_options& out, std::string& error)
     return true;
 }
 
+// A struct of the host's with `size` first: at least the `needed` bytes this library reads, at most
+// the `known` bytes it knows. The host's bytes are copied over a zeroed struct of this library.
+template <class T>
+bool ReadSized(const T* given, const char* what, std::size_t needed, T& out, std::string& error) {
+    out = T{};
+    if (given == nullptr) {
+        error = std::string(what) + " needs the event, not NULL";
+        return false;
+    }
+    if (given->size < needed || given->size > sizeof(T)) {
+        error = std::string(what) + ": size is " + std::to_string(given->size) + "; set it to the struct's sizeof (" +
+                std::to_string(sizeof(T)) + " bytes in this library; its _INIT macro does)";
+        return false;
+    }
+    std::memcpy(&out, given, given->size);
+    return true;
+}
+
+bool IsUtf8(const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+        int follow = 0;
+        unsigned int point = 0;
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        } else if ((*p & 0xE0) == 0xC0) {
+            follow = 1;
+            point = *p & 0x1Fu;
+        } else if ((*p & 0xF0) == 0xE0) {
+            follow = 2;
+            point = *p & 0x0Fu;
+        } else if ((*p & 0xF8) == 0xF0) {
+            follow = 3;
+            point = *p & 0x07u;
+        } else {
+            return false;
+        }
+        ++p;
+        for (int i = 0; i < follow; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) return false;
+            point = (point << 6) | (*p & 0x3Fu);
+        }
+        // Overlong forms, surrogates and points past U+10FFFF are not UTF-8.
+        static constexpr unsigned int least[] = {0, 0x80, 0x800, 0x10000};
+        if (point < least[follow] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    }
+    return true;
+}
+
+int CodePoints(const char* text) {
+    int count = 0;
+    for (const char* p = text; *p != 0; ++p) count += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    return count;
+}
+
+bool IsKeyCode(int key) {
+    return (key >= 32 && key <= 126 && !(key >= 'A' && key <= 'Z')) || key == YUT_KEY_BACKSPACE || key == YUT_KEY_TAB ||
+           key == YUT_KEY_RETURN || key == YUT_KEY_ESCAPE || key == YUT_KEY_DELETE ||
+           (key >= YUT_KEY_LEFT && key <= YUT_KEY_RIGHT_ALT);
+}
+
+// The module of a live handle, its runtime current for the call, with exceptions turned into codes.
+template <class Body>
+yut_result WithModule(yut_module* module, const char* what, Body&& body) {
+    if (auto refused = CheckHandle(module, what)) return refused;
+    const engine::Runtime::Scope current(&module->module.runtime());
+    return Guard(what, [&]() -> yut_result { return body(module->module); });
+}
+
 bool CheckAssets(const char* dir, std::string& error) {
     if (dir == nullptr || *dir == '\0') {
         error = "yut_create needs the asset folder, not NULL or \"\"";
@@ -161,7 +232,7 @@ bool AddLogFile(const std::string& path) {
 
 extern "C" {
 
-const char* yut_version(void) { return "0.2.0"; }
+const char* yut_version(void) { return "0.3.0"; }
 
 yut_result yut_create(const char* asset_dir, const yut_options* options, yut_module** out) {
     if (out == nullptr)
@@ -229,9 +300,145 @@ yut_result yut_draw(yut_module* module, struct SDL_Renderer* renderer) {
     });
 }
 
+yut_result yut_pointer(yut_module* module, const yut_pointer_event* event) {
+    return WithModule(module, "yut_pointer", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        yut_pointer_event e;
+        std::string error;
+        if (!ReadSized(event, "yut_pointer", offsetof(yut_pointer_event, y) + sizeof(float), e, error))
+            return Fail(YUT_ERROR_INVALID_ARGUMENT, error);
+        if (e.phase < YUT_POINTER_DOWN || e.phase > YUT_POINTER_CANCEL)
+            return Fail(YUT_ERROR_INVALID_ARGUMENT,
+                        "yut_pointer: phase " + std::to_string(e.phase) + " is not a yut_pointer_phase (0 to 3)");
+        if (!std::isfinite(e.x) || !std::isfinite(e.y))
+            return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_pointer: the position is not finite");
+        m.input().Pointer(e.id, static_cast<engine::PointerPhase>(e.phase), {e.x, e.y});
+        return Succeed();
+    });
+}
+
+yut_result yut_key(yut_module* module, const yut_key_event* event) {
+    return WithModule(module, "yut_key", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        yut_key_event e;
+        std::string error;
+        if (!ReadSized(event, "yut_key", sizeof(yut_key_event), e, error))
+            return Fail(YUT_ERROR_INVALID_ARGUMENT, error);
+        if (!IsKeyCode(e.key))
+            return Fail(YUT_ERROR_INVALID_ARGUMENT,
+                        "yut_key: " + std::to_string(e.key) +
+                            " is not a key code (a yut_key_code, or a printable key's lower-case ASCII code)");
+        m.input().Key(static_cast<engine::Key>(e.key), e.down != 0, e.repeat != 0);
+        return Succeed();
+    });
+}
+
+yut_result yut_text(yut_module* module, const char* utf8) {
+    return WithModule(module, "yut_text", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        if (utf8 == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_text needs the text, not NULL");
+        if (!IsUtf8(utf8)) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_text: the text is not UTF-8");
+        m.input().Text(utf8);
+        return Succeed();
+    });
+}
+
+yut_result yut_composition(yut_module* module, const char* utf8, int cursor) {
+    return WithModule(module, "yut_composition", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        if (utf8 == nullptr) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_composition needs the text, not NULL");
+        if (!IsUtf8(utf8)) return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_composition: the text is not UTF-8");
+        const int length = CodePoints(utf8);
+        if (cursor < 0 || cursor > length)
+            return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_composition: cursor " + std::to_string(cursor) +
+                                                        " is outside the text (0 to " + std::to_string(length) + ")");
+        m.input().Composition(utf8, cursor);
+        return Succeed();
+    });
+}
+
+int yut_text_input_wanted(const yut_module* module) {
+    if (module == nullptr || !Live().Contains(module)) return 0;
+    auto& m = const_cast<yut_module*>(module)->module;
+    return m.TextInputWanted() ? 1 : 0;
+}
+
+yut_result yut_resize(yut_module* module, const yut_drawable* drawable) {
+    return WithModule(module, "yut_resize", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        yut_drawable d;
+        std::string error;
+        if (!ReadSized(drawable, "yut_resize", sizeof(yut_drawable), d, error))
+            return Fail(YUT_ERROR_INVALID_ARGUMENT, error);
+        constexpr int kLargest = 16384;
+        if (d.width < 1 || d.height < 1 || d.width > kLargest || d.height > kLargest)
+            return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_resize: " + std::to_string(d.width) + "x" +
+                                                        std::to_string(d.height) + " is not a drawable size (1 to " +
+                                                        std::to_string(kLargest) + " pixels each way)");
+        if (!std::isfinite(d.pixel_scale) || d.pixel_scale <= 0.0f || d.pixel_scale > 16.0f)
+            return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_resize: the pixel scale must be more than 0 and at most 16");
+        m.Resize(d.width, d.height, d.pixel_scale);
+        return Succeed();
+    });
+}
+
+yut_result yut_pause(yut_module* module) {
+    return WithModule(module, "yut_pause", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        m.Pause();
+        return Succeed();
+    });
+}
+
+yut_result yut_resume(yut_module* module) {
+    return WithModule(module, "yut_resume", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        m.Resume();
+        return Succeed();
+    });
+}
+
+int yut_paused(const yut_module* module) {
+    return module != nullptr && Live().Contains(module) && module->module.paused() ? 1 : 0;
+}
+
+yut_result yut_focus(yut_module* module, int focused) {
+    return WithModule(module, "yut_focus", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        if (focused != 0 && focused != 1)
+            return Fail(YUT_ERROR_INVALID_ARGUMENT,
+                        "yut_focus: focused is 0 (lost) or 1 (gained), not " + std::to_string(focused));
+        if (focused == 0) m.FocusLost();
+        return Succeed();
+    });
+}
+
+yut_result yut_low_memory(yut_module* module) {
+    return WithModule(module, "yut_low_memory", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        m.DropPictures();
+        return Succeed();
+    });
+}
+
+yut_result yut_describe_scene(yut_module* module, char* buffer, size_t capacity, size_t* length) {
+    return WithModule(module, "yut_describe_scene", [&](yut::capi::EmbeddedModule& m) -> yut_result {
+        if (buffer == nullptr && capacity != 0)
+            return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_describe_scene: a capacity without a buffer");
+        const std::string text = m.DescribeScene();
+        if (length != nullptr) *length = text.size();
+        if (buffer == nullptr && length != nullptr) return Succeed();
+        if (capacity < text.size() + 1)
+            return Fail(YUT_ERROR_INVALID_ARGUMENT, "yut_describe_scene: the scene takes " +
+                                                        std::to_string(text.size() + 1) + " bytes, the buffer has " +
+                                                        std::to_string(capacity));
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        return Succeed();
+    });
+}
+
 void yut_destroy(yut_module* module) {
-    // NULL, or a handle that is not live (destroyed already): nothing to end.
-    if (module == nullptr || !Live().Remove(module)) return;
+    // NULL: nothing to end. A handle that is not live (destroyed already): nothing to end, and said so.
+    if (module == nullptr) {
+        lastError.clear();
+        return;
+    }
+    if (!Live().Remove(module)) {
+        lastError = "yut_destroy was given a module that is not alive (never made, or destroyed)";
+        return;
+    }
+    lastError.clear();
     try {
         const engine::Runtime::Scope current(&module->module.runtime());
         delete module;

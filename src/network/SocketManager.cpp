@@ -126,6 +126,15 @@ void SocketManager::Connect(const std::string& host, const std::string& port) {
     network_->Connect(generation, host, *portNumber, maxBodySize);
 }
 
+void SocketManager::SetBackgroundHeartbeat(bool on) {
+    if (on) {
+        network_->KeepBeating(BuildRequestFrame(CodeValue(KestraneRequestCode::REQUEST_CODE_TELLTIME), {}),
+                              std::chrono::milliseconds(static_cast<long>(TimerPeriod * 1000)));
+    } else {
+        network_->StopBeating();
+    }
+}
+
 void SocketManager::Poll() {
     const auto check = core_->CheckHeartbeat();
     if (!check.hasLink) return;

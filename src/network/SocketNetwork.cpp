@@ -67,9 +67,36 @@ void SocketNetwork::Disconnect() {
     });
 }
 
+void SocketNetwork::KeepBeating(std::vector<uint8_t> frame, std::chrono::milliseconds period) {
+    asio::post(io_, [this, frame = std::move(frame), period]() mutable {
+        beatFrame_ = std::move(frame);
+        beatPeriod_ = period;
+        Beat(++beatRun_);
+    });
+}
+
+void SocketNetwork::Beat(uint64_t run) {
+    beat_.expires_after(beatPeriod_);
+    beat_.async_wait([this, run](const std::error_code& error) {
+        // A cancelled wait, or one of a beat replaced since, ends here.
+        if (error || run != beatRun_) return;
+        if (current_) current_->Send(beatFrame_);
+        Beat(run);
+    });
+}
+
+void SocketNetwork::StopBeating() {
+    asio::post(io_, [this] {
+        ++beatRun_;
+        beat_.cancel();
+    });
+}
+
 void SocketNetwork::Stop() {
     if (!thread_.joinable()) return;
     asio::post(io_, [this] {
+        ++beatRun_;
+        beat_.cancel();
         if (current_) current_->Close();
         current_.reset();
         module_.reset();
