@@ -201,7 +201,7 @@ TEST(CApiTest, HostOperationsAreCalledByNameAndBadCallsAreRefused) {
     EXPECT_EQ(host.finishes, 1) << "reported at the end of the call that asked for it";
     EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK);
     EXPECT_EQ(host.finishes, 1) << "and only once";
-    EXPECT_STREQ(yut_version(), "0.2.0");
+    EXPECT_STREQ(yut_version(), "0.3.0");
 }
 
 TEST(CApiTest, DrawsTheFrameIntoTheHostsRendererAndLeavesItsDrawStateAsItWas) {
