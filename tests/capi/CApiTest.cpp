@@ -11,12 +11,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -161,7 +164,28 @@ TEST(CApiTest, ModulesLiveSideBySideAndAHandleThatIsNotAliveIsRefused) {
         EXPECT_EQ(yut_call(dead, "ReRun", nullptr), YUT_ERROR_INVALID_ARGUMENT);
         EXPECT_EQ(yut_draw(dead, nullptr), YUT_ERROR_INVALID_ARGUMENT);
         EXPECT_EQ(yut_finish_requested(dead), 0);
-        yut_destroy(dead);  // ignored
+        const yut_pointer_event pointer = YUT_POINTER_EVENT_INIT;
+        const yut_key_event key = YUT_KEY_EVENT_INIT;
+        const yut_drawable drawable{sizeof(yut_drawable), 64, 64, 1.0f};
+        char buffer[8];
+        size_t length = 0;
+        const std::pair<const char*, yut_result> calls[] = {
+            {"yut_pointer", yut_pointer(dead, &pointer)},
+            {"yut_key", yut_key(dead, &key)},
+            {"yut_text", yut_text(dead, "a")},
+            {"yut_composition", yut_composition(dead, "a", 0)},
+            {"yut_resize", yut_resize(dead, &drawable)},
+            {"yut_pause", yut_pause(dead)},
+            {"yut_resume", yut_resume(dead)},
+            {"yut_focus", yut_focus(dead, 0)},
+            {"yut_low_memory", yut_low_memory(dead)},
+            {"yut_describe_scene", yut_describe_scene(dead, buffer, sizeof buffer, &length)},
+        };
+        for (const auto& [name, result] : calls) EXPECT_EQ(result, YUT_ERROR_INVALID_ARGUMENT) << name;
+        EXPECT_EQ(yut_text_input_wanted(dead), 0);
+        EXPECT_EQ(yut_paused(dead), 0);
+        yut_destroy(dead);  // ignored, and said so
+        EXPECT_NE(LastError().find("not alive"), std::string::npos) << LastError();
     }
     EXPECT_EQ(yut_step(second.module, 0.02), YUT_OK) << LastError();
     ASSERT_EQ(yut_create(Assets(), &options, &first.module), YUT_OK) << LastError();
@@ -204,6 +228,201 @@ TEST(CApiTest, HostOperationsAreCalledByNameAndBadCallsAreRefused) {
     EXPECT_STREQ(yut_version(), "0.3.0");
 }
 
+// The command line's check of a session text, made by the C API too: each of these would
+// otherwise pass and fail only at connect time.
+TEST(CApiTest, ASessionTextTheCommandLineRefusesIsRefusedWithTheLineAtFault) {
+    Host host;
+    auto options = host.Options();
+    Module m;
+    ASSERT_EQ(yut_create(Assets(), &options, &m.module), YUT_OK) << LastError();
+    const std::string token = "tok-secret-77";
+    const auto text = [&](const std::string& t, const std::string& port) {
+        return t + "\n127.0.0.1\nTrue\nTrue\nen\n" + port;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"port 0", text(token, "0"), "line 6"},
+        {"port 65536", text(token, "65536"), "line 6"},
+        {"port -1", text(token, "-1"), "line 6"},
+        {"an empty port", text(token, ""), "line 6"},
+        {"CR LF ends", token + "\r\n127.0.0.1\r\nTrue\r\nTrue\r\nen\r\n7000", "carriage return"},
+        {"an empty token", text("", "7000"), "line 1"},
+        {"an empty host", token + "\n\nTrue\nTrue\nen\n7000", "line 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(yut_call(m.module, "OnSessionEvent", c.text.c_str()), YUT_ERROR_INVALID_ARGUMENT);
+        EXPECT_NE(LastError().find(c.error), std::string::npos) << LastError();
+        EXPECT_EQ(LastError().find(token), std::string::npos) << "the token is never quoted";
+    }
+    EXPECT_EQ(yut_call(m.module, "OnSessionEvent", text(token, " 7000 ").c_str()), YUT_OK) << LastError();
+}
+
+TEST(CApiTest, InputAndLifeCallsRefuseWhatTheyCannotUseWithACode) {
+    Host host;
+    auto options = host.Options();
+    Module m;
+    ASSERT_EQ(yut_create(Assets(), &options, &m.module), YUT_OK) << LastError();
+    yut_pointer_event pointer = YUT_POINTER_EVENT_INIT;
+    yut_pointer_event noSize = pointer;
+    noSize.size = 0;
+    yut_pointer_event newer = pointer;
+    newer.size = sizeof(yut_pointer_event) + 4;
+    yut_pointer_event badPhase = pointer;
+    badPhase.phase = 4;
+    yut_pointer_event notFinite = pointer;
+    notFinite.x = std::numeric_limits<float>::quiet_NaN();
+    yut_key_event upperCase = YUT_KEY_EVENT_INIT;
+    upperCase.key = 'A';
+    yut_key_event pastTheCodes = YUT_KEY_EVENT_INIT;
+    pastTheCodes.key = YUT_KEY_RIGHT_ALT + 1;
+    yut_drawable empty = YUT_DRAWABLE_INIT;
+    yut_drawable noScale{sizeof(yut_drawable), 640, 360, 0.0f};
+    char small[4];
+    size_t length = 0;
+    const struct {
+        const char* name;
+        yut_result result;
+        const char* error;
+    } cases[] = {
+        {"a NULL pointer event", yut_pointer(m.module, nullptr), "not NULL"},
+        {"a pointer event without a size", yut_pointer(m.module, &noSize), "size is 0"},
+        {"a pointer event from a newer header", yut_pointer(m.module, &newer), "sizeof"},
+        {"a phase that is none", yut_pointer(m.module, &badPhase), "phase 4"},
+        {"a position that is not finite", yut_pointer(m.module, &notFinite), "not finite"},
+        {"a NULL key event", yut_key(m.module, nullptr), "not NULL"},
+        {"an upper-case key code", yut_key(m.module, &upperCase), "65 is not a key code"},
+        {"a code past the keys", yut_key(m.module, &pastTheCodes), "is not a key code"},
+        {"NULL text", yut_text(m.module, nullptr), "not NULL"},
+        {"text that is not UTF-8", yut_text(m.module, "caf\xe9"), "not UTF-8"},
+        {"an overlong form", yut_text(m.module, "\xc0\xaf"), "not UTF-8"},
+        {"a composing cursor past the text", yut_composition(m.module, "\xed\x95\x9c", 2), "outside the text"},
+        {"a negative composing cursor", yut_composition(m.module, "", -1), "outside the text"},
+        {"a NULL drawable", yut_resize(m.module, nullptr), "not NULL"},
+        {"a drawable of no pixels", yut_resize(m.module, &empty), "not a drawable size"},
+        {"a pixel scale of 0", yut_resize(m.module, &noScale), "pixel scale"},
+        {"a focus that is neither", yut_focus(m.module, 2), "not 2"},
+        {"a buffer too small for the scene", yut_describe_scene(m.module, small, sizeof small, &length),
+         "the buffer has 4"},
+        {"a capacity without a buffer", yut_describe_scene(m.module, nullptr, 8, &length), "without a buffer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result, YUT_ERROR_INVALID_ARGUMENT);
+    }
+    // Each call's own error text, checked again since the table ran them all first.
+    EXPECT_EQ(yut_key(m.module, &upperCase), YUT_ERROR_INVALID_ARGUMENT);
+    EXPECT_NE(LastError().find("65 is not a key code"), std::string::npos) << LastError();
+    EXPECT_EQ(yut_text(m.module, "caf\xe9"), YUT_ERROR_INVALID_ARGUMENT);
+    EXPECT_NE(LastError().find("not UTF-8"), std::string::npos) << LastError();
+    EXPECT_EQ(yut_describe_scene(m.module, small, sizeof small, &length), YUT_ERROR_INVALID_ARGUMENT);
+    EXPECT_GT(length, sizeof small) << "the length needed is given all the same";
+    EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK) << "the module runs on";
+
+    // Pausing and resuming twice does no harm; a paused module's step runs no frame.
+    EXPECT_EQ(yut_pause(m.module), YUT_OK);
+    EXPECT_EQ(yut_pause(m.module), YUT_OK);
+    EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK);
+    EXPECT_EQ(yut_resume(m.module), YUT_OK);
+    EXPECT_EQ(yut_resume(m.module), YUT_OK);
+    EXPECT_EQ(yut_paused(m.module), 0);
+}
+
+// The scene's description as a host reads it: what shows where, in the drawable's pixels.
+struct Scene {
+    explicit Scene(yut_module* module) {
+        size_t length = 0;
+        EXPECT_EQ(yut_describe_scene(module, nullptr, 0, &length), YUT_OK) << LastError();
+        text.assign(length + 1, '\0');
+        EXPECT_EQ(yut_describe_scene(module, text.data(), text.size(), nullptr), YUT_OK) << LastError();
+        text.resize(length);
+    }
+    // The object's part of the text ("" when it is not there).
+    std::string Object(const std::string& path) const {
+        const auto at = text.find("{\"path\":\"" + path + "\"");
+        if (at == std::string::npos) return "";
+        return text.substr(at, text.find("{\"path\":", at + 1) - at);
+    }
+    // The middle of its rectangle.
+    std::optional<std::pair<float, float>> Middle(const std::string& path) const {
+        const auto object = Object(path);
+        const auto at = object.find("\"rect\":[");
+        if (at == std::string::npos) return std::nullopt;
+        float x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(object.c_str() + at + 8, "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
+        return std::make_pair(x + w / 2, y + h / 2);
+    }
+    std::string text;
+};
+
+TEST(CApiTest, ATapOnTheChatFieldTakesTextAndTheHostsKeysAsTheWindowDoes) {
+    Host host;
+    auto options = host.Options();
+    Module m;
+    ASSERT_EQ(yut_create(Assets(), &options, &m.module), YUT_OK) << LastError();
+    // A high-density display: 640×360 window coordinates over 1280×720 pixels.
+    const yut_drawable drawable{sizeof(yut_drawable), 1280, 720, 2.0f};
+    ASSERT_EQ(yut_resize(m.module, &drawable), YUT_OK) << LastError();
+    // In a room: until then the loading panel covers the screens.
+    support::TestServer server;
+    const auto session = server.Token(17, "hana") + "\n127.0.0.1\nFalse\nFalse\nen\n" + std::to_string(server.Port());
+    ASSERT_EQ(yut_call(m.module, "OnSessionEvent", session.c_str()), YUT_OK) << LastError();
+    const std::string field = "Canvas/ChatArea/ChatLine/Input";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const Scene scene(m.module);
+            return scene.Middle(field) &&
+                   scene.Object("Canvas/LoadingPanel").find("\"activeInHierarchy\":false") != std::string::npos;
+        },
+        [&] {
+            ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+            std::this_thread::yield();
+        },
+        20s))
+        << "the game scene shows its chat field";
+    const auto at = *Scene(m.module).Middle(field);
+    EXPECT_EQ(yut_text_input_wanted(m.module), 0);
+
+    yut_pointer_event tap = YUT_POINTER_EVENT_INIT;
+    tap.id = 5;
+    tap.x = at.first / 2;
+    tap.y = at.second / 2;
+    ASSERT_EQ(yut_pointer(m.module, &tap), YUT_OK) << LastError();
+    ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+    tap.phase = YUT_POINTER_UP;
+    ASSERT_EQ(yut_pointer(m.module, &tap), YUT_OK) << LastError();
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+    EXPECT_EQ(yut_text_input_wanted(m.module), 1) << "the field has the focus: the host shows its keyboard";
+
+    ASSERT_EQ(yut_composition(m.module, "\xed\x95\x9c", 1), YUT_OK) << LastError();
+    ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+    ASSERT_EQ(yut_text(m.module, "hi \xed\x95\x9c"), YUT_OK) << LastError();
+    ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+    EXPECT_NE(Scene(m.module).Object(field).find("\"text\":\"hi \xed\x95\x9c\""), std::string::npos)
+        << Scene(m.module).Object(field);
+    yut_key_event backspace = YUT_KEY_EVENT_INIT;
+    backspace.key = YUT_KEY_BACKSPACE;
+    ASSERT_EQ(yut_key(m.module, &backspace), YUT_OK) << LastError();
+    ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+    backspace.down = 0;
+    ASSERT_EQ(yut_key(m.module, &backspace), YUT_OK) << LastError();
+    ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+    EXPECT_NE(Scene(m.module).Object(field).find("\"text\":\"hi \""), std::string::npos)
+        << Scene(m.module).Object(field);
+
+    // A finger left down when the window loses the focus is cancelled, and the module runs on.
+    tap.phase = YUT_POINTER_DOWN;
+    ASSERT_EQ(yut_pointer(m.module, &tap), YUT_OK);
+    ASSERT_EQ(yut_focus(m.module, 0), YUT_OK);
+    ASSERT_EQ(yut_focus(m.module, 1), YUT_OK);
+    tap.phase = YUT_POINTER_UP;
+    EXPECT_EQ(yut_pointer(m.module, &tap), YUT_OK) << "an up of a cancelled pointer is ignored";
+    EXPECT_EQ(yut_step(m.module, 0.02), YUT_OK);
+}
+
 TEST(CApiTest, DrawsTheFrameIntoTheHostsRendererAndLeavesItsDrawStateAsItWas) {
     Host host;
     auto options = host.Options();
@@ -236,6 +455,15 @@ TEST(CApiTest, DrawsTheFrameIntoTheHostsRendererAndLeavesItsDrawStateAsItWas) {
         ASSERT_EQ(yut_draw(m.module, screen.renderer), YUT_OK) << LastError();
         EXPECT_EQ(yut_draw(m.module, other.renderer), YUT_ERROR_INVALID_ARGUMENT);
         EXPECT_NE(LastError().find("renderer of its first yut_draw"), std::string::npos) << LastError();
+
+        // Short of memory: the kept pictures go, and the next frame makes them again.
+        ASSERT_EQ(yut_low_memory(m.module), YUT_OK) << LastError();
+        SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(screen.renderer);
+        ASSERT_EQ(yut_step(m.module, 0.02), YUT_OK);
+        ASSERT_EQ(yut_draw(m.module, screen.renderer), YUT_OK) << LastError();
+        EXPECT_GT(screen.Colours(), 8u);
+        EXPECT_EQ(yut_draw(m.module, other.renderer), YUT_ERROR_INVALID_ARGUMENT) << "still the first renderer only";
     }  // the module goes before the renderers, as yut.h asks
 }
 
