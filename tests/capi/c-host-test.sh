@@ -60,4 +60,15 @@ play() {  # play BINARY USER-ID NAME
 }
 play "$work/c-host/c-host" 7 mina
 play "$work/c-host-pc" 8 joon
+
+# The window mode on SDL's display-less driver: nobody touches it, so the server's time-outs play
+# the seat and the module finishes on its own after the results.
+token=$("$yut" token --user-id 9 --name sora --secret-file "$work/secret")
+printf '%s\n127.0.0.1\nFalse\nFalse\nen\n%s\n' "$token" "$port" > "$work/session-sora.txt"
+status=0
+SDL_VIDEODRIVER=dummy timeout 120 "$work/c-host/c-host" --window --session-file "$work/session-sora.txt" \
+  --max-seconds 90 > "$work/sora.out" 2> "$work/sora.err" || status=$?
+[ "$status" = 0 ] || fail "the window mode exited $status: $(tail -n 3 "$work/sora.out") $(tail -n 5 "$work/sora.err")"
+grep -q " wins the match: you " "$work/sora.out" || fail "the window mode's match did not end"
+grep -q "^c-host: the module asked to finish after" "$work/sora.out" || fail "the window mode's host was not told to finish"
 echo "c host: ok"
