@@ -31,9 +31,10 @@
  * module reads them as it reads its own window, so the person throws on the gauge, picks units,
  * taps lit places and types chat lines. Until the host passes its first input event, the local
  * seat is played by the server's time-outs and, after the results, the module leaves the game and
- * asks the host to finish on its own. Once a person plays (any input event was passed), the
- * result screen stays until the person confirms it with its OK button; that confirmation leaves
- * the game and asks the host to finish (on_finish, yut_finish_requested).
+ * asks the host to finish on its own. Once a person plays (a pointer, key, text or composition
+ * event was passed), the result screen stays until the person confirms it with its OK button;
+ * that confirmation asks the host to finish (on_finish, yut_finish_requested), and destroying the
+ * module then closes its connection.
  *
  * The app's life: yut_pause when the app goes to the background (sound stops, frames stop, the
  * connection keeps its heartbeat on the network thread), yut_resume when it comes back; yut_focus
@@ -147,8 +148,8 @@ YUT_API yut_result yut_call(yut_module* module, const char* operation, const cha
 
 /*
  * Runs one frame. `dt_seconds` is the time since the previous frame (0 or more, finite); the
- * module's timers, time-outs and animations follow it, so a host that pauses simply passes the
- * time it wants the module to see.
+ * module's timers, time-outs and animations follow it. While the module is paused (yut_pause) no
+ * frame runs; the first step after yut_resume counts at most 0.1 s.
  */
 YUT_API yut_result yut_step(yut_module* module, double dt_seconds);
 

@@ -65,7 +65,7 @@ public:
     void Pause();
     void Resume();
     bool paused() const { return paused_; }
-    void FocusLost() { input().FocusLost(); }
+    void FocusLost() { input_.FocusLost(); }
     // Drops what the drawing keeps of pictures; the next Draw makes them again.
     void DropPictures();
 
