@@ -132,6 +132,8 @@ void SocketManager::SetBackgroundHeartbeat(bool on) {
                               std::chrono::milliseconds(static_cast<long>(TimerPeriod * 1000)));
     } else {
         network_->StopBeating();
+        // The frames take the beat over with one at their next update.
+        heartbeatElapsed_ = TimerPeriod;
     }
 }
 

@@ -66,8 +66,9 @@ public:
     void Connect(const std::string& host, const std::string& port);
     void Disconnect();
     void Poll();
-    // While on, the heartbeat goes out from the network thread every 5 s instead of from the
-    // frames: for a module whose host stopped its frames (an app in the background).
+    // While on, the heartbeat goes out from the network thread (at once, then every 5 s) instead
+    // of from the frames: for a module whose host stopped its frames (an app in the background).
+    // Turned off, the next frame beats at once.
     void SetBackgroundHeartbeat(bool on);
     // The first address of the list that is not IPv6 link-local (fe80::/10), or none.
     static std::optional<std::string> GetHostIPv4(const std::vector<std::string>& addressList);

@@ -71,6 +71,8 @@ void SocketNetwork::KeepBeating(std::vector<uint8_t> frame, std::chrono::millise
     asio::post(io_, [this, frame = std::move(frame), period]() mutable {
         beatFrame_ = std::move(frame);
         beatPeriod_ = period;
+        // A beat at once: the last one from the frames may be nearly a period old.
+        if (current_) current_->Send(beatFrame_);
         Beat(++beatRun_);
     });
 }

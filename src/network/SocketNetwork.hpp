@@ -39,9 +39,9 @@ public:
     void Connect(uint64_t generation, std::string host, uint16_t port, std::size_t maxBodySize);
     void Send(uint64_t generation, std::vector<uint8_t> frame);
     void Disconnect();
-    // Sends `frame` on the current connection every `period` from the network thread itself, until
-    // StopBeating: the link stays alive while the main thread runs no frames (an app in the
-    // background). Starting again replaces the beat.
+    // Sends `frame` on the current connection at once and then every `period` from the network
+    // thread itself, until StopBeating: the link stays alive while the main thread runs no frames
+    // (an app in the background). Starting again replaces the beat.
     void KeepBeating(std::vector<uint8_t> frame, std::chrono::milliseconds period);
     void StopBeating();
     // Closes the connection and joins the network thread; no handler runs afterwards.

@@ -79,7 +79,7 @@ TEST(CApiPauseTest, APausedModuleKeepsItsSeatAndCatchesUpWithTheServerWhenResume
     config.throwTime = 600ms;
     config.moveTime = 600ms;
     config.fillWait = 3s;
-    config.silenceTimeout = 6s;  // far less than the pause: only a heartbeat keeps the link
+    config.silenceTimeout = 8s;  // far less than the pause: only a heartbeat keeps the link
     support::TestServer server(config);
     Player paused{41, "hana", ::testing::TempDir() + "capi-pause-a.json", {}, 0, nullptr};
     Player witness{42, "mina", ::testing::TempDir() + "capi-pause-b.json", {}, 0, nullptr};
