@@ -55,6 +55,19 @@ ALTER TABLE match_seats ADD COLUMN rating_after INTEGER;
 )sql",
 };
 
+// The first lines of SQLite's integrity report, on one line.
+std::string Summary(const std::string& report) {
+    constexpr int LINES = 4;
+    std::string out;
+    std::size_t at = 0;
+    for (int line = 0; line < LINES && at < report.size(); ++line) {
+        const std::size_t end = std::min(report.find('\n', at), report.size());
+        out += (out.empty() ? "" : "; ") + report.substr(at, end - at);
+        at = end + 1;
+    }
+    return at < report.size() ? out + "; ..." : out;
+}
+
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
     throw StoreRefused(fmt::format("the players store {} cannot be used: {}", path, why));
 }
@@ -70,7 +83,7 @@ void CheckStoreFile(SqliteConnection& db, const std::string& path) {
     int64_t tables = 0;
     try {
         const std::string check = db.QueryText("PRAGMA quick_check");
-        if (check != "ok") Refuse(path, check);
+        if (check != "ok") Refuse(path, "the file is damaged (SQLite's quick check: " + Summary(check) + ")");
         version = StoreSchemaVersion(db);
         applicationId = db.QueryInt64("PRAGMA application_id");
         tables = db.QueryInt64("SELECT count(*) FROM sqlite_schema");
