@@ -95,8 +95,9 @@ private:
         std::string text;
         if (!base::ReadTextFile(base::AssetPath(table), text, error)) return false;
         try {
-            for (const auto& entry : nlohmann::json::parse(text).at(list))
-                out.push_back(entry.at("code").get<int64_t>());
+            // The parsed table outlives the loop (a reference into a temporary would not).
+            const auto parsed = nlohmann::json::parse(text);
+            for (const auto& entry : parsed.at(list)) out.push_back(entry.at("code").get<int64_t>());
         } catch (const nlohmann::json::exception& e) {
             error = fmt::format("{}: {}", base::AssetPath(table), e.what());
             return false;
@@ -302,6 +303,7 @@ void AddPlayersCommand(CLI::App& root, int& exitCode) {
     auto options = std::make_shared<PlayersOptions>();
     auto* cmd = root.add_subcommand("players", "Read and edit the players store the servers share");
     cmd->require_subcommand(1);
+    cmd->fallthrough();  // --players-db may come after the action too
     cmd->footer(
         "Exit status: 0 done; 1 no such player, or the store could not be read or written; 2 a bad option, a look\n"
         "that is not in the shipped tables, or a file that is not a players store (left untouched).");
