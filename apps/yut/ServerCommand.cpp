@@ -163,18 +163,18 @@ int RunServer(const ServerOptions& options) {
         }
     }
 
-    // A refused store file (corrupt, foreign, newer) is left as it is and nothing starts.
-    auto players = OpenPlayersStore(options.playersDb, "yut server");
-    if (!players) return 2;
-    config.players = players;
-    server::ServerLog::Info("players store: {}", options.playersDb);
-
     // Block the stop signals before the server's threads start, so only sigwait sees them.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // After the block, so that the store's threads never take a stop signal. A refused store file
+    // (corrupt, foreign, newer) is left as it is and nothing starts.
+    auto players = OpenPlayersStore(options.playersDb, "yut server");
+    if (!players) return 2;
+    config.players = players;
+    server::ServerLog::Info("players store: {}", options.playersDb);
     try {
         server::GameServer gameServer(config);
         gameServer.Start();
