@@ -212,6 +212,7 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
         "The match is printed one line per event. In the window you play your seat: hold and release to throw,\n"
         "tap a unit or a piece, tap a lit place to move, type a chat line and press Enter, and confirm the result\n"
         "screen to close the game. Headless (or saving a screenshot) your seat is played by the server's time-outs.\n"
+        "Your rating (RP) and looks carry over from one run to the next in the players store (--players-db).\n"
         "Exit status 0 when the match has ended, or when the window was closed (the room is left first).");
     cmd->add_option("--name", options->name, "Your player name")->capture_default_str();
     cmd->add_option("--lang", options->language,
