@@ -17,8 +17,8 @@ namespace yut::server {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::CowWins;
-using testing::TempFolder;
+using storetest::CowWins;
+using storetest::TempFolder;
 
 std::vector<PlayerProfile> LoadNow(PlayerStore& store, std::vector<int64_t> userIds) {
     std::promise<std::vector<PlayerProfile>> loaded;
@@ -129,7 +129,7 @@ TEST(PlayerStoreTest, AVersionOneFileIsMigratedAndKeepsItsPlayers) {
     const auto path = folder.File("players.db");
     {
         SqliteConnection old(path, SqliteConnection::OpenMode::ReadWriteCreate);
-        old.Execute(testing::ReadBytes(testing::FixturePath("players-v1.sql")));
+        old.Execute(storetest::ReadBytes(storetest::FixturePath("players-v1.sql")));
         ASSERT_EQ(StoreSchemaVersion(old), 1);
     }
     {
@@ -168,7 +168,7 @@ TEST(PlayerStoreTest, AFileThatIsNotAPlayersStoreIsRefusedAndLeftUntouched) {
     };
     const Case cases[] = {
         {"not a database",
-         [](const std::string& path) { testing::WriteBytes(path, std::string(8192, '\x5A') + "players"); },
+         [](const std::string& path) { storetest::WriteBytes(path, std::string(8192, '\x5A') + "players"); },
          "file is not a database"},
         {"another program's database",
          [](const std::string& path) {
@@ -199,10 +199,10 @@ TEST(PlayerStoreTest, AFileThatIsNotAPlayersStoreIsRefusedAndLeftUntouched) {
                  SqliteConnection plain(path, SqliteConnection::OpenMode::ReadWriteCreate);
                  plain.Execute("PRAGMA journal_mode = DELETE");
              }
-             std::string bytes = testing::ReadBytes(path);
+             std::string bytes = storetest::ReadBytes(path);
              ASSERT_GT(bytes.size(), 4096u * 6);
              for (std::size_t i = 4096 * 2; i < 4096 * 5; ++i) bytes[i] = static_cast<char>(i * 7);
-             testing::WriteBytes(path, bytes);
+             storetest::WriteBytes(path, bytes);
          },
          "the file is damaged"},
     };
@@ -211,7 +211,7 @@ TEST(PlayerStoreTest, AFileThatIsNotAPlayersStoreIsRefusedAndLeftUntouched) {
         SCOPED_TRACE(c.what);
         const auto path = folder.File("case" + std::to_string(n++) + ".db");
         c.make(path);
-        const std::string before = testing::ReadBytes(path);
+        const std::string before = storetest::ReadBytes(path);
         try {
             SqlitePlayerStore store(At(path));
             ADD_FAILURE() << "the file was taken";
@@ -220,7 +220,7 @@ TEST(PlayerStoreTest, AFileThatIsNotAPlayersStoreIsRefusedAndLeftUntouched) {
             EXPECT_NE(message.find(path), std::string::npos) << message;
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         }
-        EXPECT_EQ(testing::ReadBytes(path), before) << "a refused file is never written to";
+        EXPECT_EQ(storetest::ReadBytes(path), before) << "a refused file is never written to";
         EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
     }
 }

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-namespace yut::server::testing {
+namespace yut::server::storetest {
 
 class TempFolder {
 public:
@@ -71,4 +71,4 @@ inline std::string FixturePath(const std::string& name) {
     return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
 }
 
-}  // namespace yut::server::testing
+}  // namespace yut::server::storetest

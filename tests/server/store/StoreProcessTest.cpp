@@ -115,7 +115,7 @@ struct Player {
 // Two servers play at once on one file, some users on both at the same time: every match is there
 // and every player's record counts each of their matches once.
 TEST(StoreProcessTest, TwoServerProcessesPlayAtOnceOnOneFile) {
-    testing::TempFolder folder;
+    storetest::TempFolder folder;
     const auto path = folder.File("players.db");
     ServerProcess first(path);
     ServerProcess second(path);
@@ -156,7 +156,7 @@ TEST(StoreProcessTest, TwoServerProcessesPlayAtOnceOnOneFile) {
 // SIGKILL while matches are ending: the file opens, passes SQLite's check and holds every match
 // whose results a player had received.
 TEST(StoreProcessTest, ASigkillDuringABurstOfMatchEndsLosesNoFinishedMatch) {
-    testing::TempFolder folder;
+    storetest::TempFolder folder;
     const auto path = folder.File("players.db");
     ServerProcess server(path);
     ASSERT_NE(server.Port(), 0);

@@ -66,14 +66,14 @@ std::pair<yut::UserRoomDetailData, yut::EventEndData> PlayOne(TestServer& server
 }
 
 TEST(StoreServerTest, TheRoomRecordCarriesTheStoredRatingAndLooksAndTheResultsFollowTheWrite) {
-    testing::TempFolder folder;
+    storetest::TempFolder folder;
     const auto path = folder.File("players.db");
     StoreOptions options;
     options.path = path;
     auto store = std::make_shared<SqlitePlayerStore>(options);
     // User 7 has played before and chose a badge of the second range, a frame and a name tag.
     std::promise<void> seeded;
-    store->RecordMatch(testing::CowWins(1, {7, -1, -2, -3}), [&](WriteOutcome) { seeded.set_value(); });
+    store->RecordMatch(storetest::CowWins(1, {7, -1, -2, -3}), [&](WriteOutcome) { seeded.set_value(); });
     seeded.get_future().wait();
     auto outside = OpenPlayerDatabase(path, 1s);
     PlayerTables tables(*outside);
