@@ -165,8 +165,8 @@ void FirstFrame(benchmark::State& state) {
     const std::string picture = "/tmp/yut-play-bench-" + std::to_string(getpid()) + ".png";
     std::vector<double> seconds;
     for (auto _ : state) {
-        const double s = bench::Launch({YUT_BINARY, "play", "--headless", "--seed", "1", "--screenshot",
-                                        picture.c_str(), "--at", "0", "--max-seconds", "30"},
+        const double s = bench::Launch({YUT_BINARY, "play", "--players-db", ":memory:", "--headless", "--seed", "1",
+                                        "--screenshot", picture.c_str(), "--at", "0", "--max-seconds", "30"},
                                        "saved the frame at");
         if (s < 0) {
             state.SkipWithError("yut play did not report its saved first frame");

@@ -229,7 +229,8 @@ void FirstFrame(benchmark::State& state) {
     std::string seen;
     for (auto _ : state) {
         const double seconds =
-            bench::Launch({YUT_BINARY, "play", "--verbose", "--max-seconds", "30"}, "First frame shown", &seen);
+            bench::Launch({YUT_BINARY, "play", "--players-db", ":memory:", "--verbose", "--max-seconds", "30"},
+                          "First frame shown", &seen);
         if (seconds < 0) {
             state.SkipWithError("yut play did not report its first frame");
             return;

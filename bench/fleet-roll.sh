@@ -33,7 +33,8 @@ declare -a pids
 start_server() {
   local i=$1
   "$yut" server --port $((base_game + i)) --admin-port $((base_admin + i)) --secret-file "$work/secret" \
-    --pace fast --fill-wait 3 --threads 1 --drain-seconds 300 --log-level warning >> "$work/server-$i.log" 2>&1 &
+    --pace fast --fill-wait 3 --threads 1 --drain-seconds 300 --log-level warning --players-db "$work/players.db" \
+    >> "$work/server-$i.log" 2>&1 &
   pids[$i]=$!
 }
 wait_ready() {

@@ -15,6 +15,7 @@ int RunCommandLine(int argc, char** argv) {
     AddReplayCommand(app, exitCode);
     AddLoadCommand(app, exitCode);
     AddRouterCommand(app, exitCode);
+    AddPlayersCommand(app, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

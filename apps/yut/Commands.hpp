@@ -12,5 +12,6 @@ void AddTokenCommand(CLI::App& root, int& exitCode);
 void AddReplayCommand(CLI::App& root, int& exitCode);
 void AddLoadCommand(CLI::App& root, int& exitCode);
 void AddRouterCommand(CLI::App& root, int& exitCode);
+void AddPlayersCommand(CLI::App& root, int& exitCode);
 
 }  // namespace yut::app

@@ -20,6 +20,7 @@
 #include "LinkWatch.hpp"
 #include "LogFileOption.hpp"
 #include "ModuleLoop.hpp"
+#include "PlayersDbOption.hpp"
 #include "Presentation.hpp"
 #include "Recording.hpp"
 #include "ResultScreen.hpp"
@@ -33,6 +34,7 @@
 #include "report/MatchTranscript.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
+#include "server/store/SqlitePlayerStore.hpp"
 
 namespace yut::app {
 
@@ -51,6 +53,7 @@ struct PlayOptions {
     bool verbose = false;
     DisplayOptions display;
     std::string botLevel = "normal";  // how well the three bots play
+    std::string playersDb;
 };
 
 // 32 random bytes as hex: signs this run's tokens and is never written anywhere.
@@ -137,6 +140,11 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
     config.threads = 1;
     config.botLevel = server::ParseBotLevel(options.botLevel).value_or(server::BotLevel::Normal);
 
+    // The person's rating and looks carry over from one run to the next through the store.
+    auto players = OpenPlayersStore(options.playersDb, "yut play");
+    if (!players) return ExitUsage;
+    config.players = players;
+
     server::GameServer gameServer(config);
     try {
         gameServer.Start();
@@ -204,6 +212,7 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
         "The match is printed one line per event. In the window you play your seat: hold and release to throw,\n"
         "tap a unit or a piece, tap a lit place to move, type a chat line and press Enter, and confirm the result\n"
         "screen to close the game. Headless (or saving a screenshot) your seat is played by the server's time-outs.\n"
+        "Your rating (RP) and looks carry over from one run to the next in the players store (--players-db).\n"
         "Exit status 0 when the match has ended, or when the window was closed (the room is left first).");
     cmd->add_option("--name", options->name, "Your player name")->capture_default_str();
     cmd->add_option("--lang", options->language,
@@ -226,6 +235,7 @@ void AddPlayCommand(CLI::App& root, int& exitCode) {
         ->check(CLI::IsMember({"easy", "normal", "strong"}))
         ->capture_default_str();
     AddLogFileOptions(*cmd, options->logFile, options->logFileMegabytes);
+    AddPlayersDbOption(*cmd, options->playersDb);
     cmd->add_flag("--verbose", options->verbose, "Show the module's traffic log and the server's log on the console");
     AddDisplayOptions(*cmd, options->display);
     AddRecordOption(*cmd, options->record);

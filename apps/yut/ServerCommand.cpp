@@ -5,6 +5,7 @@
 // process exits 0 once the last room has closed, or at --drain-seconds with the rooms left ended.
 // A second signal ends at once.
 #include "Commands.hpp"
+#include "PlayersDbOption.hpp"
 
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
@@ -14,6 +15,7 @@
 #include "server/bots/Simulation.hpp"
 #include "server/session/BanList.hpp"
 #include "server/session/SecretSource.hpp"
+#include "server/store/SqlitePlayerStore.hpp"
 
 #include <pthread.h>
 
@@ -53,6 +55,7 @@ struct ServerOptions {
     // Bot strength.
     std::string botLevel = "normal";
     std::vector<std::string> botLevels;  // --simulate head to head: Cow's level, then Rat's
+    std::string playersDb;
 };
 
 // ---- bot strength: --bot-level, and --bot-levels for a head-to-head simulation
@@ -166,6 +169,12 @@ int RunServer(const ServerOptions& options) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // After the block, so that the store's threads never take a stop signal. A refused store file
+    // (corrupt, foreign, newer) is left as it is and nothing starts.
+    auto players = OpenPlayersStore(options.playersDb, "yut server");
+    if (!players) return 2;
+    config.players = players;
+    server::ServerLog::Info("players store: {}", options.playersDb);
     try {
         server::GameServer gameServer(config);
         gameServer.Start();
@@ -215,7 +224,8 @@ void AddServerCommand(CLI::App& root, int& exitCode) {
         "SIGTERM/SIGINT drains: readiness 503, no new room, the running rooms play to their end (at most\n"
         "--drain-seconds); a second signal stops at once.\n"
         "Exit status: 0 drained or stopped (or --simulate done); 1 the server could not start (an address\n"
-        "cannot be listened on); 2 a bad option, secret or ban file.");
+        "cannot be listened on); 2 a bad option, secret, ban file or players store (a corrupt or foreign\n"
+        "--players-db file is named with SQLite's message and left untouched).");
     auto options = std::make_shared<ServerOptions>();
     cmd->add_option("--port", options->port, "TCP port to listen on (0 picks a free one)");
     cmd->add_option("--host", options->host, "address to listen on")->capture_default_str();
@@ -270,6 +280,7 @@ void AddServerCommand(CLI::App& root, int& exitCode) {
     cmd->add_option("--simulate", options->simulate, "play N bot-only matches in-process and print statistics")
         ->check(CLI::PositiveNumber);
     AddBotLevelOptions(*cmd, *options);
+    AddPlayersDbOption(*cmd, options->playersDb);
     cmd->callback(
         [options, &exitCode] { exitCode = options->simulate > 0 ? RunSimulation(*options) : RunServer(*options); });
 }

@@ -7,6 +7,7 @@
 #include "server/session/LinkFrames.hpp"
 #include "server/session/Lobby.hpp"
 #include "server/session/TokenSigner.hpp"
+#include "server/store/PlayerStore.hpp"
 #include "wire/Codes.hpp"
 
 #include <asio.hpp>
@@ -276,6 +277,9 @@ void GameServer::Stop() {
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
     impl_->thinking->Stop();
+    // The players store calls back into the rooms' strands: every call has answered before the
+    // rooms and their io_context go.
+    if (impl_->config->players) impl_->config->players->Flush();
     // No thread runs the io_context now: close what is still open and drop every room.
     {
         std::lock_guard lock(impl_->connectionsMutex);

@@ -13,6 +13,7 @@ namespace yut::server {
 
 struct ServerMetrics;
 class ThinkingPool;
+class PlayerStore;
 
 enum class Pace {
     Normal,  // Phases wait for the clients' animations (a step takes 0.25 s).
@@ -68,6 +69,9 @@ struct ServerConfig {
     // Where rooms hand their bots' searches: set by GameServer to its pool. Null: a bot searches
     // on its room's strand.
     ThinkingPool* thinkingPool = nullptr;
+    // What the server remembers of its players (ratings, records, looks): the rooms read it when a
+    // match starts and write each finished match to it. Null: the server remembers nothing.
+    std::shared_ptr<PlayerStore> players;
 };
 
 }  // namespace yut::server

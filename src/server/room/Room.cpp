@@ -9,6 +9,7 @@
 #include "server/room/ActionRequest.hpp"
 #include "server/room/ChatText.hpp"
 #include "server/room/RoomFrames.hpp"
+#include "server/store/PlayerStore.hpp"
 #include "wire/Codes.hpp"
 
 namespace yut::server {
@@ -189,6 +190,28 @@ void Room::StopNow() {
 
 void Room::DoStart() {
     startedAt_ = std::chrono::steady_clock::now();
+    startedAtUnixMs_ = NowMs();
+    ++metrics_->matchesStarted;
+    ++metrics_->roomsPlaying;
+    std::vector<int64_t> humans;
+    for (const auto& seat : seats_) {
+        if (!seat.player.IsBot()) humans.push_back(seat.player.userId);
+    }
+    if (!config_->players || humans.empty()) return BeginMatch({});
+    config_->players->Load(std::move(humans), [self = shared_from_this()](std::vector<PlayerProfile> profiles) {
+        asio::post(self->strand_, [self, profiles = std::move(profiles)] { self->BeginMatch(profiles); });
+    });
+}
+
+void Room::BeginMatch(const std::vector<PlayerProfile>& profiles) {
+    if (closed_ || over_) return;  // Abandoned or stopped while the profiles were read.
+    for (const auto& profile : profiles) {
+        for (auto& seat : seats_) {
+            if (seat.player.IsBot() || seat.player.userId != profile.userId) continue;
+            seat.player.rating = profile.rating;
+            seat.player.looks = profile.looks;
+        }
+    }
     std::array<SeatPlayer, SEATS> players;
     std::string lineUp;
     for (int i = 0; i < SEATS; ++i) {
@@ -196,12 +219,45 @@ void Room::DoStart() {
         lineUp += fmt::format("{}{} '{}'", i == 0 ? "" : ", ", i, players[static_cast<std::size_t>(i)].name);
     }
     for (int i = 0; i < SEATS; ++i) SendTo(i, RoomEnterFrame(id_, i, players));
-    ++metrics_->matchesStarted;
-    ++metrics_->roomsPlaying;
     auto result = game_.Start();
     ServerLog::Info("room {} started: seats {}; seat {} throws first", id_, lineUp, game_.FirstSeat());
     Apply(std::move(result), "start");
     Deliver();
+}
+
+void Room::StoreResult(const GameEnded& ended) {
+    MatchRecord match;
+    match.roomId = id_;
+    match.startedAtMs = startedAtUnixMs_;
+    match.endedAtMs = NowMs();
+    match.lengthMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt_).count();
+    match.turns = game_.TurnCount();
+    match.winnerTeam = static_cast<int>(ended.winner);
+    for (int i = 0; i < SEATS; ++i) {
+        const Seat& seat = seats_[static_cast<std::size_t>(i)];
+        MatchSeatRecord& record = match.seats[static_cast<std::size_t>(i)];
+        record.seat = i;
+        record.userId = seat.player.userId;
+        record.name = seat.player.name;
+        record.team = static_cast<int>(TeamOf(i));
+    }
+    for (const auto& result : ended.results) {
+        if (result.playerIndex < 0 || result.playerIndex >= SEATS) continue;
+        MatchSeatRecord& record = match.seats[static_cast<std::size_t>(result.playerIndex)];
+        record.ranking = result.ranking;
+        record.rankPoint = result.rankPoint;
+        record.catches = result.gamePoint;
+        record.winner = result.isWinner;
+    }
+    resultHanded_ = true;
+    awaitingStore_ = true;
+    config_->players->RecordMatch(std::move(match), [self = shared_from_this()](WriteOutcome) {
+        asio::post(self->strand_, [self] {
+            self->awaitingStore_ = false;
+            self->Flush();
+        });
+    });
 }
 
 void Room::Apply(ActionResult result, const char* who) {
@@ -219,7 +275,7 @@ void Room::Apply(ActionResult result, const char* who) {
 }
 
 void Room::Flush() {
-    while (!pending_.empty() && !closed_) {
+    while (!pending_.empty() && !closed_ && !awaitingStore_) {
         if (const auto wait = pacer_.WaitBefore(pending_.front()); wait > Duration::zero()) {
             pacer_.Waited();
             paceTimer_.expires_after(wait);
@@ -228,6 +284,11 @@ void Room::Flush() {
             });
             Deliver();
             return;
+        }
+        if (const auto* ended = std::get_if<GameEnded>(&pending_.front());
+            ended != nullptr && config_->players && !resultHanded_) {
+            StoreResult(*ended);
+            break;
         }
         const GameEvent event = std::move(pending_.front());
         pending_.pop_front();

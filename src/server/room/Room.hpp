@@ -16,6 +16,11 @@
 // pool (config.thinkingPool) from a blind copy of the game and applied here when it comes back,
 // unless the phase has moved on meanwhile.
 //
+// With a players store (config.players) the room reads its humans' ratings and looks before the
+// room record goes out, and hands the finished match to the store before the results go out: a
+// player who has seen the results has them in the store, or kept in its memory when it could not
+// write them (the match ends for its players either way).
+//
 // Every message a human seat is sent is kept in that seat's log, numbered; a connection
 // remembers how far the client surely got, and a resumed seat gets the rest of the log again.
 #include "server/ServerConfig.hpp"
@@ -81,6 +86,10 @@ private:
     };
 
     void DoStart();
+    // The players' stored ratings and looks are in: the room record goes out and the game starts.
+    void BeginMatch(const std::vector<PlayerProfile>& profiles);
+    // Hands the finished match to the players store; the results wait for its answer.
+    void StoreResult(const GameEnded& ended);
     void DoAction(int seat, const std::vector<std::string>& lines, const Connection* from,
                   std::chrono::steady_clock::time_point taken);
     void DoChat(int seat, const std::string& text, const Connection* from);
@@ -128,6 +137,9 @@ private:
     bool closed_ = false;
     int64_t nextChatId_ = 1;
     std::chrono::steady_clock::time_point startedAt_;
+    int64_t startedAtUnixMs_ = 0;
+    bool resultHanded_ = false;   // The finished match went to the players store.
+    bool awaitingStore_ = false;  // The results wait for the store's answer.
 };
 
 }  // namespace yut::server

@@ -15,7 +15,7 @@ using Kestrane::Network::QuillmoorResponseCode;
 
 using Kestrane::Network::CodeValue;
 
-// Names show in white; the members carry no cosmetics.
+// Names show in white.
 constexpr int32_t NAME_COLOR = static_cast<int32_t>(0xFFFFFFFFu);
 
 yut::NewYear2020UnitData ToRecord(const UnitInfo& unit) {
@@ -132,6 +132,16 @@ Frame RoomEnterFrame(int64_t roomId, int mySeat, const std::array<SeatPlayer, SE
         member.nickNameColor = NAME_COLOR;
         member.userId = player.userId;
         member.userName = player.name;
+        // The panels read a member's rating from curSkinTheme, and the badge from the field of its range.
+        member.curSkinTheme = player.rating;
+        switch (player.looks.badgeRange) {
+            case 1: member.userCollection = player.looks.badge; break;
+            case 2: member.userCollection2 = player.looks.badge; break;
+            case 3: member.userCollection3 = player.looks.badge; break;
+            default: break;
+        }
+        member.frame = static_cast<int32_t>(player.looks.frame);
+        member.userNameTag = player.looks.nameTag;
         room.userList.push_back(std::move(member));
     }
     return ObjectFrame(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS), room);

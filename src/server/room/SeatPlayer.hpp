@@ -1,5 +1,7 @@
 #pragma once
 // Who takes a seat when a room is formed: a linked user with its connection, or a bot.
+#include "server/store/PlayerStore.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,9 @@ struct SeatPlayer {
     int64_t userId = 0;  // Bots have negative ids, so they never match a user's id.
     std::string name;
     std::shared_ptr<Connection> connection;  // Null for a bot.
+    // From the players store when the match starts (0 and no looks without one).
+    int64_t rating = 0;
+    PlayerLooks looks;
 
     bool IsBot() const { return userId <= 0; }
 };
