@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/BoardObjects.hpp"
 #include "board/JobArt.hpp"
@@ -18,6 +19,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
@@ -150,6 +152,7 @@ engine::Material* CharacterPlayer::PieceMaterial() {
 }
 
 void CharacterPlayer::SetSelectable(bool value) {
+    if (value) FitTapBoxToBody();
     if (collider) collider->SetEnabled(value);
     if (selectUI) selectUI->SetActive(value);
     if (cancelable) cancelable->SetActive(false);
@@ -161,6 +164,26 @@ void CharacterPlayer::SetSelectable(bool value) {
         if (engine::Material* material = PieceMaterial()) material->SetFloat(engine::kFillPhase, 0.0f);
         overlayOn = false;
     }
+}
+
+// The template's box is one size for every job and rises from the feet well above a small body,
+// over the place beyond the piece; the box drawn around the posed pictures is what the person
+// sees and taps. It keeps the template's depth.
+void CharacterPlayer::FitTapBoxToBody() {
+    auto* box = dynamic_cast<engine::BoxCollider*>(collider);
+    if (!box || !skeletonAnimation || !skeletonAnimation->valid()) return;
+    const auto quads = skeletonAnimation->Quads();
+    if (quads.empty()) return;
+    glm::vec2 low{std::numeric_limits<float>::max()};
+    glm::vec2 high{std::numeric_limits<float>::lowest()};
+    for (const engine::SkeletonQuad& quad : quads) {
+        for (const glm::vec2& corner : quad.skeletonPositions) {
+            low = glm::min(low, corner);
+            high = glm::max(high, corner);
+        }
+    }
+    box->size = {high.x - low.x, high.y - low.y, box->size.z};
+    box->center = {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, box->center.z};
 }
 
 // ---- every frame ---------------------------------------------------------------------------------

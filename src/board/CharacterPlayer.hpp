@@ -91,6 +91,7 @@ public:
     void Spawn(int32_t playerIndex, int32_t unitIndex, int32_t position);
     void SetSkeletonAsset(int jobCode, int32_t playerIndex);
     void SetAnimation(std::string_view animationName, bool loop);
+    // On: the glow pulses and the tap box, fitted to the body as it stands now, takes taps.
     void SetSelectable(bool value);
     bool Equals(const NewYear2020UnitData& unit) const {
         return playerIndex == unit.playerIndex && unitIndex == unit.index;
@@ -135,6 +136,7 @@ public:
     void RemoveKey();
 
 private:
+    void FitTapBoxToBody();
     // The arrival of a step on `place`: the place pops, the step sounds, pieces side by side part.
     void Arrive(Place& place);
     // The end of one of the two finishing hops.
