@@ -23,6 +23,8 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "match/MatchState.hpp"
 #include "match/SoundManager.hpp"
@@ -184,6 +186,15 @@ void CharacterPlayer::FitTapBoxToBody() {
     }
     box->size = {high.x - low.x, high.y - low.y, box->size.z};
     box->center = {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, box->center.z};
+    // The marker's top meets the top of the body, whatever its height: over the head, and in view
+    // over a tall piece on the board's far row, whose top nears the window's edge.
+    if (selectUI) {
+        float halfHeight = 0.0f;
+        if (const auto* picture = selectUI->GetComponent<engine::SpriteRenderer>(); picture && picture->sprite) {
+            halfHeight = picture->sprite->size().y * selectUI->transform().localScale().y * 0.5f;
+        }
+        selectUI->transform().SetLocalPosition({box->center.x, high.y - halfHeight, 0.0f});
+    }
 }
 
 // ---- every frame ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
-// A piece's tap box in the shipped game scene, seen through its main camera: it covers what the
-// piece draws and no more, so a tap on a lit place beside or above a standing piece reaches the
-// place; where the drawn body really covers a place, the piece in front wins.
+// A selectable piece in the shipped game scene, seen through its main camera: its tap box covers
+// what the piece draws and no more, so a tap on a lit place beside or above a standing piece
+// reaches the place; where the drawn body really covers a place, the piece in front wins. A marker
+// picture stands over its head.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/ScenePath.hpp"
 #include "game/ModuleFixture.hpp"
 
@@ -116,6 +118,16 @@ TEST_F(PieceTapBoxTest, ATapBesideAStandingPieceReachesThePlaceAndOneOnItsBodyTh
         EXPECT_NEAR(tapBox.max.x, body.max.x, 6.0f);
         EXPECT_NEAR(tapBox.min.y, body.min.y, 6.0f);
         EXPECT_NEAR(tapBox.max.y, body.max.y, 6.0f);
+        // A marker over the piece says it can be picked: a picture on the top of its body, in view.
+        engine::Object* marker = piece->selectUI;
+        ASSERT_NE(marker, nullptr);
+        EXPECT_TRUE(marker->activeInHierarchy());
+        auto* picture = marker->GetComponent<engine::SpriteRenderer>();
+        ASSERT_TRUE(picture != nullptr && picture->sprite != nullptr) << "the marker has no picture";
+        const ScreenBox markerBox = OnScreen(*camera, *picture);
+        EXPECT_NEAR(markerBox.max.y, body.max.y, 2.0f);
+        EXPECT_GT(markerBox.Area(), 400.0f);
+        EXPECT_LE(markerBox.max.y, 720.0f) << "the marker shows below the window's top edge";
         EXPECT_EQ(HitAt((body.min + body.max) * 0.5f), &piece->gameObject()) << "a tap on its body picks the piece";
 
         for (Place* other : places) {
