@@ -2,17 +2,29 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "board/TapPick.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/log/Log.hpp"
 #include "match/MatchState.hpp"
 #include "network/SocketManager.hpp"
 
 namespace yut {
 
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
 void Place::SetSelectable(bool option) {
+    if (effect && !isExist) {
+        // Back to the highlight's own size before it goes, or before a new pulse starts.
+        if (pulseBase_) effect->transform().SetLocalScale(*pulseBase_);
+        pulseBase_ = option ? std::optional<glm::vec3>(effect->transform().localScale()) : std::nullopt;
+        pulseTime_ = 0;
+    }
     selectable_ = option;
     if (isExist) {
         gameObject().SetActive(option);
@@ -58,6 +70,11 @@ bool Place::AutoBinding() {
 void Place::Start() { players.clear(); }
 
 void Place::Update() {
+    if (selectable_ && effect && pulseBase_) {
+        pulseTime_ += engine::Time::deltaTime();
+        const double wave = std::sin(2.0 * kPi * pulseTime_ / kPulsePeriod);
+        effect->transform().SetLocalScale(*pulseBase_ * static_cast<float>(1.0 + kPulseDepth * wave));
+    }
     const TapPick::Result& tap = TapPick::ThisFrame();
     if (tap.began && tap.hit && tap.hit->name == gameObject().name) OnClick();
 }

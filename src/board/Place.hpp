@@ -1,7 +1,7 @@
 #pragma once
 // One station of the board, on the place object whose name is its number ("40"). It keeps the
 // pieces standing on it, in arrival order, and shows its highlight (the object's first child)
-// while it is lit: lit places are the destinations the server allows the selected unit, and a
+// while it is lit, pulsing in size: lit places are the destinations the server allows the selected unit, and a
 // tap on one asks the server to move the unit there. The exit marker is a place too (`isExist`):
 // not a station, only shown, whole, while it is lit.
 //
@@ -10,7 +10,10 @@
 //
 // Taps are checked every frame against the main camera's ray (TapPick): a touch that begins on
 // the place's collider calls OnClick once.
+#include <optional>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
@@ -22,6 +25,9 @@ class CharacterPlayer;
 
 class Place : public engine::Component {
 public:
+    static constexpr double kPulsePeriod = 0.8;  // seconds of one swell and shrink of a lit highlight
+    static constexpr double kPulseDepth = 0.15;  // its size swings by this fraction either way
+
     // Layout fields.
     int32_t position = 0;
     Place* next = nullptr;
@@ -49,6 +55,8 @@ public:
 
 private:
     bool selectable_ = false;
+    std::optional<glm::vec3> pulseBase_;  // the highlight's own size while it pulses
+    double pulseTime_ = 0;
 };
 
 }  // namespace yut

@@ -131,6 +131,10 @@ TEST_F(PieceTapBoxTest, ATapBesideAStandingPieceReachesThePlaceAndOneOnItsBodyTh
         EXPECT_EQ(HitAt((body.min + body.max) * 0.5f), &piece->gameObject()) << "a tap on its body picks the piece";
 
         for (Place* other : places) {
+            if (const auto* ring = other->effect ? other->effect->GetComponent<engine::SpriteRenderer>() : nullptr) {
+                EXPECT_GT(ring->sortingOrder, piece->SkeletonRenderer()->sortingOrder)
+                    << "place " << other->gameObject().name << " is lit over the pieces";
+            }
             if (other->gameObject().name == std::to_string(c.place)) continue;
             const glm::vec2 at{camera->WorldToScreenPoint(other->transform().position())};
             if (body.Contains(at, 2.0f)) continue;  // the piece in front may hide it
