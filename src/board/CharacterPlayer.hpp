@@ -136,7 +136,10 @@ public:
     void RemoveKey();
 
 private:
+    // The posed pictures' extent in the piece's own units; false without a skeleton.
+    bool BodyBounds(glm::vec2& low, glm::vec2& high);
     void FitTapBoxToBody();
+    void RefreshStackBadge();
     // The arrival of a step on `place`: the place pops, the step sounds, pieces side by side part.
     void Arrive(Place& place);
     // The end of one of the two finishing hops.
@@ -156,6 +159,9 @@ private:
     glm::vec3 hopTop_{0.0f};
     engine::Object* hopPlace_ = nullptr;
     int hopsDone_ = 0;
+    // The "×N" badge of a stack; made when the piece first carries another.
+    engine::Ref<engine::Object> stackBadge_;
+    int badgeCount_ = 1;
 };
 
 }  // namespace yut

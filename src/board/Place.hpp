@@ -17,6 +17,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
 #include "match/MatchState.hpp"
 
 namespace yut {
@@ -37,7 +38,10 @@ public:
     bool isExist = false;
 
     bool selectable() const { return selectable_; }
+    // The throw result whose tile stands beside the lit place; none when none does.
+    std::optional<int> shownResult() const { return shownResult_; }
     void SetSelectable(bool option);
+    // Lit, with the tile of the throw result a move here uses standing beside the station.
     void SetSelectable(bool option, int result);
 
     void UserEnter(CharacterPlayer* player);
@@ -54,9 +58,13 @@ public:
     void Update() override;
 
 private:
+    engine::Object& ResultTile();
+
     bool selectable_ = false;
     std::optional<glm::vec3> pulseBase_;  // the highlight's own size while it pulses
     double pulseTime_ = 0;
+    engine::Ref<engine::Object> resultTile_;  // made when first shown
+    std::optional<int> shownResult_;
 };
 
 }  // namespace yut

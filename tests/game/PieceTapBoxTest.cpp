@@ -19,8 +19,11 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/resources/Resources.hpp"
 #include "engine/scene/ScenePath.hpp"
 #include "game/ModuleFixture.hpp"
+#include "match/MatchState.hpp"
+#include "wire/ByteConverter.hpp"
 
 namespace yut {
 namespace {
@@ -143,6 +146,53 @@ TEST_F(PieceTapBoxTest, ATapBesideAStandingPieceReachesThePlaceAndOneOnItsBodyTh
         engine::Destroy(piece->gameObject());
         pump->Step();
     }
+}
+
+// The places a unit may go show the result each move uses, as the server's messages tell it.
+TEST_F(PieceTapBoxTest, LitPlacesShowTheResultEachMoveUses) {
+    constexpr int64_t kUser = 7;
+    constexpr int kMe = 1;
+    LogIn(kUser);
+    UserRoomDetailData room;
+    for (int seat = 0; seat < 4; ++seat) {
+        UserRoomMemberData member;
+        member.gameIndex = seat;
+        member.userId = seat == kMe ? kUser : 100 + seat;
+        room.userList.push_back(member);
+    }
+    Deliver(10001, room);
+    const auto state = [&](int code) {
+        server.SendFrame(30102, 0, support::WireBody().Int(code).Long(20000).Int(kMe).Int(1).Bool(false).Bytes());
+        Deliver();
+    };
+    const auto thrown = [&](int result) {
+        server.SendFrame(30140, 2, support::WireBody().Long(kMe).Long(result).Bytes());
+        Deliver();
+    };
+    state(300);
+    thrown(4);
+    thrown(3);
+    state(301);
+    NewYear2020MoveInfoData moves;
+    moves.playerIndex = kMe;
+    moves.unitIndex = 0;
+    moves.movePath = {4, 3};
+    server.SendFrame(30145, 1, Kestrane::Network::ByteConverter::ListToByteArray(std::vector{moves}));
+    Deliver();
+    engine::Service<MatchState>().selectedUnit.SetValue(0);
+    pump->Step();
+    for (const auto& [place, result] : {std::pair{4, 4}, std::pair{3, 3}}) {
+        EXPECT_EQ(PlaceNumbered(place)->shownResult(), result) << "place " << place;
+        const engine::Object* tile = PlaceNumbered(place)->gameObject().FindChild("ResultTile");
+        ASSERT_NE(tile, nullptr) << place;
+        EXPECT_TRUE(tile->activeInHierarchy()) << place;
+        const auto* picture = tile->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(picture->sortingOrder, 7) << "over the highlights";
+    }
+    engine::Service<MatchState>().selectedUnit.SetValue(std::nullopt);
+    EXPECT_EQ(PlaceNumbered(4)->shownResult(), std::nullopt);
+    EXPECT_FALSE(PlaceNumbered(4)->gameObject().FindChild("ResultTile")->activeSelf());
 }
 
 }  // namespace
