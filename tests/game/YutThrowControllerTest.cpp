@@ -296,9 +296,9 @@ TEST_F(YutThrowControllerTest, WhenTheServerThrowsForTheUserTheGaugeLetsGoAndThe
         bool holding;
         bool resultFirst;  // the result arrives before the move phase, as the server sends them
     };
-    for (const Case c : {Case{"idle, result then move phase", false, true},
-                         Case{"holding, result then move phase", true, true},
-                         Case{"holding, move phase alone", true, false}}) {
+    for (const Case c :
+         {Case{"idle, result then move phase", false, true}, Case{"holding, result then move phase", true, true},
+          Case{"holding, move phase alone", true, false}}) {
         SCOPED_TRACE(c.name);
         const auto sentBefore = Throws().size();
         SendState(300, kMe);
