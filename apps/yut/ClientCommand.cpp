@@ -93,18 +93,16 @@ int RunClient(const ClientOptions& options, Recording& recording) {
     // The module retries a link that was up and got lost, never a first connection that failed:
     // with nothing left to wait for, say so and stop. It also re-links for ever to a server that
     // closes every link before the login; that is given RefusalLimitSeconds.
+    FirstConnectionWatch firstConnection;
     loop.keepRunning = [&] {
         if (report && report->RefusedSeconds() >= RefusalLimitSeconds) {
             refused = true;
             return false;
         }
-        auto* socket = engine::FindObjectOfType<Kestrane::Network::SocketManager>();
-        if (socket == nullptr || socket->Host.empty() || socket->IsConnected() || socket->IsForceConnected())
-            return true;
-        const auto state = socket->GetLinkState();
-        return state == Kestrane::Network::LinkState::Connecting || state == Kestrane::Network::LinkState::Open;
+        return !firstConnection.Failed(engine::FindObjectOfType<Kestrane::Network::SocketManager>());
     };
     const auto result = RunModuleLoop(module, loop);
+    const bool screenshotMissing = screen.ScreenshotMissing();
     if (result.end == LoopEnd::Stopped) {
         const auto session = SessionText::Parse(text);
         if (refused) {
@@ -120,7 +118,8 @@ int RunClient(const ClientOptions& options, Recording& recording) {
                       : result.end == LoopEnd::Closed ? "the window was closed"
                                                       : "stopped",
                       result.seconds, result.frames);
-    return result.ExitStatus();
+    const int status = result.ExitStatus();
+    return screenshotMissing && status == ExitOk ? ExitFailed : status;
 }
 
 }  // namespace

@@ -12,10 +12,11 @@ constexpr int ExitRefused = 3;  // the server closed every link before the login
 // 128 + the signal's number after SIGINT (130) or SIGTERM (143).
 
 inline std::string ExitCodesHelp() {
-    return "Exit status: 0 the module finished the activity (the game is over); 1 the first connection failed or\n"
-           "the match did not end; 2 a bad option or session text (nothing started); 3 the server closed every\n"
-           "link before the login for 30 s (an expired or foreign token, or a server with another secret);\n"
-           "130/143 after SIGINT/SIGTERM (the module leaves the game and disconnects first).";
+    return "Exit status: 0 the module finished the activity (the game is over); 1 the first connection failed,\n"
+           "the match did not end, or the --screenshot frame was never reached; 2 a bad option or session text\n"
+           "(nothing started); 3 the server closed every link before the login for 30 s (an expired or foreign\n"
+           "token, or a server with another secret); 130/143 after SIGINT/SIGTERM (the module leaves the game and\n"
+           "disconnects first).";
 }
 
 }  // namespace yut::app

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
+#include "network/SocketManager.hpp"
 
 namespace yut::app {
 
@@ -11,6 +12,16 @@ engine::Ref<LinkReport> AddLinkReport(engine::Scene& scene, std::function<void(c
     auto* report = scene.CreateObject("LinkReport").AddComponent<LinkReport>();
     report->output = std::move(print);
     return engine::Ref<LinkReport>(report);
+}
+
+bool FirstConnectionWatch::Failed(const Kestrane::Network::SocketManager* socket) {
+    if (socket == nullptr || wasUp_ || socket->Host.empty()) return false;
+    if (socket->IsConnected() || socket->IsForceConnected()) {
+        wasUp_ = true;
+        return false;
+    }
+    const auto state = socket->GetLinkState();
+    return state != Kestrane::Network::LinkState::Connecting && state != Kestrane::Network::LinkState::Open;
 }
 
 std::string RefusalMessage(const std::string& host, const std::string& port) {

@@ -174,6 +174,7 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
     loop.afterFrame = [&] { screen.AfterFrame(); };
     loop.closeRequested = [&] { return screen.closeRequested(); };
     const auto result = RunModuleLoop(module, loop);
+    const bool screenshotMissing = screen.ScreenshotMissing();
     const bool ended = transcriptRef && transcriptRef->GameEnded();
     gameServer.Stop();
     if (refused) {
@@ -188,7 +189,7 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
                 return ExitFailed;
             }
             std::cout << fmt::format("Match over in {:.1f} s ({} frames)\n", result.seconds, result.frames);
-            return 0;
+            return screenshotMissing ? ExitFailed : ExitOk;
         case LoopEnd::Signalled: std::cerr << "yut play: interrupted\n"; return result.ExitStatus();
         case LoopEnd::Closed:
             std::cerr << "yut play: the window was closed; left the match\n";

@@ -150,6 +150,7 @@ void Presentation::AfterFrame() {
         if (screenshotRequested_) {
             screenshotDone_ = true;
             if (window_->backend()->captured()) {
+                screenshotSaved_ = true;
                 std::cerr << command_ << ": saved the frame at " << fmt::format("{:.2f}", runtime_.time()) << " s to "
                           << options_.screenshot << "\n";
             } else {
@@ -170,12 +171,23 @@ void Presentation::TakeHeadlessScreenshot() {
     if (offscreen) {
         offscreen->Draw(frame);
         if (offscreen->SavePng(options_.screenshot, error)) {
+            screenshotSaved_ = true;
             std::cerr << command_ << ": saved the frame at " << fmt::format("{:.2f}", runtime_.time()) << " s to "
                       << options_.screenshot << "\n";
             return;
         }
     }
     std::cerr << command_ << ": the screenshot was not saved: " << error << "\n";
+}
+
+bool Presentation::ScreenshotMissing() const {
+    if (options_.screenshot.empty() || screenshotSaved_) return false;
+    if (!screenshotDone_) {
+        std::cerr << command_ << ": no screenshot saved to " << options_.screenshot << ": the run ended at "
+                  << fmt::format("{:.2f}", runtime_.time()) << " s, before the frame at "
+                  << fmt::format("{:.2f}", options_.at) << " s\n";
+    }
+    return true;
 }
 
 bool Presentation::closeRequested() const { return window_ && window_->closeRequested(); }

@@ -62,6 +62,10 @@ public:
     // After a frame: the screenshot when it is due, the first frame's timing.
     void AfterFrame();
     bool closeRequested() const;
+    // After the run: whether a --screenshot was asked for and not saved (the run ended before its
+    // frame, or saving failed). The first case is said on standard error here; a failed save was
+    // said when it happened.
+    bool ScreenshotMissing() const;
 
 private:
     void TakeHeadlessScreenshot();
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<engine::LiveSceneDump> inspector_;
     bool screenshotDone_ = false;
     bool screenshotRequested_ = false;
+    bool screenshotSaved_ = false;
     long frames_ = 0;
     std::chrono::steady_clock::time_point created_;
     double windowMs_ = 0;

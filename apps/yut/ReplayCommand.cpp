@@ -13,7 +13,9 @@
 #include "Commands.hpp"
 #include "ModuleLoop.hpp"
 #include "Presentation.hpp"
+#include "ResultScreen.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
 #include "game/ModuleHost.hpp"
@@ -70,6 +72,8 @@ int RunReplay(const ReplayOptions& options) {
     const std::string sessionText =
         "replay\n127.0.0.1\nTrue\nTrue\n" + file.Meta("language", "en") + "\n" + std::to_string(replay->Port());
 
+    bool personWatches = false;
+    engine::Ref<MatchTranscript> transcriptRef;
     ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
         if (!options.verbose) {
             for (auto* object : scene.objects()) {
@@ -78,9 +82,12 @@ int RunReplay(const ReplayOptions& options) {
         }
         auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
         transcript->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
-        transcript->closeOnGameEnd = true;
+        // A person at the window closes the replay from the result screen, as in a live match.
+        transcript->closeOnGameEnd = !personWatches || !HasResultScreen(scene);
+        transcriptRef = transcript;
     }}};
     Presentation screen(module.runtime(), options.display, "yut replay");
+    personWatches = screen.windowed() && options.display.screenshot.empty();
     module.Boot();
     module.SendSessionEvent(sessionText);
 
@@ -93,6 +100,8 @@ int RunReplay(const ReplayOptions& options) {
     loop.closeRequested = [&] { return screen.closeRequested(); };
     loop.keepRunning = [&] {
         const auto now = Clock::now();
+        // The match is over: the result screen waits for the person's confirm.
+        if (transcriptRef && transcriptRef->GameEnded()) return true;
         if (replay->AllSent()) {
             if (!allSentAt) allSentAt = now;
             if (now - *allSentAt < kEndGrace) return true;
@@ -107,6 +116,7 @@ int RunReplay(const ReplayOptions& options) {
         return true;
     };
     const auto result = RunModuleLoop(module, loop);
+    const bool screenshotMissing = screen.ScreenshotMissing();
     const auto sent = replay->SentCount();
     const auto total = replay->FrameCount();
     const auto dropped = replay->DroppedRequestCount();
@@ -116,7 +126,7 @@ int RunReplay(const ReplayOptions& options) {
         "yut replay: {} of {} frames replayed in {:.1f} s at speed {}; {} requests of the module dropped\n", sent,
         total, result.seconds, options.speed, dropped);
     switch (result.end) {
-        case LoopEnd::Finished: return 0;
+        case LoopEnd::Finished: return screenshotMissing ? 1 : 0;
         case LoopEnd::Signalled: std::cerr << "yut replay: interrupted\n"; return result.ExitStatus();
         case LoopEnd::Closed: std::cerr << "yut replay: the window was closed\n"; return result.ExitStatus();
         case LoopEnd::Stopped: std::cerr << "yut replay: " << stopReason << "\n"; return 1;

@@ -3,6 +3,7 @@
 #include "board/BoardController.hpp"
 #include "board/BoardLayout.hpp"
 #include "board/CharacterPlayer.hpp"
+#include "board/MoveGuide.hpp"
 #include "board/Place.hpp"
 #include "board/SkillUI.hpp"
 #include "board/UnitUI.hpp"
@@ -22,7 +23,8 @@ YUT_COMPONENT(yut::BoardLayout);
 YUT_COMPONENT(yut::CharacterPlayer, skeletonAnimation, collider, selectUI, cancelable, groupingSlots, moveSound,
               frogSound, killSound, carrySound, placeOriginalScale);
 YUT_COMPONENT(yut::UnitUI, unitIndex, selectUI, overlay, cancelable, image, cowFrogImage, ratFrogImage);
+YUT_COMPONENT(yut::MoveGuide, hint, noticeBox, notice);
 YUT_COMPONENT(yut::SkillUI, effectImage, effectImage2, p1EffectSprite, p2EffectSprite, skillSound, skillDescription);
 
 YUT_COMPONENT_LIBRARY(yut::RegisterBoardComponents, yut::Place, yut::BoardController, yut::BoardLayout,
-                      yut::CharacterPlayer, yut::UnitUI, yut::SkillUI);
+                      yut::CharacterPlayer, yut::UnitUI, yut::SkillUI, yut::MoveGuide);

@@ -31,8 +31,20 @@ void BoardController::UpdatePreviewPosition(std::optional<int> unit) {
         return move.unitIndex == *unit && move.playerIndex == me->gameIndex;
     });
     if (entry == moves->end()) return;
+    // The server lists a unit's destinations in the order of the distinct banked results, one for
+    // each: when every result has its own destination, each lit place shows the result it uses.
+    // A result that cannot move the unit, or two that reach one place (a frog's), leave it unsaid.
+    std::vector<int> distinct;
+    for (const int result : state.bankedResults) {
+        if (std::find(distinct.begin(), distinct.end(), result) == distinct.end()) distinct.push_back(result);
+    }
+    const bool labelled = distinct.size() == entry->movePath.size();
     for (Place* place : places) {
-        if (std::find(entry->movePath.begin(), entry->movePath.end(), place->position) != entry->movePath.end()) {
+        const auto it = std::find(entry->movePath.begin(), entry->movePath.end(), place->position);
+        if (it == entry->movePath.end()) continue;
+        if (labelled) {
+            place->SetSelectable(true, distinct[static_cast<std::size_t>(it - entry->movePath.begin())]);
+        } else {
             place->SetSelectable(true);
         }
     }

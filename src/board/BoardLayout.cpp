@@ -24,10 +24,11 @@ namespace yut {
 namespace {
 
 // Draw order on the board, above the table and its cloth (orders 0 and 1): the mat, the
-// stations, their highlights; pieces draw above them all.
+// stations; pieces over them; the highlights of lit places over the pieces.
 constexpr int kMatOrder = 2;
 constexpr int kStationOrder = 3;
-constexpr int kHighlightOrder = 4;
+// Over the standing pieces (6), so that a piece never hides where it may go.
+constexpr int kHighlightOrder = 7;
 
 // The board's pictures (tools/gen_board_art.py), loaded once per layout; a picture that cannot be
 // loaded (no decoder for it, headless) leaves its objects without a renderer.

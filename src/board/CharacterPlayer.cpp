@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/BoardObjects.hpp"
 #include "board/JobArt.hpp"
 #include "board/Place.hpp"
+#include "board/StackBadge.hpp"
 #include "board/TapPick.hpp"
 #include "engine/anim/AnimationState.hpp"
 #include "engine/anim/SkeletonAnimation.hpp"
@@ -18,9 +20,12 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/pool/EffectPool.hpp"
 #include "engine/render/SkeletonRenderer.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "match/MatchState.hpp"
 #include "match/SoundManager.hpp"
@@ -150,6 +155,7 @@ engine::Material* CharacterPlayer::PieceMaterial() {
 }
 
 void CharacterPlayer::SetSelectable(bool value) {
+    if (value) FitTapBoxToBody();
     if (collider) collider->SetEnabled(value);
     if (selectUI) selectUI->SetActive(value);
     if (cancelable) cancelable->SetActive(false);
@@ -160,6 +166,45 @@ void CharacterPlayer::SetSelectable(bool value) {
     } else {
         if (engine::Material* material = PieceMaterial()) material->SetFloat(engine::kFillPhase, 0.0f);
         overlayOn = false;
+    }
+}
+
+namespace {
+constexpr int kStackBadgeOrder = 8;  // over the piece (6) and the lit places (7)
+}  // namespace
+
+// The template's box is one size for every job and rises from the feet well above a small body,
+// over the place beyond the piece; the box drawn around the posed pictures is what the person
+// sees and taps. It keeps the template's depth.
+bool CharacterPlayer::BodyBounds(glm::vec2& low, glm::vec2& high) {
+    if (!skeletonAnimation || !skeletonAnimation->valid()) return false;
+    const auto quads = skeletonAnimation->Quads();
+    if (quads.empty()) return false;
+    low = glm::vec2(std::numeric_limits<float>::max());
+    high = glm::vec2(std::numeric_limits<float>::lowest());
+    for (const engine::SkeletonQuad& quad : quads) {
+        for (const glm::vec2& corner : quad.skeletonPositions) {
+            low = glm::min(low, corner);
+            high = glm::max(high, corner);
+        }
+    }
+    return true;
+}
+
+void CharacterPlayer::FitTapBoxToBody() {
+    auto* box = dynamic_cast<engine::BoxCollider*>(collider);
+    glm::vec2 low, high;
+    if (!box || !BodyBounds(low, high)) return;
+    box->size = {high.x - low.x, high.y - low.y, box->size.z};
+    box->center = {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, box->center.z};
+    // The marker's top meets the top of the body, whatever its height: over the head, and in view
+    // over a tall piece on the board's far row, whose top nears the window's edge.
+    if (selectUI) {
+        float halfHeight = 0.0f;
+        if (const auto* picture = selectUI->GetComponent<engine::SpriteRenderer>(); picture && picture->sprite) {
+            halfHeight = picture->sprite->size().y * selectUI->transform().localScale().y * 0.5f;
+        }
+        selectUI->transform().SetLocalPosition({box->center.x, high.y - halfHeight, 0.0f});
     }
 }
 
@@ -194,6 +239,36 @@ void CharacterPlayer::Update() {
     if (tap.began && tap.position != glm::vec2(0.0f) && tap.hit && tap.hit->name == gameObject().name) OnClick();
 
     if (grouped && !isMoving) engine::Tweens::MoveLocal(transform(), glm::vec3(0.0f), 0.3);
+    RefreshStackBadge();
+}
+
+// A stack shows how many units it is: a badge at the front of the carrier's body, never mirrored
+// when the piece faces the other way.
+void CharacterPlayer::RefreshStackBadge() {
+    int count = 1;
+    for (const auto& passenger : groupedPlayers) {
+        if (passenger) ++count;
+    }
+    if (count != badgeCount_) {
+        badgeCount_ = count;
+        if (count > 1 && !stackBadge_) {
+            engine::Object& badge = runtime().CreateObject("StackCount", &gameObject());
+            badge.AddComponent<engine::SpriteRenderer>()->sortingOrder = kStackBadgeOrder;
+            stackBadge_ = &badge;
+        }
+        if (stackBadge_) {
+            auto* picture = stackBadge_->GetComponent<engine::SpriteRenderer>();
+            picture->sprite = count > 1 ? engine::Service<StackBadge>().Picture(count) : nullptr;
+            glm::vec2 low{-0.5f, 0.0f}, high{0.5f, 1.5f};
+            BodyBounds(low, high);
+            stackBadge_->transform().SetLocalPosition({low.x, low.y + 0.6f * (high.y - low.y), -0.01f});
+            stackBadge_->SetActive(count > 1 && picture->sprite != nullptr);
+        }
+    }
+    if (stackBadge_ && stackBadge_->activeSelf()) {
+        const float facing = transform().localScale().x < 0.0f ? -1.0f : 1.0f;
+        stackBadge_->transform().SetLocalScale({facing, 1.0f, 1.0f});
+    }
 }
 
 // ---- messages ------------------------------------------------------------------------------------

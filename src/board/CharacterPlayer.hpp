@@ -91,6 +91,7 @@ public:
     void Spawn(int32_t playerIndex, int32_t unitIndex, int32_t position);
     void SetSkeletonAsset(int jobCode, int32_t playerIndex);
     void SetAnimation(std::string_view animationName, bool loop);
+    // On: the glow pulses and the tap box, fitted to the body as it stands now, takes taps.
     void SetSelectable(bool value);
     bool Equals(const NewYear2020UnitData& unit) const {
         return playerIndex == unit.playerIndex && unitIndex == unit.index;
@@ -135,6 +136,10 @@ public:
     void RemoveKey();
 
 private:
+    // The posed pictures' extent in the piece's own units; false without a skeleton.
+    bool BodyBounds(glm::vec2& low, glm::vec2& high);
+    void FitTapBoxToBody();
+    void RefreshStackBadge();
     // The arrival of a step on `place`: the place pops, the step sounds, pieces side by side part.
     void Arrive(Place& place);
     // The end of one of the two finishing hops.
@@ -154,6 +159,9 @@ private:
     glm::vec3 hopTop_{0.0f};
     engine::Object* hopPlace_ = nullptr;
     int hopsDone_ = 0;
+    // The "×N" badge of a stack; made when the piece first carries another.
+    engine::Ref<engine::Object> stackBadge_;
+    int badgeCount_ = 1;
 };
 
 }  // namespace yut

@@ -37,6 +37,7 @@ constexpr int kMoveUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT);
 constexpr int kCatchUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT);
 constexpr int kMoveInfo = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_MOVE_INFO);
 constexpr int kTeleportUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT);
+constexpr int kThrowYut = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT);
 constexpr int kGameEnd = CodeValue(Q::RESPONSE_CODE_EVENT_GAME_END);
 constexpr int kUpdateUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_UPDATE_UNIT);
 constexpr int kGroupingUnit = CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_GROUPING_UNIT);
@@ -93,6 +94,9 @@ void NewYearGameStatusManager::Register() {
     Observe(DataNotificationManager<GameStartList>::GetInstance(), kGameStart, this, ObserverPriority::State)
         .AddTo(*this);
     Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kTeleportUnit, this,
+            ObserverPriority::State)
+        .AddTo(*this);
+    Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kThrowYut, this,
             ObserverPriority::State)
         .AddTo(*this);
     Observe(DataNotificationManager<UnitList>::GetInstance(), kCatchUnit, this, ObserverPriority::State).AddTo(*this);
@@ -205,8 +209,14 @@ void NewYearGameStatusManager::MoveApply(const NewYear2020MoveData& move) {
     if (!state.ApplyMove(move, why)) Skip(kMoveUnit, "{}", why);
 }
 
-// A teleport names [player, unit, place].
+// A throw names [thrower, result]; a teleport [player, unit, place].
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
+    if (code == kThrowYut && data != nullptr) {
+        // The throw controller reports a short one.
+        if (data->size() >= 2)
+            state.ApplyThrow(static_cast<int32_t>((*data)[0].value), static_cast<int32_t>((*data)[1].value));
+        return;
+    }
     if (code != kTeleportUnit || data == nullptr) return;
     if (data->size() < 3) {
         Skip(kTeleportUnit, "a teleport names the player, the unit and the place; this one has {} values",

@@ -129,7 +129,11 @@ void YutThrowController::CountDown(float dt) {
 
 void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != kStateCode || !data) return;
-    if (data->state == GameState::THROW) ShowYut(*data);
+    if (data->state == GameState::THROW) {
+        ShowYut(*data);
+    } else {
+        LetGoOfThrow();
+    }
 }
 
 void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
@@ -142,6 +146,8 @@ void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<std::vecto
     }
     // Every client shows every throw: the thrower (element 0) is not consulted.
     const auto result = static_cast<YutResult>(static_cast<int32_t>((*data)[1].value));
+    // The throw is made, by the user or by the server for a user whose time ran out.
+    LetGoOfThrow();
     ApplyYut(result);
     YutStream.OnNext(result);
 }
@@ -164,6 +170,13 @@ void YutThrowController::ThrowYut() {
     auto* socket = Kestrane::Network::SocketManager::Instance();
     if (!socket) return;
     socket->Request(QuillmoorRequestCode::REQUEST_CODE_EVENT_ACTION, {"0", std::to_string(gauge)});
+}
+
+void YutThrowController::LetGoOfThrow() {
+    userEnabled.SetValue(false);
+    isReady.SetValue(true);
+    // A hold that goes on is sampled afresh in the user's next throw phase.
+    readySample_.reset();
 }
 
 void YutThrowController::ApplyYut(YutResult result) {

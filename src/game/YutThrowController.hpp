@@ -11,10 +11,12 @@
 //     │           gauge for the player on turn)              30140 ◄───┘ (any client)
 //     └──── 5 s countdown over ◄──── result shown: sticks thrown, images pop in, sounds
 //
-// A new 300 during the countdown cancels it (the images stay until the next result's countdown
-// ends); a second result during the countdown restarts it and throws again from where the sticks
-// lie. Each frame, in Update: the gauge moves while charging, the pointer is sampled (charging
-// follows the held state during the user's throw; a release during it throws), the countdown runs.
+// A result or any other phase ends the user's throw phase, even one the user never threw in (the
+// server throws for a user whose time ran out): the gauge and its hint hide and stop. A new 300
+// during the countdown cancels it (the images stay until the next result's countdown ends); a
+// second result during the countdown restarts it and throws again from where the sticks lie. Each
+// frame, in Update: the gauge moves while charging, the pointer is sampled (charging follows the
+// held state during the user's throw; a release during it throws), the countdown runs.
 #include <array>
 #include <memory>
 #include <optional>
@@ -94,6 +96,9 @@ private:
     void ChargeGauge(double dt);
     void SamplePointer();
     void CountDown(float dt);
+    // The throw phase is over (a result came, or another phase began): the gauge and its hint go
+    // down and a hold in progress stops charging.
+    void LetGoOfThrow();
     void ShowImage(engine::Image* image, const std::string& term);
     void PlayResultSound(YutResult result);
 

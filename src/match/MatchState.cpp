@@ -1,10 +1,10 @@
 #include "match/MatchState.hpp"
-
 #include <algorithm>
 #include <cstdlib>
 
 #include <fmt/format.h>
 
+#include "match/SpentResult.hpp"
 #include "network/SessionManager.hpp"
 
 namespace yut {
@@ -39,6 +39,8 @@ void MatchState::BeginMatch() {
     units.clear();
     catchList.clear();
     availablePath = nullptr;
+    bankedResults.clear();
+    bankedSeat_ = -1;
     selectedUnit.SetValue(std::nullopt);
     currentPosition.SetValue(std::nullopt);
     currentTurn.SetValue(-1);
@@ -65,8 +67,20 @@ void MatchState::ApplyPhase(const EventStateData& state) {
     } else {
         currentTurn.SetValue(state.turnData.turnIndex);
     }
+    if (state.state == GameState::THROW && state.turnData.turnIndex != bankedSeat_) {
+        bankedResults.clear();
+        bankedSeat_ = state.turnData.turnIndex;
+    }
     phase.SetValue(state.state);
     if (!IsMyTurn()) selectedUnit.SetValue(std::nullopt);
+}
+
+void MatchState::ApplyThrow(int32_t thrower, int32_t result) {
+    if (thrower != bankedSeat_) {
+        bankedResults.clear();
+        bankedSeat_ = thrower;
+    }
+    if (result != static_cast<int32_t>(YutResult::NAK)) bankedResults.push_back(result);
 }
 
 bool MatchState::StartGame(std::shared_ptr<GameStartList> lineUps, std::string& why) {
@@ -144,6 +158,11 @@ bool MatchState::ApplyMove(const NewYear2020MoveData& move, std::string& why) {
     if (move.movePath.empty()) {
         why = fmt::format("the move of unit {} has no path", UnitKey(move.unit));
         return false;
+    }
+    if (move.unit.playerIndex == bankedSeat_) {
+        if (const auto spent = SpentResult(bankedResults, move.movePath, mover->frog)) {
+            bankedResults.erase(std::find(bankedResults.begin(), bankedResults.end(), *spent));
+        }
     }
     const int32_t stop = move.movePath.back();
     const bool leaves = stop == EXIT_POSITION;

@@ -78,6 +78,9 @@ public:
     std::shared_ptr<MoveInfoList> availablePath;
     // The catches of this match, oldest first ([0] the catcher, [1] the caught unit).
     std::vector<std::shared_ptr<UnitList>> catchList;
+    // The results the current turn's player has thrown and not yet spent, oldest first (a NAK is
+    // never banked); another player's throw phase starts it empty.
+    std::vector<int> bankedResults;
     // The final results; none until the game ends.
     engine::ReactiveProperty<std::shared_ptr<EventEndList>> eventEndDatas;
     // Every unit of the line-ups by unit key ("2_1"), in game-index order.
@@ -100,10 +103,12 @@ public:
     void ApplyPhase(const EventStateData& state);
     // 30138: the line-ups; a second game start begins a new match in the same room.
     bool StartGame(std::shared_ptr<GameStartList> lineUps, std::string& why);
+    // 30140: [thrower, result]: the result is banked for the thrower's turn.
+    void ApplyThrow(int32_t thrower, int32_t result);
     // 30145: the allowed moves.
     bool ApplyMoveInfo(std::shared_ptr<MoveInfoList> moves, std::string& why);
     // 30141: a unit (a group's carrier) walks `movePath`; 42 at its end takes it and its
-    // passengers off the board.
+    // passengers off the board. The banked result it used up goes (SpentResult.hpp).
     bool ApplyMove(const NewYear2020MoveData& move, std::string& why);
     // 30142: [carrier, carried]: the carried unit and its passengers ride on the carrier.
     bool ApplyCarry(const UnitList& units, std::string& why);
@@ -127,6 +132,7 @@ private:
     void WithGroup(const UnitState& top, F&& f);
 
     std::vector<BoardEvent> journal_;
+    int bankedSeat_ = -1;  // whose results bankedResults holds
 };
 
 }  // namespace yut

@@ -1,9 +1,14 @@
 #include "screens/DiceResult.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "match/MatchState.hpp"
+#include "match/SpentResult.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "screens/UiPlatform.hpp"
 #include "wire/GameEnums.hpp"
@@ -17,6 +22,7 @@ using Kestrane::Network::QuillmoorResponseCode;
 namespace {
 constexpr auto kState = QuillmoorResponseCode::RESPONSE_CODE_GAME_EVENT_STATE;
 constexpr auto kThrow = QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT;
+constexpr auto kMove = QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_MOVE_UNIT;
 }  // namespace
 
 void DiceResult::Awake() { canvasGroup = gameObject().GetComponent<engine::CanvasGroup>(); }
@@ -24,6 +30,7 @@ void DiceResult::Awake() { canvasGroup = gameObject().GetComponent<engine::Canva
 void DiceResult::Start() {
     Observe(DataNotificationManager<EventStateData>::GetInstance(), kState, this).AddTo(*this);
     Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kThrow, this).AddTo(*this);
+    Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(), kMove, this).AddTo(*this);
     results.ObserveReset().Subscribe([this](engine::Unit) { HideSlots(); }).AddTo(*this);
     results.ObserveAdd()
         .Subscribe([this](const engine::CollectionAddEvent<int>& added) { ShowTile(added.index, added.value); })
@@ -52,6 +59,17 @@ void DiceResult::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64R
     const int result = static_cast<int>((*data)[1].value);
     if (thrower != gameIndex || result == static_cast<int>(YutResult::NAK)) return;
     results.Add(result);
+}
+
+void DiceResult::OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> data) {
+    if (code != CodeValue(kMove) || !data || data->unit.playerIndex != gameIndex) return;
+    const UnitState* unit = engine::Service<MatchState>().Unit(data->unit.playerIndex, data->unit.index);
+    std::vector<int> left(results.begin(), results.end());
+    const auto spent = SpentResult(left, data->movePath, unit != nullptr && unit->frog);
+    if (!spent) return;
+    left.erase(std::find(left.begin(), left.end(), *spent));
+    results.Clear();
+    for (const int result : left) results.Add(result);
 }
 
 std::optional<std::string> DiceResult::ResultName(int result) {

@@ -1,7 +1,8 @@
 #pragma once
 // The row of throw-result tiles on a player's panel: during that player's turn it lists the
 // results of each of the player's throws since the turn began, oldest first (a NAK is never
-// listed, a BACK_DO is); the first timed phase of another player hides and empties it.
+// listed, a BACK_DO is), and a result leaves the row once one of the player's moves spends it
+// (match/SpentResult.hpp); the first timed phase of another player hides and empties it.
 //
 // Tile pictures are the sprites "DiceText/" + the current language's text of the term
 // "윷놀이/dice_result_box_<result>_image" (result in lower case: back_do, do, gae, geol, yut, mo).
@@ -27,7 +28,8 @@ namespace yut {
 
 class DiceResult : public engine::Component,
                    public Kestrane::Network::IDataObserver<EventStateData>,
-                   public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>> {
+                   public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>>,
+                   public Kestrane::Network::IDataObserver<NewYear2020MoveData> {
 public:
     int gameIndex = -1;                             // set by the panel
     std::vector<engine::Ref<engine::Image>> slots;  // editor: the tiles in display order
@@ -36,6 +38,7 @@ public:
 
     void OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<NewYear2020MoveData> data) override;
 
     // "back_do", "nak", "do", ... for a YutResult value; nullopt for any other number.
     static std::optional<std::string> ResultName(int result);

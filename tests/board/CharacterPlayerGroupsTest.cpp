@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "BoardFixture.hpp"
 #include "board/PieceTemplate.hpp"
+#include "board/StackBadge.hpp"
 #include "engine/anim/AnimationState.hpp"
 #include "engine/anim/SkeletonAnimation.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/TextRasterizer.hpp"
 
 namespace support {
 namespace {
@@ -115,6 +120,32 @@ TEST_F(CharacterPlayerGroupsTest,
 
 // The server decides who is caught: a piece that has just teleported dies like any other, and a
 // move of its unit after the catch brings a new piece.
+// A stack shows how many units it is, on its carrier, the same way round whichever way it faces.
+TEST_F(CharacterPlayerGroupsTest, AStackShowsItsCountOnItsCarrier) {
+    runtime.services().Install<engine::TextRasterizer>(std::make_shared<engine::PlaceholderTextRasterizer>());
+    CharacterPlayer* x = Enter(0, 0);
+    Enter(0, 1);
+    Enter(2, 0);
+    Step();
+    EXPECT_EQ(x->gameObject().FindChild("StackCount"), nullptr) << "a lone piece shows no count";
+    Carry(0, 0, 0, 1);
+    engine::Object* badge = x->gameObject().FindChild("StackCount");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->activeSelf());
+    const auto* picture = badge->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(picture && picture->sprite);
+    EXPECT_EQ(picture->sprite, engine::Service<yut::StackBadge>().Picture(2));
+    Carry(0, 0, 2, 0);
+    EXPECT_EQ(picture->sprite, engine::Service<yut::StackBadge>().Picture(3));
+    EXPECT_NE(engine::Service<yut::StackBadge>().Picture(2), engine::Service<yut::StackBadge>().Picture(3));
+
+    glm::vec3 facing = x->transform().localScale();
+    facing.x = -std::abs(facing.x);
+    x->transform().SetLocalScale(facing);
+    Step();
+    EXPECT_LT(badge->transform().localScale().x, 0.0f) << "turned back, so that it never shows mirrored";
+}
+
 TEST_F(CharacterPlayerGroupsTest, ATeleportedPieceThatTheServerCatchesDies) {
     Deliver(kTeleport, ValuesOf({1, 0, 22}));
     CharacterPlayer* jumper = Piece(1, 0);

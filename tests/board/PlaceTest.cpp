@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BoardFixture.hpp"
 #include "board/TapPick.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -168,6 +170,35 @@ TEST_F(PlaceTest, TheServersMessagesWalkAPieceAndTheUsersTapsAnswerWithAMove) {
     EXPECT_TRUE(PlaceAt(4)->selectable());
     Tap(PlacePosition(4));
     EXPECT_EQ(MovesSent(), std::vector<std::string>{"1\n0\n4"});
+}
+
+}  // namespace
+}  // namespace support
+
+namespace support {
+namespace {
+
+// A lit place's highlight swells and shrinks while it is lit, and is back at its own size once it
+// goes out.
+TEST_F(BoardFixture, ALitPlacePulsesAndRestsWhenItGoesOut) {
+    Deliver(kMoveInfo, MoveInfoOf({{kMySeat, 1, {3}}}));
+    status->state().selectedUnit.SetValue(1);
+    engine::Object* highlight = PlaceAt(3)->effect;
+    ASSERT_NE(highlight, nullptr);
+    ASSERT_TRUE(highlight->activeSelf());
+    const glm::vec3 own = highlight->transform().localScale();
+    float smallest = own.x;
+    float largest = own.x;
+    for (double t = 0; t < yut::Place::kPulsePeriod; t += kDt) {
+        Step();
+        smallest = std::min(smallest, highlight->transform().localScale().x);
+        largest = std::max(largest, highlight->transform().localScale().x);
+    }
+    EXPECT_NEAR(largest / own.x, 1.0 + yut::Place::kPulseDepth, 0.02);
+    EXPECT_NEAR(smallest / own.x, 1.0 - yut::Place::kPulseDepth, 0.02);
+    status->state().selectedUnit.SetValue(std::nullopt);
+    EXPECT_FALSE(highlight->activeSelf());
+    EXPECT_EQ(highlight->transform().localScale(), own);
 }
 
 }  // namespace

@@ -288,6 +288,44 @@ TEST_F(YutThrowControllerTest, ReleaseOutsideTheUsersTurnSendsNothingAndIsNotRep
     EXPECT_TRUE(controller->yutUI->activeSelf());
 }
 
+// The server throws for a user whose time ran out: the throw phase ends under the user's hand,
+// whether or not they were holding, and the gauge and its hint go with it.
+TEST_F(YutThrowControllerTest, WhenTheServerThrowsForTheUserTheGaugeLetsGoAndTheNextTapIsNoThrow) {
+    struct Case {
+        const char* name;
+        bool holding;
+        bool resultFirst;  // the result arrives before the move phase, as the server sends them
+    };
+    for (const Case c :
+         {Case{"idle, result then move phase", false, true}, Case{"holding, result then move phase", true, true},
+          Case{"holding, move phase alone", true, false}}) {
+        SCOPED_TRACE(c.name);
+        const auto sentBefore = Throws().size();
+        SendState(300, kMe);
+        ASSERT_TRUE(controller->yutUI->activeSelf());
+        if (c.holding) {
+            input.MouseDown({640, 360});
+            Frames(3);
+            ASSERT_FALSE(controller->isReady.Value());
+        }
+        if (c.resultFirst) SendThrow({kMe, 2});
+        SendState(301, kMe);
+        Frames(1);
+        EXPECT_FALSE(controller->userEnabled.Value());
+        EXPECT_FALSE(controller->yutUI->activeSelf()) << "the gauge and its hint are down";
+        EXPECT_TRUE(controller->isReady.Value()) << "not charging";
+        const float gauge = controller->powerGauge.Value();
+        Frames(5);
+        EXPECT_EQ(controller->powerGauge.Value(), gauge) << "the gauge stands still";
+        if (c.holding) input.MouseUp();
+        Frames(1);
+        input.Click({500, 300});  // a tap on the board in the move phase
+        Frames(3);
+        EXPECT_EQ(Throws().size(), sentBefore) << "no throw request";
+        Seconds(6);  // the result display runs out before the next case
+    }
+}
+
 // The face table for every result, the images named through their terms (the session's language is
 // English), one of the throw clips at once and the result sound two seconds later.
 TEST_F(YutThrowControllerTest, EachResultThrowsItsFacesShowsItsImagesAndPlaysItsSounds) {

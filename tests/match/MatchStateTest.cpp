@@ -121,3 +121,34 @@ TEST_F(MatchStateTest, ARoomRecordOrASecondGameStartBeginsANewMatchWithNothingOf
 
 }  // namespace
 }  // namespace yut
+
+namespace yut {
+namespace {
+
+// A turn's results are banked as they are thrown, a move spends the one it used, and the next
+// player's throw phase starts an empty bank.
+TEST_F(MatchStateTest, ATurnsResultsAreBankedAndEachMoveSpendsItsOwn) {
+    const auto phase = [&](int code, int turn) {
+        EventStateData data;
+        data.state = code;
+        data.turnData.turnIndex = turn;
+        state.ApplyPhase(data);
+    };
+    phase(300, 1);
+    state.ApplyThrow(1, 4);
+    state.ApplyThrow(1, 0);  // a nak is never banked
+    state.ApplyThrow(1, 3);
+    EXPECT_EQ(state.bankedResults, (std::vector<int>{4, 3}));
+    phase(301, 1);
+    ASSERT_TRUE(state.ApplyMove(Move(1, 0, {1, 2, 3}), why)) << why;
+    EXPECT_EQ(state.bankedResults, (std::vector<int>{4}));
+    ASSERT_TRUE(state.ApplyMove(Move(2, 0, {1, 2, 3, 4}), why)) << why;
+    EXPECT_EQ(state.bankedResults, (std::vector<int>{4})) << "another player's move";
+    phase(300, 1);
+    EXPECT_EQ(state.bankedResults, (std::vector<int>{4})) << "the same player's extra throw keeps the bank";
+    phase(300, 2);
+    EXPECT_TRUE(state.bankedResults.empty());
+}
+
+}  // namespace
+}  // namespace yut

@@ -75,6 +75,33 @@ TEST_F(DiceResultTest, ThrowsOfTheTurnFillTheTilesInOrderWithoutNaks) {
     EXPECT_EQ(Tiles(), "yut_ko mo_ko do_ko");
 }
 
+// A move of the player's spends one of the banked results: its tile leaves and the rest close up;
+// another player's move, or one no banked result fits, leaves the row as it is.
+TEST_F(DiceResultTest, AMoveTakesTheResultItSpentOffTheRow) {
+    const auto move = [](int player, std::vector<int32_t> path) {
+        auto data = std::make_shared<NewYear2020MoveData>();
+        data->unit.playerIndex = player;
+        data->unit.index = 0;
+        data->movePath = std::move(path);
+        Deliver(30141, data);
+    };
+    DeliverState(300, 1);
+    DeliverThrow(1, YUT);
+    DeliverThrow(1, MO);
+    DeliverThrow(1, DO);
+    ASSERT_EQ(Tiles(), "yut_ko mo_ko do_ko");
+    move(1, {1, 2, 3, 4, 5});
+    EXPECT_EQ(Tiles(), "yut_ko do_ko -");
+    move(2, {1, 2, 3, 4});
+    EXPECT_EQ(Tiles(), "yut_ko do_ko -") << "another player's move";
+    move(1, {6, 7, 8});
+    EXPECT_EQ(Tiles(), "yut_ko do_ko -") << "no banked result steps three places";
+    move(1, {6});
+    EXPECT_EQ(Tiles(), "yut_ko - -");
+    move(1, {40, 42});
+    EXPECT_EQ(Tiles(), "- - -") << "leaving the board with steps to spare";
+}
+
 TEST_F(DiceResultTest, TilesAreThoseOfTheCurrentLanguage) {
     engine::Localization::SetLanguage("ar");
     DeliverState(301, 1);

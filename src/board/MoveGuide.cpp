@@ -1,0 +1,98 @@
+#include "board/MoveGuide.hpp"
+
+#include "base/assets/AssetFile.hpp"
+#include "base/assets/AssetPath.hpp"
+#include "base/assets/JobTableFile.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/locale/LocalizedText.hpp"
+#include "engine/log/Log.hpp"
+#include "match/MatchState.hpp"
+#include "network/DataNotificationManager.hpp"
+#include "wire/Codes.hpp"
+
+namespace yut {
+
+namespace {
+
+using Kestrane::Network::DataNotificationManager;
+using Kestrane::Network::Int64ResponseData;
+using Kestrane::Network::QuillmoorResponseCode;
+
+constexpr int kCatchCode = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT);
+constexpr int kSkillCode = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL);
+constexpr int kMovePhase = 301;
+
+}  // namespace
+
+void MoveGuide::Awake() {
+    base::JobTableFile table;
+    std::string error;
+    if (!base::LoadParsed(base::AssetPath("tables/jobs.json"), table, error)) {
+        engine::Log::Warning("MoveGuide: {}; a skill's extra throw goes unannounced", error);
+        return;
+    }
+    for (const auto& job : table.jobs) {
+        if (job.skill && job.skill->kind == "rally") rallyJobs_.insert(job.code);
+    }
+}
+
+void MoveGuide::Start() {
+    Observe(DataNotificationManager<std::vector<NewYear2020UnitData>>::GetInstance(), kCatchCode, this).AddTo(*this);
+    Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kSkillCode, this).AddTo(*this);
+    MatchState& state = engine::Service<MatchState>();
+    state.phase.Subscribe([this](int) { Refresh(); }).AddTo(*this);
+    state.currentTurn.Subscribe([this](int) { Refresh(); }).AddTo(*this);
+    state.match.Skip(1)
+        .Subscribe([this](int) {
+            queued_.clear();
+            showing_.clear();
+            left_ = 0;
+            Refresh();
+        })
+        .AddTo(*this);
+}
+
+void MoveGuide::OnMessageReceieved(int code, std::shared_ptr<std::vector<NewYear2020UnitData>> data) {
+    if (code != kCatchCode || !data) return;
+    Queue(kCatchTerm);
+}
+
+void MoveGuide::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
+    if (code != kSkillCode || !data || data->size() < 3) return;
+    if (rallyJobs_.count(static_cast<int>((*data)[2].value)) > 0) Queue(kRallyTerm);
+}
+
+void MoveGuide::Queue(const char* term) {
+    queued_.emplace_back(term);
+    if (showing_.empty()) left_ = 0;  // shown from this frame's update
+    Refresh();
+}
+
+void MoveGuide::Update() {
+    if (showing_.empty() && queued_.empty()) return;
+    left_ -= engine::Time::deltaTime();
+    if (left_ > 0) return;
+    showing_.clear();
+    if (!queued_.empty()) {
+        showing_ = queued_.front();
+        queued_.pop_front();
+        left_ = kNoticeSeconds;
+        if (notice) notice->SetTerm(showing_);
+    }
+    Refresh();
+}
+
+bool MoveGuide::InMovePhase() const {
+    const MatchState& state = engine::Service<MatchState>();
+    return state.phase.Value() == kMovePhase && state.IsMyTurn();
+}
+
+void MoveGuide::Refresh() {
+    const bool noticeShown = !showing_.empty();
+    if (noticeBox) noticeBox->SetActive(noticeShown);
+    if (hint) hint->SetActive(!noticeShown && InMovePhase());
+}
+
+}  // namespace yut
