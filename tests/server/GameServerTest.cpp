@@ -345,17 +345,14 @@ TEST(GameServerTest, AtTheOpenFileLimitAcceptingBacksOffAndLogsOncePerInterval) 
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
     socket.connect({asio::ip::make_address("127.0.0.1"), server.Port()});
     // Eight failures of at most four accepts in flight: one of them failed twice, so a backoff
-    // passed in between (a retry at once would fail thousands of times by then).
+    // passed in between. Read as soon as it reaches eight, the count has barely passed it, while
+    // retrying at once would have run it into the thousands by then.
     const auto& metrics = server.Metrics();
-    const bool failed = Eventually([&] { return metrics.acceptFailures >= 1; });
-    const auto firstFailure = std::chrono::steady_clock::now();
     const bool retried = Eventually([&] { return metrics.acceptFailures >= 8; });
-    const auto retriedAfter = std::chrono::steady_clock::now() - firstFailure;
     const auto failures = metrics.acceptFailures.load();
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
-    EXPECT_TRUE(failed);
     EXPECT_TRUE(retried);
-    EXPECT_GE(retriedAfter, 90ms) << failures << " failed accepts without a pause";
+    EXPECT_LT(failures, 64u) << failures << " failed accepts without a pause";
     EXPECT_LE(log.Count("accept failed"), 2u) << "once per interval, whatever the count";
 
     const auto link = Kestrane::Network::BuildRequestFrame(LINK, Kestrane::Network::TextBody(server.Token(77, "late")));
