@@ -128,6 +128,7 @@ std::string ServerMetrics::Render() const {
           chatsIgnored);
     count("yut_frames_sent_total", "Response frames written to clients.", framesSent);
     count("yut_bytes_sent_total", "Bytes written to clients.", bytesSent);
+    count("yut_writes_total", "Writes to client sockets (each carries one or more frames).", writes);
     count("yut_matches_started_total", "Matches started.", matchesStarted);
     count("yut_matches_finished_total", "Matches played to their results.", matchesFinished);
     count("yut_matches_abandoned_total", "Matches ended unfinished at the drain's deadline or a stop.",

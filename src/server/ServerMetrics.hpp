@@ -104,6 +104,7 @@ struct ServerMetrics {
     Counter chatsIgnored{0};  // Outside a room, or a text that cannot be shown.
     Counter framesSent{0};
     Counter bytesSent{0};
+    Counter writes{0};  // System calls that wrote to clients: a burst of frames leaves in one.
 
     // Matches, rooms and seats.
     Counter matchesStarted{0};

@@ -104,6 +104,7 @@ void Connection::WriteNow(std::unique_lock<std::mutex>& lock) {
 // The send lock is held: drops the frames that `bytes` more written bytes completed.
 void Connection::Written(std::size_t bytes) {
     metrics_->bytesSent.fetch_add(bytes, std::memory_order_relaxed);
+    metrics_->writes.fetch_add(1, std::memory_order_relaxed);
     std::size_t done = 0;
     bytes += headWritten_;
     while (done < pending_.size() && bytes >= pending_[done].frame->size()) {
