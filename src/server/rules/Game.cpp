@@ -503,6 +503,7 @@ std::optional<YutResult> Game::ResultFor(UnitKey k, int place) const {
 
 std::vector<MoveInfo> Game::MovesFor(int seat) const {
     std::vector<MoveInfo> moves;
+    moves.reserve(static_cast<std::size_t>(config_.unitsPerPlayer));
     const auto results = DistinctBanked();
     for (int i = 0; i < config_.unitsPerPlayer; ++i) {
         const UnitKey k{seat, i};
@@ -511,6 +512,7 @@ std::vector<MoveInfo> Game::MovesFor(int seat) const {
         const Trail& trail = TrailOf(k);
         const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
         MoveInfo info{seat, i, {}};
+        info.destinations.reserve(static_cast<std::size_t>(results.count));
         for (auto r : results) {
             const auto stop = trail.Stop(*board_, r, frog);
             if (stop && std::find(info.destinations.begin(), info.destinations.end(), *stop) == info.destinations.end())
