@@ -3,6 +3,8 @@
 #include "server/ServerLog.hpp"
 #include "server/net/RequestCodes.hpp"
 
+#include <unistd.h>
+
 namespace yut::server {
 namespace {
 
@@ -16,6 +18,10 @@ constexpr int MAX_EXPECTED = 2;
 // Frames gathered into one write (the system's vectors take more, Asio's writes take this many).
 constexpr std::size_t MAX_GATHER = 64;
 
+asio::io_context& ContextOf(asio::ip::tcp::socket& socket) {
+    return static_cast<asio::io_context&>(asio::query(socket.get_executor(), asio::execution::context));
+}
+
 std::string PeerOf(const asio::ip::tcp::socket& socket) {
     asio::error_code error;
     const auto endpoint = socket.remote_endpoint(error);
@@ -28,9 +34,10 @@ std::string PeerOf(const asio::ip::tcp::socket& socket) {
 Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config,
                        std::weak_ptr<ConnectionHandler> handler, std::function<void()> onClosed)
     : socket_(std::move(socket)),
+      home_(&ContextOf(socket_)),
       linkTimeout_(config.linkTimeout),
       silenceTimeout_(config.silenceTimeout),
-      watchdog_(socket_.get_executor()),
+      watchdog_(std::make_unique<asio::steady_timer>(*home_.load())),
       handler_(std::move(handler)),
       onClosed_(std::move(onClosed)),
       metrics_(config.metrics ? config.metrics : std::make_shared<ServerMetrics>()),
@@ -46,8 +53,60 @@ void Connection::Start() {
     asio::error_code ignored;
     socket_.non_blocking(true, ignored);
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
+    OnHome([self = shared_from_this()] {
         self->opened_ = self->lastHeard_ = std::chrono::steady_clock::now();
+        self->ArmWatchdog();
+        self->ReadMore();
+    });
+}
+
+template <class F>
+void Connection::OnHome(F f) {
+    asio::dispatch(Executor(), [self = shared_from_this(), f = std::move(f)]() mutable {
+        if (!self->Executor().running_in_this_thread()) return self->OnHome(std::move(f));
+        f();
+    });
+}
+
+void Connection::MoveTo(asio::io_context& target) {
+    OnHome([self = shared_from_this(), &target] { self->DoMove(target); });
+}
+
+void Connection::DoMove(asio::io_context& target) {
+    if (closed_ || &target == home_.load()) return;
+    std::unique_lock lock(sendMutex_);
+    if (closed_) return;
+    if (asyncWriting_) {
+        moveTo_ = &target;  // WriteNext moves once what is pending has been written.
+        return;
+    }
+    Rehome(lock, target);
+}
+
+// On the connection's thread, the send lock held and no write in flight: the socket leaves this
+// context's reactor (its pending read ends as aborted and does nothing) and reads again on `target`.
+void Connection::Rehome(std::unique_lock<std::mutex>& lock, asio::io_context& target) {
+    moveTo_ = nullptr;
+    asio::error_code error;
+    const auto protocol = socket_.local_endpoint(error).protocol();
+    asio::ip::tcp::socket moved(target);
+    if (!error) {
+        const auto descriptor = socket_.release(error);
+        if (!error) moved.assign(protocol, descriptor, error);
+        if (error && descriptor >= 0) ::close(descriptor);
+    }
+    if (error) {
+        lock.unlock();
+        DoClose("moving the connection failed: " + error.message(), CloseReason::IoError);
+        return;
+    }
+    socket_ = std::move(moved);
+    socket_.non_blocking(true, error);
+    // The timer moves too, before the new home is published: whatever runs there next finds it.
+    watchdog_ = std::make_unique<asio::steady_timer>(target);
+    home_ = &target;
+    lock.unlock();
+    asio::post(target, [self = shared_from_this()] {
         self->ArmWatchdog();
         self->ReadMore();
     });
@@ -74,7 +133,7 @@ void Connection::SendThenClose(Frame frame, std::string reason) {
     closeAfterWrites_ = true;
     closeReason_ = std::move(reason);
     if (!std::exchange(asyncWriting_, true)) {
-        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+        asio::post(Executor(), [self = shared_from_this()] { self->WriteNext(); });
     }
 }
 
@@ -98,7 +157,7 @@ void Connection::WriteNow(std::unique_lock<std::mutex>& lock) {
     if (pending_.empty()) return;
     asyncWriting_ = true;
     lock.unlock();
-    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+    asio::post(Executor(), [self = shared_from_this()] { self->WriteNext(); });
 }
 
 // The send lock is held: drops the frames that `bytes` more written bytes completed.
@@ -120,14 +179,13 @@ void Connection::Written(std::size_t bytes) {
 void Connection::Close(std::string reason) { CloseFor(std::move(reason), CloseReason::ByServer); }
 
 void Connection::CloseFor(std::string reason, CloseReason why) {
-    asio::dispatch(socket_.get_executor(),
-                   [self = shared_from_this(), reason = std::move(reason), why] { self->DoClose(reason, why); });
+    OnHome([self = shared_from_this(), reason = std::move(reason), why] { self->DoClose(reason, why); });
 }
 
 void Connection::CloseNow() {
     const bool wasOpen = !closed_.exchange(true);
     asio::error_code ignored;
-    watchdog_.cancel();
+    watchdog_->cancel();
     {
         std::lock_guard lock(sendMutex_);
         socket_.close(ignored);
@@ -138,7 +196,7 @@ void Connection::CloseNow() {
 }
 
 void Connection::MarkLinked() {
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
+    OnHome([self = shared_from_this()] {
         self->linked_ = true;
         self->ArmWatchdog();
     });
@@ -174,7 +232,8 @@ bool Connection::WithinLimit(int32_t code, std::chrono::steady_clock::time_point
 }
 
 void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
-    if (closed_) return;
+    // Aborted by a close, or by a move: the connection reads on elsewhere, if at all.
+    if (error == asio::error::operation_aborted || closed_) return;
     if (error) {
         if (error == asio::error::eof) {
             DoClose("closed by the client", CloseReason::ByClient);
@@ -225,6 +284,8 @@ void Connection::WriteNext() {
             const std::string reason = closeReason_;
             lock.unlock();
             DoClose(reason, CloseReason::ByServer);
+        } else if (moveTo_ != nullptr) {
+            Rehome(lock, *moveTo_);
         }
         return;
     }
@@ -258,8 +319,8 @@ void Connection::ArmWatchdog() {
     const auto now = std::chrono::steady_clock::now();
     auto deadline = lastHeard_ + silenceTimeout_;
     if (!linked_) deadline = std::min(deadline, opened_ + linkTimeout_);
-    watchdog_.expires_at(std::max(deadline, now));
-    watchdog_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+    watchdog_->expires_at(std::max(deadline, now));
+    watchdog_->async_wait([self = shared_from_this()](const asio::error_code& error) {
         if (error != asio::error::operation_aborted) self->OnWatchdog();
     });
 }
@@ -279,7 +340,7 @@ void Connection::OnWatchdog() {
 void Connection::DoClose(const std::string& reason, CloseReason why) {
     if (closed_.exchange(true)) return;
     asio::error_code ignored;
-    watchdog_.cancel();
+    watchdog_->cancel();
     {
         // No write on another thread holds the descriptor now; closing cancels the async write in
         // flight, so its buffers may go.
