@@ -33,6 +33,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -209,6 +211,57 @@ double MicrosPerWakingWrite(const cpu_set_t& writerCpu, const cpu_set_t& readerC
     return micros;
 }
 
+// The same write at the server's scale: round the `sockets` sockets of a saturated run, whose
+// kernel state is then no longer in the caches, read by four threads that wait on them with epoll
+// as the load processes do (µs of the writing core).
+double MicrosPerWakingWriteAmong(int sockets, const cpu_set_t& writerCpu, const cpu_set_t& readerCpus) {
+    constexpr int READERS = 4;
+    constexpr std::size_t BURST_BYTES = 120;
+    constexpr std::size_t READ_BYTES = 2048;
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+    std::vector<std::unique_ptr<asio::io_context>> readerIos;
+    for (int i = 0; i < READERS; ++i) readerIos.push_back(std::make_unique<asio::io_context>(1));
+    std::vector<asio::ip::tcp::socket> servers;
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> clients;
+    std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(sockets), std::vector<uint8_t>(READ_BYTES));
+    for (int i = 0; i < sockets; ++i) {
+        clients.push_back(std::make_unique<asio::ip::tcp::socket>(*readerIos[static_cast<std::size_t>(i % READERS)]));
+        clients.back()->connect(acceptor.local_endpoint());
+        servers.push_back(acceptor.accept());
+        servers.back().set_option(asio::ip::tcp::no_delay(true));
+    }
+    std::function<void(std::size_t)> readMore = [&](std::size_t i) {
+        clients[i]->async_read_some(asio::buffer(buffers[i]), [&, i](const asio::error_code& error, std::size_t) {
+            if (!error) readMore(i);
+        });
+    };
+    for (std::size_t i = 0; i < clients.size(); ++i) readMore(i);
+    std::vector<std::thread> readers;
+    for (auto& readerIo : readerIos) {
+        readers.emplace_back([&readerIo, &readerCpus] {
+            sched_setaffinity(0, sizeof readerCpus, &readerCpus);
+            readerIo->run();
+        });
+    }
+    double micros = 0;
+    std::thread writer([&] {
+        sched_setaffinity(0, sizeof writerCpu, &writerCpu);
+        const std::vector<uint8_t> burst(BURST_BYTES, 7);
+        const int rounds = std::max(4, 100000 / sockets);
+        for (auto& server : servers) asio::write(server, asio::buffer(burst));  // warm-up
+        const double began = ThreadCpuSeconds();
+        for (int r = 0; r < rounds; ++r) {
+            for (auto& server : servers) asio::write(server, asio::buffer(burst));
+        }
+        micros = (ThreadCpuSeconds() - began) * 1e6 / (static_cast<double>(rounds) * sockets);
+    });
+    writer.join();
+    for (auto& server : servers) server.shutdown(asio::ip::tcp::socket::shutdown_both);
+    for (auto& reader : readers) reader.join();
+    return micros;
+}
+
 struct LoadFigures {
     load::LoadResult result;
     ServerFigures server;
@@ -276,6 +329,10 @@ int main() {
     auto wanted = [&parts](const char* part) { return parts.find(part) != std::string::npos; };
     // Other work on a shared machine takes slices of the pinned cores: the bench asks for a higher
     // priority (YUT_BENCH_NICE, default -15; 0 keeps the inherited one) and goes on without it.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;  // Two descriptors for every socket pair of the floor at scale.
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     const int nice = EnvInt("YUT_BENCH_NICE", -15);
     const bool raised = nice != 0 && setpriority(PRIO_PROCESS, 0, nice) == 0;
     std::printf("load average before: %s; %d repetitions; nice %d\n\n", Load().c_str(), repeat,
@@ -284,6 +341,7 @@ int main() {
     std::vector<double> floors, oneRates, twoRates, oneRatios, twoRatios, scaling;
     for (int rep = 1; rep <= repeat && wanted("saturated"); ++rep) {
         const double microsPerWrite = MicrosPerWakingWrite(oneCore, loadCpus);
+        const double microsAtScale = MicrosPerWakingWriteAmong(4 * saturatedRooms, oneCore, loadCpus);
         const LoadFigures one = RunLoadOn(1, oneCore, loadCpus, saturatedRooms, 0, saturatedMatches);
         const LoadFigures two = RunLoadOn(2, twoCores, loadCpus, saturatedRooms, 0, saturatedMatches);
         if (!one.ok || !two.ok || one.server.matches <= 0 || two.server.matches <= 0) {
@@ -295,6 +353,7 @@ int main() {
         const double oneRatio = one.matchesPerSecond / floor;
         const double twoRatio = two.matchesPerSecond / (2 * floor);
         const double twoOverOne = two.matchesPerSecond / one.matchesPerSecond;
+        const double floorAtScale = 1e6 / (writesPerMatch * microsAtScale);
         std::printf(
             "run %d (load %s)\n"
             "  floor: %.1f writes/match (counted by the server; %.1f frames/match) x %.2f us per waking write"
@@ -302,12 +361,15 @@ int main() {
             "  one thread, one core:  %.0f matches/s (%.0f matches, %.0f lost); server CPU %.0f us/match;"
             " %.2f of the floor\n"
             "  two threads, two cores: %.0f matches/s (%.0f matches, %.0f lost); server CPU %.0f us/match;"
-            " %.2f of twice the floor; %.2f x one thread\n",
+            " %.2f of twice the floor; %.2f x one thread\n"
+            "  the same write among %d sockets costs %.2f us: a floor of %.0f matches/s per core at that scale,"
+            " of which one thread reaches %.2f\n",
             rep, Load().c_str(), writesPerMatch, one.server.framesSent / one.server.matches, microsPerWrite, floor,
             one.matchesPerSecond, static_cast<double>(one.result.roomsDone.size()), Lost(one.result),
             one.server.cpuSeconds * 1e6 / one.server.matches, oneRatio, two.matchesPerSecond,
             static_cast<double>(two.result.roomsDone.size()), Lost(two.result),
-            two.server.cpuSeconds * 1e6 / two.server.matches, twoRatio, twoOverOne);
+            two.server.cpuSeconds * 1e6 / two.server.matches, twoRatio, twoOverOne, 4 * saturatedRooms, microsAtScale,
+            floorAtScale, one.matchesPerSecond / floorAtScale);
         std::fflush(stdout);
         floors.push_back(floor);
         oneRates.push_back(one.matchesPerSecond);

@@ -11,6 +11,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <array>
 
 namespace yut::server {
 namespace {
@@ -302,8 +303,11 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
     resume.expiresAt = user.tokenExpiry;
     resume.kind = TokenKind::Resume;
     resume.nonce = user.nonce;
-    connection->Send(LoginSuccessFrame(user.userId, user.name));
-    connection->Send(SessionTokenFrame(signer_.Issue(resume)));
+    // Both answers leave in one write.
+    const std::array<Connection::Outgoing, 2> answers{
+        Connection::Outgoing{LoginSuccessFrame(user.userId, user.name), Connection::NO_SEQUENCE},
+        Connection::Outgoing{SessionTokenFrame(signer_.Issue(resume)), Connection::NO_SEQUENCE}};
+    connection->Send(answers);
 
     if (user.room && !resumeToken && user.room->IsOver()) {
         // A fresh start after the results wants a new match, not the finished one again.
