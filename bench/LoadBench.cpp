@@ -15,7 +15,8 @@
 //    the floor and of two threads to one.
 // 3. Thinking players: rooms of four clients who think ~100 ms before each action, on two cores:
 //    action-to-broadcast p50/p99/max, login p99/max, and whatever was lost.
-// 4. `yut server --simulate`: bot matches per second and core at the easy level.
+// 4. Admission: a burst of connections that link while thinking rooms play, once.
+// 5. `yut server --simulate`: bot matches per second and core at the easy level.
 #include "load/LoadTool.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
@@ -270,7 +271,7 @@ struct LoadFigures {
 };
 
 LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t& loadCpus, int rooms, int thinkMs,
-                      int matches) {
+                      int matches, int admit = 0) {
     LoadFigures figures;
     ServerProcess server(threads, serverCpus);
     if (server.Port() == 0) return figures;
@@ -283,6 +284,7 @@ LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t&
     options.rooms = rooms;
     options.thinkMs = thinkMs;
     options.matches = matches;
+    options.admit = admit;
     options.rampSeconds = thinkMs > 0 ? 10 : 1;
     options.procs = std::max(1, std::min(CPU_COUNT(&loadCpus), rooms));
     options.maxSeconds = 240;
@@ -323,9 +325,10 @@ int main() {
     const cpu_set_t oneCore = FirstOf(serverCpus, 1);
     const cpu_set_t twoCores = FirstOf(serverCpus, 2);
     const cpu_set_t loadCpus = CpuSet("YUT_BENCH_LOAD_CPUS", "2-7");
-    // YUT_BENCH_PARTS: any of "saturated", "thinking", "simulate" (default all).
+    // YUT_BENCH_PARTS: any of "saturated", "thinking", "admission", "simulate" (default all).
     const char* partsText = std::getenv("YUT_BENCH_PARTS");
-    const std::string parts = partsText != nullptr && *partsText != '\0' ? partsText : "saturated,thinking,simulate";
+    const std::string parts =
+        partsText != nullptr && *partsText != '\0' ? partsText : "saturated,thinking,admission,simulate";
     auto wanted = [&parts](const char* part) { return parts.find(part) != std::string::npos; };
     // Other work on a shared machine takes slices of the pinned cores: the bench asks for a higher
     // priority (YUT_BENCH_NICE, default -15; 0 keeps the inherited one) and goes on without it.
@@ -403,6 +406,21 @@ int main() {
         std::fflush(stdout);
     }
     std::printf("\n");
+
+    // Admission while rooms play: 5,000 extra connections opened at once into 1,000 thinking rooms.
+    if (wanted("admission")) {
+        const LoadFigures admission = RunLoadOn(2, twoCores, loadCpus, 1000, 100, 1, 5000);
+        const auto& r = admission.result;
+        std::printf(
+            "admission (load %s): %lld of 5000 linked at %.0f per second while 1000 rooms play; login p99 %.1f ms,"
+            " max %.1f ms; action p99 %.2f ms; %.0f lost\n\n",
+            Load().c_str(), static_cast<long long>(r.counts.admitted),
+            r.admitSeconds > 0 ? static_cast<double>(r.counts.admitted) / r.admitSeconds : 0.0,
+            static_cast<double>(r.admitLogin.Percentile(0.99)) / 1000.0,
+            static_cast<double>(r.admitLogin.Max()) / 1000.0, static_cast<double>(r.action.Percentile(0.99)) / 1000.0,
+            Lost(r));
+        std::fflush(stdout);
+    }
 
     for (int rep = 1; rep <= repeat && wanted("simulate"); ++rep) {
         cpu_set_t before;
