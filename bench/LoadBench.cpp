@@ -300,6 +300,35 @@ LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t&
 
 double Lost(const load::LoadResult& r) { return static_cast<double>(r.counts.errors + r.counts.closed + r.unfinished); }
 
+// With the scheduler's autogroups, a nice value counts only against the processes of the same
+// session: the session's group gets the priority too, for as long as the bench runs.
+class GroupPriority {
+public:
+    explicit GroupPriority(int nice) {
+        std::FILE* file = std::fopen("/proc/self/autogroup", "r");
+        if (file == nullptr) return;
+        char name[128];
+        if (std::fscanf(file, "%127s nice %d", name, &before_) == 2) known_ = true;
+        std::fclose(file);
+        raised_ = known_ && Write(nice);
+    }
+    ~GroupPriority() {
+        if (raised_) Write(before_);
+    }
+    bool Raised() const { return raised_; }
+
+private:
+    static bool Write(int nice) {
+        std::FILE* file = std::fopen("/proc/self/autogroup", "w");
+        if (file == nullptr) return false;
+        const bool ok = std::fprintf(file, "%d", nice) > 0;
+        return std::fclose(file) == 0 && ok;
+    }
+    int before_ = 0;
+    bool known_ = false;
+    bool raised_ = false;
+};
+
 double Mean(const std::vector<double>& values) {
     double sum = 0;
     for (double v : values) sum += v;
@@ -330,16 +359,19 @@ int main() {
     const std::string parts =
         partsText != nullptr && *partsText != '\0' ? partsText : "saturated,thinking,admission,simulate";
     auto wanted = [&parts](const char* part) { return parts.find(part) != std::string::npos; };
-    // Other work on a shared machine takes slices of the pinned cores: the bench asks for a higher
-    // priority (YUT_BENCH_NICE, default -15; 0 keeps the inherited one) and goes on without it.
     if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;  // Two descriptors for every socket pair of the floor at scale.
         setrlimit(RLIMIT_NOFILE, &files);
     }
+    // Other work on a shared machine takes slices of the pinned cores: the bench asks for a higher
+    // priority (YUT_BENCH_NICE, default -15; 0 keeps the inherited one), for its processes and for
+    // its session's scheduling group, and goes on without it.
     const int nice = EnvInt("YUT_BENCH_NICE", -15);
     const bool raised = nice != 0 && setpriority(PRIO_PROCESS, 0, nice) == 0;
-    std::printf("load average before: %s; %d repetitions; nice %d\n\n", Load().c_str(), repeat,
-                raised ? nice : getpriority(PRIO_PROCESS, 0));
+    const GroupPriority group(nice != 0 ? nice : 0);
+    std::printf("load average before: %s; %d repetitions; nice %d (the session's scheduling group: %s)\n\n",
+                Load().c_str(), repeat, raised ? nice : getpriority(PRIO_PROCESS, 0),
+                group.Raised() ? "raised too" : "unchanged");
 
     std::vector<double> floors, oneRates, twoRates, oneRatios, twoRatios, scaling;
     for (int rep = 1; rep <= repeat && wanted("saturated"); ++rep) {
