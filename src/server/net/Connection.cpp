@@ -121,8 +121,45 @@ void Connection::Send(std::span<const Outgoing> frames) {
     if (frames.empty() || closed_) return;
     std::unique_lock lock(sendMutex_);
     if (closed_ || closeAfterWrites_) return;
+    if (!asyncWriting_ && pending_.empty()) {
+        WriteDirect(lock, frames);
+        return;
+    }
     pending_.insert(pending_.end(), frames.begin(), frames.end());
     if (!asyncWriting_) WriteNow(lock);
+}
+
+// The send lock is held, nothing waits and no async write is in flight (the usual case): writes
+// the frames from the caller's list, and queues only what the socket did not take.
+void Connection::WriteDirect(std::unique_lock<std::mutex>& lock, std::span<const Outgoing> frames) {
+    directBuffers_.clear();
+    for (const auto& out : frames) {
+        directBuffers_.push_back(asio::buffer(*out.frame));
+        if (directBuffers_.size() == MAX_GATHER) break;
+    }
+    asio::error_code error;
+    std::size_t bytes = socket_.write_some(directBuffers_, error);
+    if (error && error != asio::error::would_block && error != asio::error::try_again) {
+        asyncWriting_ = true;  // Nothing more is written: the connection is closing.
+        lock.unlock();
+        CloseFor("write failed: " + error.message(), CloseReason::IoError);
+        return;
+    }
+    metrics_->bytesSent.fetch_add(bytes, std::memory_order_relaxed);
+    metrics_->writes.fetch_add(1, std::memory_order_relaxed);
+    std::size_t done = 0;
+    while (done < frames.size() && bytes >= frames[done].frame->size()) {
+        bytes -= frames[done].frame->size();
+        if (frames[done].sequence != NO_SEQUENCE) writtenSequence_ = frames[done].sequence;
+        ++done;
+    }
+    metrics_->framesSent.fetch_add(done, std::memory_order_relaxed);
+    if (done == frames.size()) return;
+    pending_.assign(frames.begin() + static_cast<std::ptrdiff_t>(done), frames.end());
+    headWritten_ = bytes;
+    asyncWriting_ = true;
+    lock.unlock();
+    asio::post(Executor(), [self = shared_from_this()] { self->WriteNext(); });
 }
 
 void Connection::SendThenClose(Frame frame, std::string reason) {

@@ -124,6 +124,7 @@ private:
     void ReadMore();
     void OnRead(const asio::error_code& error, std::size_t bytes);
     bool WithinLimit(int32_t code, std::chrono::steady_clock::time_point now);
+    void WriteDirect(std::unique_lock<std::mutex>& lock, std::span<const Outgoing> frames);
     void WriteNow(std::unique_lock<std::mutex>& lock);
     void Written(std::size_t bytes);
     void WriteNext();
