@@ -1,30 +1,41 @@
-// The server's capacity as `yut load` measures it: an embedded server in a process of its own,
-// pinned to two cores (YUT_BENCH_SERVER_CPUS, default 0,1), and the load tool's processes on other
-// cores (YUT_BENCH_LOAD_CPUS, default 2-5), everything on loopback. Beside it, in the same run, the
-// baseline: `yut server --simulate`, the rules engine alone on one core.
+// The server's capacity as `yut load` measures it, against the floor the kernel sets, all in one run
+// because this machine is shared and noisy. Everything runs on loopback: an embedded server in a
+// process of its own pinned to the server CPUs (YUT_BENCH_SERVER_CPUS, default 0,1; a one-thread
+// server gets the first of them alone) and the load tool's processes on other cores
+// (YUT_BENCH_LOAD_CPUS, default 2-7). Each figure is measured YUT_BENCH_REPEAT times (default 3).
 //
-// Figures per run: matches/s (first start to last end), action-to-broadcast latency p50/p99/max,
-// login p99/max, and for the admission run the new connections linked per second while the rooms play.
-//
-// A second baseline is the floor the kernel sets: the writes of one match (about 400 bursts of
-// ~120 bytes, a hundred to each of four loopback sockets whose readers wait for them), made from
-// one server core. No server can serve more matches per second and core than this allows.
+// 1. The floor. A match costs the server a number of socket writes, counted by the server itself in
+//    the saturated runs below (a burst of frames to one seat leaves in one write). One write of a
+//    burst to a loopback socket whose reader waits for it costs the writing core a time measured
+//    here: bursts of ~120 bytes from one core to four sockets read by four threads on the load
+//    cores. floor = 1 / (writes per match × that cost): no server can serve more matches per second
+//    and core than this.
+// 2. Saturated: clients that act at once (think 0) on a one-thread and on a two-thread server:
+//    matches/s (first start to last results), the server's CPU time per match, and the ratios to
+//    the floor and of two threads to one.
+// 3. Thinking players: rooms of four clients who think ~100 ms before each action, on two cores:
+//    action-to-broadcast p50/p99/max, login p99/max, and whatever was lost.
+// 4. Admission: a burst of connections that link while thinking rooms play, once.
+// 5. `yut server --simulate`: bot matches per second and core at the easy level.
 #include "load/LoadTool.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
 #include "server/bots/Simulation.hpp"
 
-#include <benchmark/benchmark.h>
-
 #include <sched.h>
-#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <asio.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,7 +47,12 @@ using namespace yut;
 
 constexpr const char* SECRET = "load benchmark secret, loopback only";
 
-// "0,1" or "2-5,8" as a CPU set; `fallback` when unset or unreadable.
+int EnvInt(const char* variable, int fallback) {
+    const char* text = std::getenv(variable);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+// "0,1" or "2-5,8" as a CPU set; `fallback` when unset.
 cpu_set_t CpuSet(const char* variable, const char* fallback) {
     const char* text = std::getenv(variable);
     std::stringstream in(text != nullptr && *text != '\0' ? text : fallback);
@@ -52,10 +68,47 @@ cpu_set_t CpuSet(const char* variable, const char* fallback) {
     return set;
 }
 
-// A game server in a child process pinned to the server CPUs; stops when the parent closes the pipe.
+// The first `count` CPUs of a set.
+cpu_set_t FirstOf(const cpu_set_t& set, int count) {
+    cpu_set_t out;
+    CPU_ZERO(&out);
+    for (int cpu = 0; cpu < CPU_SETSIZE && count > 0; ++cpu) {
+        if (CPU_ISSET(cpu, &set)) {
+            CPU_SET(cpu, &out);
+            --count;
+        }
+    }
+    return out;
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// What the server process tells when it stops.
+struct ServerFigures {
+    double writes = 0;
+    double framesSent = 0;
+    double matches = 0;
+    double cpuSeconds = 0;  // every thread of the server process, from its start to its stop
+};
+
+// A game server in a child process pinned to `cpus`; stops when the parent closes the pipe, and
+// then reports its figures.
 class ServerProcess {
 public:
-    ServerProcess() {
+    ServerProcess(int threads, const cpu_set_t& cpus) {
         int toChild[2];
         int fromChild[2];
         if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
@@ -63,57 +116,62 @@ public:
         if (pid_ == 0) {
             close(toChild[1]);
             close(fromChild[0]);
-            const cpu_set_t cpus = CpuSet("YUT_BENCH_SERVER_CPUS", "0,1");
             sched_setaffinity(0, sizeof cpus, &cpus);
             server::ServerLog::SetConsoleEnabled(false);
             server::ServerConfig config;
             config.secret = SECRET;
             config.pace = server::Pace::Fast;
-            config.threads = 2;
+            config.threads = threads;
             config.fillWait = std::chrono::seconds(5);
             server::GameServer gameServer(config);
             gameServer.Start();
+            const double cpuAtStart = ProcessCpuSeconds();
             const uint16_t port = gameServer.Port();
             if (write(fromChild[1], &port, sizeof port) != sizeof port) _exit(1);
             char byte;
             while (read(toChild[0], &byte, 1) > 0) {
             }
+            const double cpu = ProcessCpuSeconds() - cpuAtStart;
             gameServer.Stop();
+            const auto& m = gameServer.Metrics();
+            const ServerFigures figures{static_cast<double>(m.writes.load()), static_cast<double>(m.framesSent.load()),
+                                        static_cast<double>(m.matchesFinished.load()), cpu};
+            if (write(fromChild[1], &figures, sizeof figures) != sizeof figures) _exit(1);
             _exit(0);
         }
         close(toChild[0]);
         close(fromChild[1]);
         stop_ = toChild[1];
-        if (read(fromChild[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
-        close(fromChild[0]);
+        from_ = fromChild[0];
+        if (read(from_, &port_, sizeof port_) != sizeof port_) port_ = 0;
     }
-    ~ServerProcess() {
-        if (stop_ >= 0) close(stop_);
-        int status = 0;
-        if (pid_ > 0) waitpid(pid_, &status, 0);
-    }
+    ~ServerProcess() { Stop(); }
     uint16_t Port() const { return port_; }
+
+    ServerFigures Stop() {
+        if (stop_ >= 0) {
+            close(std::exchange(stop_, -1));
+            if (read(from_, &figures_, sizeof figures_) != sizeof figures_) figures_ = {};
+            close(from_);
+            int status = 0;
+            if (pid_ > 0) waitpid(pid_, &status, 0);
+        }
+        return figures_;
+    }
 
 private:
     pid_t pid_ = -1;
     int stop_ = -1;
+    int from_ = -1;
     uint16_t port_ = 0;
+    ServerFigures figures_;
 };
 
-void BM_SimulateBaseline(benchmark::State& state) {
-    double perSecond = 0;
-    for (auto _ : state) {
-        server::SimulationOptions options;
-        options.matches = 20000;
-        perSecond = server::RunSimulation(options).matchesPerSecond;
-    }
-    state.counters["matches/s"] = perSecond;
-}
-BENCHMARK(BM_SimulateBaseline)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
-void BM_LoopbackWritesOfOneMatch(benchmark::State& state) {
+// The CPU time of the writing core for one ~120-byte write to a loopback socket whose reader waits
+// for it (µs): bursts go round four sockets, as a room's broadcasts go round its seats.
+double MicrosPerWakingWrite(const cpu_set_t& writerCpu, const cpu_set_t& readerCpus) {
     constexpr int SEATS = 4;
-    constexpr int BURSTS_PER_SEAT = 100;
+    constexpr int BURSTS = 25000;
     constexpr std::size_t BURST_BYTES = 120;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
@@ -124,83 +182,289 @@ void BM_LoopbackWritesOfOneMatch(benchmark::State& state) {
         servers.push_back(acceptor.accept());
         servers.back().set_option(asio::ip::tcp::no_delay(true));
     }
-    const cpu_set_t loadCpus = CpuSet("YUT_BENCH_LOAD_CPUS", "2-5");
-    const cpu_set_t serverCpus = CpuSet("YUT_BENCH_SERVER_CPUS", "0,1");
     std::atomic<bool> done{false};
     std::vector<std::thread> readers;
     for (auto& client : clients) {
-        readers.emplace_back([&client, &done, &loadCpus] {
-            sched_setaffinity(0, sizeof loadCpus, &loadCpus);
+        readers.emplace_back([&client, &done, &readerCpus] {
+            sched_setaffinity(0, sizeof readerCpus, &readerCpus);
             std::array<uint8_t, 65536> buffer;
             asio::error_code error;
             while (!done && !error) client.read_some(asio::buffer(buffer), error);
         });
     }
-    sched_setaffinity(0, sizeof serverCpus, &serverCpus);
-    const std::vector<uint8_t> burst(BURST_BYTES, 7);
-    for (auto _ : state) {
-        for (int b = 0; b < BURSTS_PER_SEAT; ++b) {
+    double micros = 0;
+    std::thread writer([&] {
+        sched_setaffinity(0, sizeof writerCpu, &writerCpu);
+        const std::vector<uint8_t> burst(BURST_BYTES, 7);
+        for (int b = 0; b < BURSTS / 10; ++b) {  // warm-up
             for (auto& server : servers) asio::write(server, asio::buffer(burst));
         }
-    }
+        const double began = ThreadCpuSeconds();
+        for (int b = 0; b < BURSTS; ++b) {
+            for (auto& server : servers) asio::write(server, asio::buffer(burst));
+        }
+        micros = (ThreadCpuSeconds() - began) * 1e6 / (SEATS * BURSTS);
+    });
+    writer.join();
     done = true;
     for (auto& server : servers) server.shutdown(asio::ip::tcp::socket::shutdown_both);
     for (auto& reader : readers) reader.join();
-    state.counters["writes/match"] = SEATS * BURSTS_PER_SEAT;
-    state.counters["us/write"] =
-        benchmark::Counter(static_cast<double>(SEATS * BURSTS_PER_SEAT) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    return micros;
 }
-BENCHMARK(BM_LoopbackWritesOfOneMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// rooms, think ms, admission burst
-void BM_LoadAgainstTwoCores(benchmark::State& state) {
-    const cpu_set_t loadCpus = CpuSet("YUT_BENCH_LOAD_CPUS", "2-5");
-    load::LoadResult result;
-    for (auto _ : state) {
-        ServerProcess server;
-        if (server.Port() == 0) {
-            state.SkipWithError("the server process did not start");
-            return;
+// The same write at the server's scale: round the `sockets` sockets of a saturated run, whose
+// kernel state is then no longer in the caches, read by four threads that wait on them with epoll
+// as the load processes do (µs of the writing core).
+double MicrosPerWakingWriteAmong(int sockets, const cpu_set_t& writerCpu, const cpu_set_t& readerCpus) {
+    constexpr int READERS = 4;
+    constexpr std::size_t BURST_BYTES = 120;
+    constexpr std::size_t READ_BYTES = 2048;
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+    std::vector<std::unique_ptr<asio::io_context>> readerIos;
+    for (int i = 0; i < READERS; ++i) readerIos.push_back(std::make_unique<asio::io_context>(1));
+    std::vector<asio::ip::tcp::socket> servers;
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> clients;
+    std::vector<std::vector<uint8_t>> buffers(static_cast<std::size_t>(sockets), std::vector<uint8_t>(READ_BYTES));
+    for (int i = 0; i < sockets; ++i) {
+        clients.push_back(std::make_unique<asio::ip::tcp::socket>(*readerIos[static_cast<std::size_t>(i % READERS)]));
+        clients.back()->connect(acceptor.local_endpoint());
+        servers.push_back(acceptor.accept());
+        servers.back().set_option(asio::ip::tcp::no_delay(true));
+    }
+    std::function<void(std::size_t)> readMore = [&](std::size_t i) {
+        clients[i]->async_read_some(asio::buffer(buffers[i]), [&, i](const asio::error_code& error, std::size_t) {
+            if (!error) readMore(i);
+        });
+    };
+    for (std::size_t i = 0; i < clients.size(); ++i) readMore(i);
+    std::vector<std::thread> readers;
+    for (auto& readerIo : readerIos) {
+        readers.emplace_back([&readerIo, &readerCpus] {
+            sched_setaffinity(0, sizeof readerCpus, &readerCpus);
+            readerIo->run();
+        });
+    }
+    double micros = 0;
+    std::thread writer([&] {
+        sched_setaffinity(0, sizeof writerCpu, &writerCpu);
+        const std::vector<uint8_t> burst(BURST_BYTES, 7);
+        const int rounds = std::max(4, 100000 / sockets);
+        for (auto& server : servers) asio::write(server, asio::buffer(burst));  // warm-up
+        const double began = ThreadCpuSeconds();
+        for (int r = 0; r < rounds; ++r) {
+            for (auto& server : servers) asio::write(server, asio::buffer(burst));
         }
-        sched_setaffinity(0, sizeof loadCpus, &loadCpus);
-        load::LoadOptions options;
-        options.port = server.Port();
-        options.secret = SECRET;
-        options.rooms = static_cast<int>(state.range(0));
-        options.thinkMs = static_cast<int>(state.range(1));
-        options.admit = static_cast<int>(state.range(2));
-        options.rampSeconds = options.thinkMs > 0 ? 10 : 2;
-        options.procs = std::max(1, std::min(CPU_COUNT(&loadCpus), options.rooms));
-        options.maxSeconds = 180;
-        options.progress = false;
-        result = load::RunLoad(options, {});
-    }
-    const double span = result.lastEnd - result.firstStart;
-    state.counters["matches"] = static_cast<double>(result.roomsDone.size());
-    state.counters["matches/s"] = span > 0 ? static_cast<double>(result.roomsDone.size()) / span : 0;
-    state.counters["act_p50_ms"] = static_cast<double>(result.action.Percentile(0.5)) / 1000.0;
-    state.counters["act_p99_ms"] = static_cast<double>(result.action.Percentile(0.99)) / 1000.0;
-    state.counters["act_max_ms"] = static_cast<double>(result.action.Max()) / 1000.0;
-    state.counters["login_p99_ms"] = static_cast<double>(result.login.Percentile(0.99)) / 1000.0;
-    state.counters["login_max_ms"] = static_cast<double>(result.login.Max()) / 1000.0;
-    state.counters["errors+closed"] =
-        static_cast<double>(result.counts.errors + result.counts.closed + result.unfinished);
-    if (state.range(2) > 0 && result.admitSeconds > 0) {
-        state.counters["admitted/s"] = static_cast<double>(result.counts.admitted) / result.admitSeconds;
-    }
+        micros = (ThreadCpuSeconds() - began) * 1e6 / (static_cast<double>(rounds) * sockets);
+    });
+    writer.join();
+    for (auto& server : servers) server.shutdown(asio::ip::tcp::socket::shutdown_both);
+    for (auto& reader : readers) reader.join();
+    return micros;
 }
-BENCHMARK(BM_LoadAgainstTwoCores)
-    ->ArgNames({"rooms", "think_ms", "admit"})
-    ->Args({1000, 0, 0})
-    ->Args({100, 100, 0})
-    ->Args({1000, 100, 0})
-    ->Args({2000, 100, 0})
-    ->Args({1000, 100, 5000})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+
+struct LoadFigures {
+    load::LoadResult result;
+    ServerFigures server;
+    double matchesPerSecond = 0;
+    bool ok = false;
+};
+
+LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t& loadCpus, int rooms, int thinkMs,
+                      int matches, int admit = 0) {
+    LoadFigures figures;
+    ServerProcess server(threads, serverCpus);
+    if (server.Port() == 0) return figures;
+    cpu_set_t before;
+    sched_getaffinity(0, sizeof before, &before);
+    sched_setaffinity(0, sizeof loadCpus, &loadCpus);
+    load::LoadOptions options;
+    options.port = server.Port();
+    options.secret = SECRET;
+    options.rooms = rooms;
+    options.thinkMs = thinkMs;
+    options.matches = matches;
+    options.admit = admit;
+    options.rampSeconds = thinkMs > 0 ? 10 : 1;
+    options.procs = std::max(1, std::min(CPU_COUNT(&loadCpus), rooms));
+    options.maxSeconds = 240;
+    options.progress = false;
+    figures.result = load::RunLoad(options, {});
+    sched_setaffinity(0, sizeof before, &before);
+    figures.server = server.Stop();
+    const double span = figures.result.lastEnd - figures.result.firstStart;
+    figures.matchesPerSecond = span > 0 ? static_cast<double>(figures.result.roomsDone.size()) / span : 0;
+    figures.ok = true;
+    return figures;
+}
+
+double Lost(const load::LoadResult& r) { return static_cast<double>(r.counts.errors + r.counts.closed + r.unfinished); }
+
+// With the scheduler's autogroups, a nice value counts only against the processes of the same
+// session: the session's group gets the priority too, for as long as the bench runs.
+class GroupPriority {
+public:
+    explicit GroupPriority(int nice) {
+        std::FILE* file = std::fopen("/proc/self/autogroup", "r");
+        if (file == nullptr) return;
+        char name[128];
+        if (std::fscanf(file, "%127s nice %d", name, &before_) == 2) known_ = true;
+        std::fclose(file);
+        raised_ = known_ && Write(nice);
+    }
+    ~GroupPriority() {
+        if (raised_) Write(before_);
+    }
+    bool Raised() const { return raised_; }
+
+private:
+    static bool Write(int nice) {
+        std::FILE* file = std::fopen("/proc/self/autogroup", "w");
+        if (file == nullptr) return false;
+        const bool ok = std::fprintf(file, "%d", nice) > 0;
+        return std::fclose(file) == 0 && ok;
+    }
+    int before_ = 0;
+    bool known_ = false;
+    bool raised_ = false;
+};
+
+double Mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+std::string Load() {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) < 0) return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main() {
+    const int repeat = std::max(1, EnvInt("YUT_BENCH_REPEAT", 3));
+    const int saturatedRooms = EnvInt("YUT_BENCH_SATURATED_ROOMS", 1000);
+    const int saturatedMatches = EnvInt("YUT_BENCH_SATURATED_MATCHES", 3);
+    const int thinkingRooms = EnvInt("YUT_BENCH_THINKING_ROOMS", 4000);
+    const cpu_set_t serverCpus = CpuSet("YUT_BENCH_SERVER_CPUS", "0,1");
+    const cpu_set_t oneCore = FirstOf(serverCpus, 1);
+    const cpu_set_t twoCores = FirstOf(serverCpus, 2);
+    const cpu_set_t loadCpus = CpuSet("YUT_BENCH_LOAD_CPUS", "2-7");
+    // YUT_BENCH_PARTS: any of "saturated", "thinking", "admission", "simulate" (default all).
+    const char* partsText = std::getenv("YUT_BENCH_PARTS");
+    const std::string parts =
+        partsText != nullptr && *partsText != '\0' ? partsText : "saturated,thinking,admission,simulate";
+    auto wanted = [&parts](const char* part) { return parts.find(part) != std::string::npos; };
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;  // Two descriptors for every socket pair of the floor at scale.
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    // Other work on a shared machine takes slices of the pinned cores: the bench asks for a higher
+    // priority (YUT_BENCH_NICE, default -15; 0 keeps the inherited one), for its processes and for
+    // its session's scheduling group, and goes on without it.
+    const int nice = EnvInt("YUT_BENCH_NICE", -15);
+    const bool raised = nice != 0 && setpriority(PRIO_PROCESS, 0, nice) == 0;
+    const GroupPriority group(nice != 0 ? nice : 0);
+    std::printf("load average before: %s; %d repetitions; nice %d (the session's scheduling group: %s)\n\n",
+                Load().c_str(), repeat, raised ? nice : getpriority(PRIO_PROCESS, 0),
+                group.Raised() ? "raised too" : "unchanged");
+
+    std::vector<double> floors, oneRates, twoRates, oneRatios, twoRatios, scaling;
+    for (int rep = 1; rep <= repeat && wanted("saturated"); ++rep) {
+        const double microsPerWrite = MicrosPerWakingWrite(oneCore, loadCpus);
+        const double microsAtScale = MicrosPerWakingWriteAmong(4 * saturatedRooms, oneCore, loadCpus);
+        const LoadFigures one = RunLoadOn(1, oneCore, loadCpus, saturatedRooms, 0, saturatedMatches);
+        const LoadFigures two = RunLoadOn(2, twoCores, loadCpus, saturatedRooms, 0, saturatedMatches);
+        if (!one.ok || !two.ok || one.server.matches <= 0 || two.server.matches <= 0) {
+            std::printf("run %d: the server did not start or played no match\n", rep);
+            return 1;
+        }
+        const double writesPerMatch = one.server.writes / one.server.matches;
+        const double floor = 1e6 / (writesPerMatch * microsPerWrite);
+        const double oneRatio = one.matchesPerSecond / floor;
+        const double twoRatio = two.matchesPerSecond / (2 * floor);
+        const double twoOverOne = two.matchesPerSecond / one.matchesPerSecond;
+        const double floorAtScale = 1e6 / (writesPerMatch * microsAtScale);
+        std::printf(
+            "run %d (load %s)\n"
+            "  floor: %.1f writes/match (counted by the server; %.1f frames/match) x %.2f us per waking write"
+            " = %.0f matches/s per core\n"
+            "  one thread, one core:  %.0f matches/s (%.0f matches, %.0f lost); server CPU %.0f us/match;"
+            " %.2f of the floor\n"
+            "  two threads, two cores: %.0f matches/s (%.0f matches, %.0f lost); server CPU %.0f us/match;"
+            " %.2f of twice the floor; %.2f x one thread\n"
+            "  the same write among %d sockets costs %.2f us: a floor of %.0f matches/s per core at that scale,"
+            " of which one thread reaches %.2f\n",
+            rep, Load().c_str(), writesPerMatch, one.server.framesSent / one.server.matches, microsPerWrite, floor,
+            one.matchesPerSecond, static_cast<double>(one.result.roomsDone.size()), Lost(one.result),
+            one.server.cpuSeconds * 1e6 / one.server.matches, oneRatio, two.matchesPerSecond,
+            static_cast<double>(two.result.roomsDone.size()), Lost(two.result),
+            two.server.cpuSeconds * 1e6 / two.server.matches, twoRatio, twoOverOne, 4 * saturatedRooms, microsAtScale,
+            floorAtScale, one.matchesPerSecond / floorAtScale);
+        std::fflush(stdout);
+        floors.push_back(floor);
+        oneRates.push_back(one.matchesPerSecond);
+        twoRates.push_back(two.matchesPerSecond);
+        oneRatios.push_back(oneRatio);
+        twoRatios.push_back(twoRatio);
+        scaling.push_back(twoOverOne);
+    }
+    if (wanted("saturated"))
+        std::printf(
+            "saturated, mean of %d: floor %.0f matches/s per core; one thread %.0f (%.2f of the floor, goal 0.85);"
+            " two threads %.0f (%.2f x one thread, goal 1.85)\n\n",
+            repeat, Mean(floors), Mean(oneRates), Mean(oneRatios), Mean(twoRates), Mean(scaling));
+
+    for (int rep = 1; rep <= repeat && wanted("thinking"); ++rep) {
+        const LoadFigures thinking = RunLoadOn(2, twoCores, loadCpus, thinkingRooms, 100, 1);
+        if (!thinking.ok) {
+            std::printf("thinking run %d: the server did not start\n", rep);
+            return 1;
+        }
+        const auto& r = thinking.result;
+        std::printf(
+            "thinking run %d (load %s): %d rooms of four thinking 100 ms, two threads on two cores: %zu matches,"
+            " %.0f lost; action p50 %.2f ms, p99 %.2f ms (goal 5), max %.2f ms; login p99 %.1f ms, max %.1f ms"
+            " (goal < 1000); server CPU %.2f cores\n",
+            rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r),
+            static_cast<double>(r.action.Percentile(0.5)) / 1000.0,
+            static_cast<double>(r.action.Percentile(0.99)) / 1000.0, static_cast<double>(r.action.Max()) / 1000.0,
+            static_cast<double>(r.login.Percentile(0.99)) / 1000.0, static_cast<double>(r.login.Max()) / 1000.0,
+            r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0);
+        std::fflush(stdout);
+    }
+    std::printf("\n");
+
+    // Admission while rooms play: 5,000 extra connections opened at once into 1,000 thinking rooms.
+    if (wanted("admission")) {
+        const LoadFigures admission = RunLoadOn(2, twoCores, loadCpus, 1000, 100, 1, 5000);
+        const auto& r = admission.result;
+        std::printf(
+            "admission (load %s): %lld of 5000 linked at %.0f per second while 1000 rooms play; login p99 %.1f ms,"
+            " max %.1f ms; action p99 %.2f ms; %.0f lost\n\n",
+            Load().c_str(), static_cast<long long>(r.counts.admitted),
+            r.admitSeconds > 0 ? static_cast<double>(r.counts.admitted) / r.admitSeconds : 0.0,
+            static_cast<double>(r.admitLogin.Percentile(0.99)) / 1000.0,
+            static_cast<double>(r.admitLogin.Max()) / 1000.0, static_cast<double>(r.action.Percentile(0.99)) / 1000.0,
+            Lost(r));
+        std::fflush(stdout);
+    }
+
+    for (int rep = 1; rep <= repeat && wanted("simulate"); ++rep) {
+        cpu_set_t before;
+        sched_getaffinity(0, sizeof before, &before);
+        sched_setaffinity(0, sizeof oneCore, &oneCore);
+        server::SimulationOptions options;
+        options.matches = 20000;
+        const auto stats = server::RunSimulation(options);
+        sched_setaffinity(0, sizeof before, &before);
+        std::printf("simulate run %d (load %s): %d easy bot matches, %.0f matches/s per core (goal 50000)\n", rep,
+                    Load().c_str(), stats.matches, stats.cpuSeconds > 0 ? stats.matches / stats.cpuSeconds : 0.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -97,13 +97,29 @@ struct GameServer::Impl {
           config(WithThinkingPool(WithMetrics(std::move(c)), *thinking)),
           metrics(config->metrics),
           signer(config->secret),
+          contexts(MakeContexts(config->threads)),
+          io(*contexts.front()),
           acceptor(acceptIo),
           backoff{asio::steady_timer(acceptIo), asio::steady_timer(acceptIo), asio::steady_timer(acceptIo),
                   asio::steady_timer(acceptIo)} {}
 
-    // Runs on the accept thread; the new socket belongs to the game's io_context.
+    static std::vector<std::unique_ptr<asio::io_context>> MakeContexts(int threads) {
+        std::vector<std::unique_ptr<asio::io_context>> made;
+        for (int i = 0; i < threads; ++i) made.push_back(std::make_unique<asio::io_context>(1));
+        return made;
+    }
+
+    std::vector<asio::io_context*> Contexts() const {
+        std::vector<asio::io_context*> all;
+        for (const auto& context : contexts) all.push_back(context.get());
+        return all;
+    }
+
+    // Runs on the accept thread; the new socket belongs to one of the game's io_contexts in turn
+    // (until it takes a seat and moves to its room's).
     void Accept(std::size_t slot) {
-        acceptor.async_accept(io, [this, slot](const asio::error_code& error, asio::ip::tcp::socket socket) {
+        auto& context = *contexts[nextContext++ % contexts.size()];
+        acceptor.async_accept(context, [this, slot](const asio::error_code& error, asio::ip::tcp::socket socket) {
             OnAccepted(slot, error, std::move(socket));
         });
     }
@@ -186,8 +202,12 @@ struct GameServer::Impl {
     std::shared_ptr<const ServerConfig> config;
     std::shared_ptr<ServerMetrics> metrics;
     TokenSigner signer;
-    // Declared before everything that owns I/O objects, so they are destroyed after them.
-    asio::io_context io;
+    // Declared before everything that owns I/O objects, so they are destroyed after them. Each game
+    // thread runs one context: a room and its seats' connections share one, so a request and its
+    // broadcast never change threads. The lobby and the drain run on the first.
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    asio::io_context& io;
+    std::size_t nextContext = 0;  // Accept thread only.
     asio::io_context acceptIo{1};
     asio::ip::tcp::acceptor acceptor;
     std::array<asio::steady_timer, ACCEPTS_IN_FLIGHT> backoff;
@@ -205,7 +225,7 @@ struct GameServer::Impl {
     std::vector<std::weak_ptr<Connection>> connections;
     std::vector<std::thread> threads;
     std::thread acceptThread;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
     uint16_t port = 0;
     std::atomic<bool> running{false};
 };
@@ -250,10 +270,10 @@ void GameServer::Start() {
                                  error.message());
     }
     impl_->port = acceptor.local_endpoint().port();
-    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config);
-    impl_->work.emplace(impl_->io.get_executor());
-    for (int i = 0; i < config.threads; ++i) {
-        impl_->threads.emplace_back([this] { impl_->io.run(); });
+    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config, impl_->Contexts());
+    for (auto& context : impl_->contexts) {
+        impl_->work.push_back(asio::make_work_guard(*context));
+        impl_->threads.emplace_back([context = context.get()] { context->run(); });
     }
     // Admission runs on a thread of its own, so that it keeps up however busy the game threads are.
     for (std::size_t slot = 0; slot < ACCEPTS_IN_FLIGHT; ++slot) impl_->Accept(slot);
@@ -272,8 +292,8 @@ void GameServer::Stop() {
     if (impl_->acceptThread.joinable()) impl_->acceptThread.join();
     asio::error_code ignored;
     impl_->acceptor.close(ignored);
-    impl_->work.reset();
-    impl_->io.stop();
+    impl_->work.clear();
+    for (auto& context : impl_->contexts) context->stop();
     for (auto& thread : impl_->threads) thread.join();
     impl_->threads.clear();
     impl_->thinking->Stop();

@@ -96,6 +96,12 @@ const char* LabelOf(CloseReason reason) {
     return "unknown";
 }
 
+std::size_t SpreadCounter::ThreadCell() {
+    static std::atomic<std::size_t> next{0};
+    thread_local const std::size_t cell = next.fetch_add(1, std::memory_order_relaxed) % CELLS;
+    return cell;
+}
+
 ServerMetrics::ServerMetrics()
     : actionLatency({0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1}),
       loginTime({0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1}),
@@ -111,7 +117,7 @@ int64_t ServerMetrics::ConnectionsOpen() const {
 std::string ServerMetrics::Render() const {
     std::string out;
     out.reserve(10000);
-    const auto count = [&out](const char* name, const char* help, const Counter& counter) {
+    const auto count = [&out](const char* name, const char* help, const auto& counter) {
         Single(out, name, "counter", help, static_cast<double>(counter.load()));
     };
     count("yut_connections_accepted_total", "Connections accepted on the game port.", connectionsAccepted);
@@ -128,6 +134,7 @@ std::string ServerMetrics::Render() const {
           chatsIgnored);
     count("yut_frames_sent_total", "Response frames written to clients.", framesSent);
     count("yut_bytes_sent_total", "Bytes written to clients.", bytesSent);
+    count("yut_writes_total", "Writes to client sockets (each carries one or more frames).", writes);
     count("yut_matches_started_total", "Matches started.", matchesStarted);
     count("yut_matches_finished_total", "Matches played to their results.", matchesFinished);
     count("yut_matches_abandoned_total", "Matches ended unfinished at the drain's deadline or a stop.",

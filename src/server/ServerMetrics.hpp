@@ -37,6 +37,28 @@ private:
     std::atomic<uint64_t> sumNanos_{0};
 };
 
+// A counter the game threads add to on every write: each thread adds to a cell of its own cache
+// line, so two threads never contend for one; a read adds the cells up.
+class SpreadCounter {
+public:
+    void fetch_add(uint64_t n, std::memory_order order = std::memory_order_relaxed) {
+        cells_[ThreadCell()].value.fetch_add(n, order);
+    }
+    uint64_t load() const {
+        uint64_t total = 0;
+        for (const auto& cell : cells_) total += cell.value.load(std::memory_order_relaxed);
+        return total;
+    }
+
+private:
+    static constexpr std::size_t CELLS = 16;
+    struct alignas(64) Cell {
+        std::atomic<uint64_t> value{0};
+    };
+    static std::size_t ThreadCell();
+    std::array<Cell, CELLS> cells_{};
+};
+
 enum class LoginOutcome {
     Accepted,  // Linked with a session token (a fresh start or a new match).
     Resumed,   // Linked with a resume token to a held seat.
@@ -102,8 +124,9 @@ struct ServerMetrics {
     Counter requestsBeforeLink{0};  // Requests other than the link and heartbeats, before the link.
     PerReason<IgnoredAction, Counter> actionsIgnored;
     Counter chatsIgnored{0};  // Outside a room, or a text that cannot be shown.
-    Counter framesSent{0};
-    Counter bytesSent{0};
+    SpreadCounter framesSent;
+    SpreadCounter bytesSent;
+    SpreadCounter writes;  // System calls that wrote to clients: a burst of frames leaves in one.
 
     // Matches, rooms and seats.
     Counter matchesStarted{0};

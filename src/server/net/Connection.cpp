@@ -3,6 +3,8 @@
 #include "server/ServerLog.hpp"
 #include "server/net/RequestCodes.hpp"
 
+#include <unistd.h>
+
 namespace yut::server {
 namespace {
 
@@ -16,6 +18,10 @@ constexpr int MAX_EXPECTED = 2;
 // Frames gathered into one write (the system's vectors take more, Asio's writes take this many).
 constexpr std::size_t MAX_GATHER = 64;
 
+asio::io_context& ContextOf(asio::ip::tcp::socket& socket) {
+    return static_cast<asio::io_context&>(asio::query(socket.get_executor(), asio::execution::context));
+}
+
 std::string PeerOf(const asio::ip::tcp::socket& socket) {
     asio::error_code error;
     const auto endpoint = socket.remote_endpoint(error);
@@ -28,9 +34,10 @@ std::string PeerOf(const asio::ip::tcp::socket& socket) {
 Connection::Connection(asio::ip::tcp::socket socket, const ServerConfig& config,
                        std::weak_ptr<ConnectionHandler> handler, std::function<void()> onClosed)
     : socket_(std::move(socket)),
+      home_(&ContextOf(socket_)),
       linkTimeout_(config.linkTimeout),
       silenceTimeout_(config.silenceTimeout),
-      watchdog_(socket_.get_executor()),
+      watchdog_(std::make_unique<asio::steady_timer>(*home_.load())),
       handler_(std::move(handler)),
       onClosed_(std::move(onClosed)),
       metrics_(config.metrics ? config.metrics : std::make_shared<ServerMetrics>()),
@@ -46,8 +53,60 @@ void Connection::Start() {
     asio::error_code ignored;
     socket_.non_blocking(true, ignored);
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
+    OnHome([self = shared_from_this()] {
         self->opened_ = self->lastHeard_ = std::chrono::steady_clock::now();
+        self->ArmWatchdog();
+        self->ReadMore();
+    });
+}
+
+template <class F>
+void Connection::OnHome(F f) {
+    asio::dispatch(Executor(), [self = shared_from_this(), f = std::move(f)]() mutable {
+        if (!self->Executor().running_in_this_thread()) return self->OnHome(std::move(f));
+        f();
+    });
+}
+
+void Connection::MoveTo(asio::io_context& target) {
+    OnHome([self = shared_from_this(), &target] { self->DoMove(target); });
+}
+
+void Connection::DoMove(asio::io_context& target) {
+    if (closed_ || &target == home_.load()) return;
+    std::unique_lock lock(sendMutex_);
+    if (closed_) return;
+    if (asyncWriting_) {
+        moveTo_ = &target;  // WriteNext moves once what is pending has been written.
+        return;
+    }
+    Rehome(lock, target);
+}
+
+// On the connection's thread, the send lock held and no write in flight: the socket leaves this
+// context's reactor (its pending read ends as aborted and does nothing) and reads again on `target`.
+void Connection::Rehome(std::unique_lock<std::mutex>& lock, asio::io_context& target) {
+    moveTo_ = nullptr;
+    asio::error_code error;
+    const auto protocol = socket_.local_endpoint(error).protocol();
+    asio::ip::tcp::socket moved(target);
+    if (!error) {
+        const auto descriptor = socket_.release(error);
+        if (!error) moved.assign(protocol, descriptor, error);
+        if (error && descriptor >= 0) ::close(descriptor);
+    }
+    if (error) {
+        lock.unlock();
+        DoClose("moving the connection failed: " + error.message(), CloseReason::IoError);
+        return;
+    }
+    socket_ = std::move(moved);
+    socket_.non_blocking(true, error);
+    // The timer moves too, before the new home is published: whatever runs there next finds it.
+    watchdog_ = std::make_unique<asio::steady_timer>(target);
+    home_ = &target;
+    lock.unlock();
+    asio::post(target, [self = shared_from_this()] {
         self->ArmWatchdog();
         self->ReadMore();
     });
@@ -62,8 +121,45 @@ void Connection::Send(std::span<const Outgoing> frames) {
     if (frames.empty() || closed_) return;
     std::unique_lock lock(sendMutex_);
     if (closed_ || closeAfterWrites_) return;
+    if (!asyncWriting_ && pending_.empty()) {
+        WriteDirect(lock, frames);
+        return;
+    }
     pending_.insert(pending_.end(), frames.begin(), frames.end());
     if (!asyncWriting_) WriteNow(lock);
+}
+
+// The send lock is held, nothing waits and no async write is in flight (the usual case): writes
+// the frames from the caller's list, and queues only what the socket did not take.
+void Connection::WriteDirect(std::unique_lock<std::mutex>& lock, std::span<const Outgoing> frames) {
+    directBuffers_.clear();
+    for (const auto& out : frames) {
+        directBuffers_.push_back(asio::buffer(*out.frame));
+        if (directBuffers_.size() == MAX_GATHER) break;
+    }
+    asio::error_code error;
+    std::size_t bytes = socket_.write_some(directBuffers_, error);
+    if (error && error != asio::error::would_block && error != asio::error::try_again) {
+        asyncWriting_ = true;  // Nothing more is written: the connection is closing.
+        lock.unlock();
+        CloseFor("write failed: " + error.message(), CloseReason::IoError);
+        return;
+    }
+    metrics_->bytesSent.fetch_add(bytes, std::memory_order_relaxed);
+    metrics_->writes.fetch_add(1, std::memory_order_relaxed);
+    std::size_t done = 0;
+    while (done < frames.size() && bytes >= frames[done].frame->size()) {
+        bytes -= frames[done].frame->size();
+        if (frames[done].sequence != NO_SEQUENCE) writtenSequence_ = frames[done].sequence;
+        ++done;
+    }
+    metrics_->framesSent.fetch_add(done, std::memory_order_relaxed);
+    if (done == frames.size()) return;
+    pending_.assign(frames.begin() + static_cast<std::ptrdiff_t>(done), frames.end());
+    headWritten_ = bytes;
+    asyncWriting_ = true;
+    lock.unlock();
+    asio::post(Executor(), [self = shared_from_this()] { self->WriteNext(); });
 }
 
 void Connection::SendThenClose(Frame frame, std::string reason) {
@@ -74,7 +170,7 @@ void Connection::SendThenClose(Frame frame, std::string reason) {
     closeAfterWrites_ = true;
     closeReason_ = std::move(reason);
     if (!std::exchange(asyncWriting_, true)) {
-        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+        asio::post(Executor(), [self = shared_from_this()] { self->WriteNext(); });
     }
 }
 
@@ -98,12 +194,13 @@ void Connection::WriteNow(std::unique_lock<std::mutex>& lock) {
     if (pending_.empty()) return;
     asyncWriting_ = true;
     lock.unlock();
-    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+    asio::post(Executor(), [self = shared_from_this()] { self->WriteNext(); });
 }
 
 // The send lock is held: drops the frames that `bytes` more written bytes completed.
 void Connection::Written(std::size_t bytes) {
     metrics_->bytesSent.fetch_add(bytes, std::memory_order_relaxed);
+    metrics_->writes.fetch_add(1, std::memory_order_relaxed);
     std::size_t done = 0;
     bytes += headWritten_;
     while (done < pending_.size() && bytes >= pending_[done].frame->size()) {
@@ -119,14 +216,13 @@ void Connection::Written(std::size_t bytes) {
 void Connection::Close(std::string reason) { CloseFor(std::move(reason), CloseReason::ByServer); }
 
 void Connection::CloseFor(std::string reason, CloseReason why) {
-    asio::dispatch(socket_.get_executor(),
-                   [self = shared_from_this(), reason = std::move(reason), why] { self->DoClose(reason, why); });
+    OnHome([self = shared_from_this(), reason = std::move(reason), why] { self->DoClose(reason, why); });
 }
 
 void Connection::CloseNow() {
     const bool wasOpen = !closed_.exchange(true);
     asio::error_code ignored;
-    watchdog_.cancel();
+    watchdog_->cancel();
     {
         std::lock_guard lock(sendMutex_);
         socket_.close(ignored);
@@ -137,7 +233,7 @@ void Connection::CloseNow() {
 }
 
 void Connection::MarkLinked() {
-    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
+    OnHome([self = shared_from_this()] {
         self->linked_ = true;
         self->ArmWatchdog();
     });
@@ -173,7 +269,8 @@ bool Connection::WithinLimit(int32_t code, std::chrono::steady_clock::time_point
 }
 
 void Connection::OnRead(const asio::error_code& error, std::size_t bytes) {
-    if (closed_) return;
+    // Aborted by a close, or by a move: the connection reads on elsewhere, if at all.
+    if (error == asio::error::operation_aborted || closed_) return;
     if (error) {
         if (error == asio::error::eof) {
             DoClose("closed by the client", CloseReason::ByClient);
@@ -224,6 +321,8 @@ void Connection::WriteNext() {
             const std::string reason = closeReason_;
             lock.unlock();
             DoClose(reason, CloseReason::ByServer);
+        } else if (moveTo_ != nullptr) {
+            Rehome(lock, *moveTo_);
         }
         return;
     }
@@ -257,8 +356,8 @@ void Connection::ArmWatchdog() {
     const auto now = std::chrono::steady_clock::now();
     auto deadline = lastHeard_ + silenceTimeout_;
     if (!linked_) deadline = std::min(deadline, opened_ + linkTimeout_);
-    watchdog_.expires_at(std::max(deadline, now));
-    watchdog_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+    watchdog_->expires_at(std::max(deadline, now));
+    watchdog_->async_wait([self = shared_from_this()](const asio::error_code& error) {
         if (error != asio::error::operation_aborted) self->OnWatchdog();
     });
 }
@@ -278,7 +377,7 @@ void Connection::OnWatchdog() {
 void Connection::DoClose(const std::string& reason, CloseReason why) {
     if (closed_.exchange(true)) return;
     asio::error_code ignored;
-    watchdog_.cancel();
+    watchdog_->cancel();
     {
         // No write on another thread holds the descriptor now; closing cancels the async write in
         // flight, so its buffers may go.

@@ -16,6 +16,11 @@
 // A request the server has just asked for (ExpectRequest: the action of the client's turn) and a
 // heartbeat a second are not counted against the request limit; everything else is.
 //
+// A connection lives on one io_context, run by one thread: its reads, its timer and its strand's
+// writes run there. MoveTo hands it to another (the room's, so that a room and its seats share a
+// thread and nothing hops between threads on the way from a request to its broadcast): the socket
+// leaves the old context's reactor between two reads, once no write is in flight.
+//
 // Lifetime: the connection owns itself through the handlers it has pending (shared_from_this).
 #include "server/ServerConfig.hpp"
 #include "server/ServerMetrics.hpp"
@@ -86,6 +91,9 @@ public:
     void Close(std::string reason);
     // Closes the socket at once; only when no thread runs the connection's executor any more.
     void CloseNow();
+    // Moves the connection to `target` (run by one thread, as its present one); callable from any
+    // thread. Frames already read are handled where they were read; later ones on `target`.
+    void MoveTo(asio::io_context& target);
 
     // The link was accepted: the link deadline no longer applies. Callable from any thread.
     void MarkLinked();
@@ -107,9 +115,16 @@ public:
     bool IsClosed() const { return closed_.load(); }
 
 private:
+    asio::io_context::executor_type Executor() const { return home_.load()->get_executor(); }
+    // Runs `f` on the connection's thread, following it when it moves meanwhile.
+    template <class F>
+    void OnHome(F f);
+    void DoMove(asio::io_context& target);
+    void Rehome(std::unique_lock<std::mutex>& lock, asio::io_context& target);
     void ReadMore();
     void OnRead(const asio::error_code& error, std::size_t bytes);
     bool WithinLimit(int32_t code, std::chrono::steady_clock::time_point now);
+    void WriteDirect(std::unique_lock<std::mutex>& lock, std::span<const Outgoing> frames);
     void WriteNow(std::unique_lock<std::mutex>& lock);
     void Written(std::size_t bytes);
     void WriteNext();
@@ -121,9 +136,10 @@ private:
     void MarkClosed();
 
     asio::ip::tcp::socket socket_;
+    std::atomic<asio::io_context*> home_;  // Where the socket's reactor is; changed under sendMutex_.
     ServerConfig::Duration linkTimeout_;
     ServerConfig::Duration silenceTimeout_;
-    asio::steady_timer watchdog_;
+    std::unique_ptr<asio::steady_timer> watchdog_;
     std::weak_ptr<ConnectionHandler> handler_;
     std::function<void()> onClosed_;
     std::shared_ptr<ServerMetrics> metrics_;
@@ -142,6 +158,7 @@ private:
     std::size_t headWritten_ = 0;  // Bytes of pending_.front() already written.
     bool asyncWriting_ = false;    // A WriteNext is posted or an async write is in flight.
     bool closeAfterWrites_ = false;
+    asio::io_context* moveTo_ = nullptr;  // A move waiting for the async write in flight.
     std::string closeReason_;
     std::vector<asio::const_buffer> directBuffers_;
     // Strand: the bytes of the async write in flight.

@@ -36,7 +36,8 @@ int64_t NowMs() {
 
 Room::Room(asio::io_context& io, std::shared_ptr<const ServerConfig> config, int64_t id,
            std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer)
-    : strand_(asio::make_strand(io)),
+    : io_(io),
+      strand_(asio::make_strand(io)),
       config_(std::move(config)),
       metrics_(config_->metrics ? config_->metrics : std::make_shared<ServerMetrics>()),
       id_(id),

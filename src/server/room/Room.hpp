@@ -47,6 +47,8 @@ public:
          std::array<SeatPlayer, SEATS> seats, uint64_t seed, std::weak_ptr<RoomObserver> observer);
 
     int64_t Id() const { return id_; }
+    // The io_context the room runs on; its seats' connections are moved there.
+    asio::io_context& Context() const { return io_; }
     // The results have been sent. Callable from any thread.
     bool IsOver() const { return finished_.load(); }
 
@@ -117,6 +119,7 @@ private:
     void LogResult(const GameEnded& ended);
     bool OpenForRequests(std::string& reason) const;
 
+    asio::io_context& io_;
     asio::strand<asio::io_context::executor_type> strand_;
     std::shared_ptr<const ServerConfig> config_;
     std::shared_ptr<ServerMetrics> metrics_;

@@ -119,6 +119,7 @@ std::vector<int> Board::StationIds() const {
 
 std::vector<int> Board::ForwardPath(int station, int previous, int steps) const {
     std::vector<int> path;
+    path.reserve(static_cast<std::size_t>(std::clamp(steps, 0, 8)));
     int current = station;
     int before = previous;
     for (int i = 0; i < steps; ++i) {

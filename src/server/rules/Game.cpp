@@ -27,6 +27,14 @@ Game::Game(GameConfig config, uint64_t seed, const Board& board, const JobTable&
     : config_(std::move(config)), board_(&board), jobs_(&jobs), random_(seed), gamePoints_(SEATS, 0) {
     config_.unitsPerPlayer = std::max(1, config_.unitsPerPlayer);
     units_.assign(SEATS, std::vector<UnitState>(config_.unitsPerPlayer));
+    pieceOfUnit_.assign(static_cast<std::size_t>(SEATS * config_.unitsPerPlayer), -1);
+}
+
+// An action's events: a handful at most, so one allocation holds them.
+ActionResult Game::NewResult() {
+    ActionResult result;
+    result.events.reserve(8);
+    return result;
 }
 
 // ---------------------------------------------------------------- actions
@@ -53,7 +61,7 @@ ActionResult Game::Start() {
     }
     firstSeat_ =
         config_.firstSeat ? std::clamp(*config_.firstSeat, 0, SEATS - 1) : static_cast<int>(random_.Below(SEATS));
-    ActionResult result;
+    ActionResult result = NewResult();
     auto& out = result.events;
     out.push_back(GameStarted{LineUps()});
     phase_ = GamePhase::Start;
@@ -71,7 +79,7 @@ ActionResult Game::Throw(int seat, int gauge) {
     if (gauge < 0 || gauge > config_.gaugeMax)
         return ActionResult::Reject("gauge " + std::to_string(gauge) + " is outside 0.." +
                                     std::to_string(config_.gaugeMax));
-    ActionResult result;
+    ActionResult result = NewResult();
     auto& out = result.events;
     const YutResult r = DrawThrow(gauge);
     ++throws_;
@@ -103,7 +111,7 @@ ActionResult Game::Move(int seat, int unitIndex, int place) {
         return ActionResult::Reject("place " + std::to_string(place) + " is not a destination of unit " + Key(key) +
                                     " (destinations: " + (listed.empty() ? "none" : JoinInts(listed)) + ")");
     }
-    ActionResult result;
+    ActionResult result = NewResult();
     auto& out = result.events;
     banked_.erase(std::find(banked_.begin(), banked_.end(), *spent));
     ApplyMove(key, *spent, out);
@@ -168,6 +176,7 @@ ActionResult Game::Setup(const Position& position) {
     for (const auto& k : position.skillsUsed) State(k).skillUsed = true;
     if (TeamFinished(Team::Cow) || TeamFinished(Team::Rat)) return bad("a team has already finished");
     pieces_ = std::move(pieces);
+    IndexPieces();
     gamePoints_ = position.gamePoints.empty() ? std::vector<int>(SEATS, 0) : position.gamePoints;
     winner_.reset();
     turn_ = position.seatOnTurn;
@@ -240,27 +249,30 @@ void Game::ContinueTurn(std::vector<GameEvent>& out) {
 
 void Game::ApplyMove(UnitKey mover, YutResult result, std::vector<GameEvent>& out) {
     int pi = PieceOf(mover);
-    const Trail trail = TrailOf(mover);
     const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(mover).frog;
-    const auto plan = trail.Plan(*board_, result, frog);
+    auto plan = TrailOf(mover).Plan(*board_, result, frog);
     assert(plan);
     if (pi < 0) {
         pieces_.push_back(Piece{{mover}, Trail{}});
         pi = static_cast<int>(pieces_.size()) - 1;
+        pieceOfUnit_[Slot(mover)] = pi;
     }
-    out.push_back(UnitMoved{mover.seat, mover.index, result, Info(pieces_[pi].units.front()), plan->path});
     const std::vector<UnitKey> moved = pieces_[pi].units;
     if (plan->finishes) {
+        out.push_back(
+            UnitMoved{mover.seat, mover.index, result, Info(pieces_[pi].units.front()), std::move(plan->path)});
         for (const auto& k : moved) {
             State(k).finished = true;
             State(k).frog = false;
         }
         pieces_.erase(pieces_.begin() + pi);
+        IndexPieces();
         for (Team side : {Team::Cow, Team::Rat})
             if (TeamFinished(side)) winner_ = side;
         return;
     }
-    pieces_[pi].trail = plan->after;
+    out.push_back(UnitMoved{mover.seat, mover.index, result, Info(pieces_[pi].units.front()), std::move(plan->path)});
+    pieces_[pi].trail = std::move(plan->after);
     ResolveStop(pi, out);
     ApplySkills(moved, out);
 }
@@ -273,16 +285,18 @@ int Game::ResolveStop(int pi, std::vector<GameEvent>& out) {
             ++j;
             continue;
         }
-        const UnitInfo otherTop = Info(pieces_[j].units.front());  // with its passengers
-        Piece other = pieces_[j];
+        UnitInfo otherTop = Info(pieces_[j].units.front());  // with its passengers
+        Piece other = std::move(pieces_[j]);
         pieces_.erase(pieces_.begin() + static_cast<long>(j));
         if (static_cast<int>(j) < pi) --pi;
         if (SameTeam(other.units.front().seat, carrier.seat)) {
             auto& units = pieces_[pi].units;
             units.insert(units.end(), other.units.begin(), other.units.end());
-            out.push_back(Grouped{Info(carrier), otherTop});
+            IndexPieces();
+            out.push_back(Grouped{Info(carrier), std::move(otherTop)});
             continue;
         }
+        IndexPieces();
         // Caught: the whole group goes home; the catching player scores and throws again.
         std::vector<UnitKey> lifted;
         for (const auto& k : other.units) {
@@ -291,7 +305,7 @@ int Game::ResolveStop(int pi, std::vector<GameEvent>& out) {
         }
         gamePoints_[turn_] += static_cast<int>(other.units.size());
         ++pendingThrows_;
-        out.push_back(Caught{Info(carrier), otherTop, static_cast<int>(other.units.size())});
+        out.push_back(Caught{Info(carrier), std::move(otherTop), static_cast<int>(other.units.size())});
         for (const auto& k : lifted) out.push_back(UnitUpdated{Info(k)});
         if (config_.skillsEnabled) {
             for (const auto& k : pieces_[pi].units) {
@@ -365,9 +379,10 @@ bool Game::TrySkill(UnitKey unit, std::vector<GameEvent>& out) {
             announce();
             EmitPhase(GamePhase::Teleport, out);
             out.push_back(Teleported{called->seat, called->index, station});
-            const UnitInfo joined = Info(*called);
+            UnitInfo joined = Info(*called);
             pieces_[pi].units.push_back(*called);
-            out.push_back(Grouped{Info(pieces_[pi].units.front()), joined});
+            pieceOfUnit_[Slot(*called)] = pi;
+            out.push_back(Grouped{Info(pieces_[pi].units.front()), std::move(joined)});
             return true;
         }
         case SkillKind::Rally:  // works on a catch (ResolveStop)
@@ -435,11 +450,10 @@ bool Game::ValidUnit(int seat, int index) const {
     return seat >= 0 && seat < SEATS && index >= 0 && index < config_.unitsPerPlayer;
 }
 
-int Game::PieceOf(UnitKey k) const {
+void Game::IndexPieces() {
+    std::fill(pieceOfUnit_.begin(), pieceOfUnit_.end(), -1);
     for (size_t i = 0; i < pieces_.size(); ++i)
-        if (std::find(pieces_[i].units.begin(), pieces_[i].units.end(), k) != pieces_[i].units.end())
-            return static_cast<int>(i);
-    return -1;
+        for (const auto& k : pieces_[i].units) pieceOfUnit_[Slot(k)] = static_cast<int>(i);
 }
 
 bool Game::PieceIsFrog(const Piece& p) const {
@@ -452,27 +466,30 @@ int Game::PieceAt(int station) const {
     return -1;
 }
 
-Trail Game::TrailOf(UnitKey k) const {
+const Trail& Game::TrailOf(UnitKey k) const {
+    static const Trail home;
     const int pi = PieceOf(k);
-    return pi >= 0 ? pieces_[pi].trail : Trail{};
+    return pi >= 0 ? pieces_[pi].trail : home;
 }
 
 int Game::Remaining(const Trail& t) const {
     return t.AtHome() ? board_->StepsToFinish(HOME, 0) : board_->StepsToFinish(t.Station(), t.Previous());
 }
 
-std::vector<YutResult> Game::DistinctBanked() const {
-    std::vector<YutResult> distinct;
-    for (auto r : banked_)
-        if (std::find(distinct.begin(), distinct.end(), r) == distinct.end()) distinct.push_back(r);
+Game::DistinctResults Game::DistinctBanked() const {
+    DistinctResults distinct;
+    for (auto r : banked_) {
+        if (std::find(distinct.begin(), distinct.end(), r) != distinct.end()) continue;
+        if (distinct.count == static_cast<int>(distinct.results.size())) break;
+        distinct.results[static_cast<std::size_t>(distinct.count++)] = r;
+    }
     return distinct;
 }
 
 std::optional<YutResult> Game::ResultFor(UnitKey k, int place) const {
     if (State(k).finished) return std::nullopt;
     const int pi = PieceOf(k);
-    static const Trail home;
-    const Trail& trail = pi >= 0 ? pieces_[pi].trail : home;
+    const Trail& trail = TrailOf(k);
     const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
     // Several results may reach the same place (any result finishes from the start corner; a
     // frog takes one step whatever it threw): the smallest one is spent.
@@ -486,15 +503,16 @@ std::optional<YutResult> Game::ResultFor(UnitKey k, int place) const {
 
 std::vector<MoveInfo> Game::MovesFor(int seat) const {
     std::vector<MoveInfo> moves;
+    moves.reserve(static_cast<std::size_t>(config_.unitsPerPlayer));
     const auto results = DistinctBanked();
-    static const Trail home;
     for (int i = 0; i < config_.unitsPerPlayer; ++i) {
         const UnitKey k{seat, i};
         if (State(k).finished) continue;
         const int pi = PieceOf(k);
-        const Trail& trail = pi >= 0 ? pieces_[pi].trail : home;
+        const Trail& trail = TrailOf(k);
         const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
         MoveInfo info{seat, i, {}};
+        info.destinations.reserve(static_cast<std::size_t>(results.count));
         for (auto r : results) {
             const auto stop = trail.Stop(*board_, r, frog);
             if (stop && std::find(info.destinations.begin(), info.destinations.end(), *stop) == info.destinations.end())
@@ -514,7 +532,7 @@ std::optional<MovePreview> Game::Preview(int seat, int unitIndex, int place) con
     const UnitKey k{seat, unitIndex};
     const auto spent = ResultFor(k, place);
     if (!spent) return std::nullopt;
-    const Trail trail = TrailOf(k);
+    const Trail& trail = TrailOf(k);
     const int pi = PieceOf(k);
     const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
     MovePreview preview;

@@ -20,6 +20,7 @@
 #include "server/rules/Trail.hpp"
 #include "server/rules/YutTypes.hpp"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -146,14 +147,26 @@ private:
     UnitState& State(UnitKey k) { return units_[k.seat][k.index]; }
     const UnitState& State(UnitKey k) const { return units_[k.seat][k.index]; }
     bool ValidUnit(int seat, int index) const;
-    int PieceOf(UnitKey k) const;  // index into pieces_, -1 when not on the board
+    // The banked results without repeats, in banking order (there are seven results at most).
+    struct DistinctResults {
+        std::array<YutResult, 8> results{};
+        int count = 0;
+        const YutResult* begin() const { return results.data(); }
+        const YutResult* end() const { return results.data() + count; }
+    };
+
+    int PieceOf(UnitKey k) const { return pieceOfUnit_[Slot(k)]; }  // index into pieces_, -1 off the board
+    // Rebuilds pieceOfUnit_ after pieces_ changed.
+    void IndexPieces();
+    std::size_t Slot(UnitKey k) const { return static_cast<std::size_t>(k.seat * config_.unitsPerPlayer + k.index); }
     bool PieceIsFrog(const Piece& p) const;
     int PieceAt(int station) const;
-    Trail TrailOf(UnitKey k) const;
-    std::vector<YutResult> DistinctBanked() const;
+    const Trail& TrailOf(UnitKey k) const;
+    DistinctResults DistinctBanked() const;
     std::optional<YutResult> ResultFor(UnitKey k, int place) const;
     std::vector<MoveInfo> MovesFor(int seat) const;
 
+    static ActionResult NewResult();
     YutResult DrawThrow(int gauge);
     void BeginTurn(int seat, std::vector<GameEvent>& out);
     void NextTurn(std::vector<GameEvent>& out);
@@ -184,6 +197,7 @@ private:
     std::vector<YutResult> banked_;
     std::vector<std::vector<UnitState>> units_;  // [seat][index]
     std::vector<Piece> pieces_;
+    std::vector<int> pieceOfUnit_;  // by Slot(unit): its index in pieces_, -1 when not on the board
     std::vector<int> gamePoints_;
     std::optional<Team> winner_;
 };

@@ -18,7 +18,13 @@ std::optional<PlannedMove> Trail::Plan(const Board& board, YutResult result, boo
     plan.path = board.ForwardPath(Station(), Previous(), steps);
     plan.finishes = !plan.path.empty() && plan.path.back() == EXIT_POSITION;
     if (!plan.finishes) {
-        std::vector<int> after = AtHome() ? std::vector<int>{START_POSITION} : stations_;
+        std::vector<int> after;
+        after.reserve(stations_.size() + plan.path.size() + 1);
+        if (AtHome()) {
+            after.push_back(START_POSITION);
+        } else {
+            after.assign(stations_.begin(), stations_.end());
+        }
         after.insert(after.end(), plan.path.begin(), plan.path.end());
         plan.after = Trail(std::move(after));
     }

@@ -11,6 +11,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <array>
 
 namespace yut::server {
 namespace {
@@ -44,8 +45,10 @@ uint64_t SeedFrom(uint64_t configured) {
 
 }  // namespace
 
-Lobby::Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config)
+Lobby::Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config,
+             std::vector<asio::io_context*> roomContexts)
     : io_(io),
+      roomContexts_(std::move(roomContexts)),
       config_(std::move(config)),
       strand_(asio::make_strand(io)),
       fillTimer_(strand_),
@@ -300,8 +303,11 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
     resume.expiresAt = user.tokenExpiry;
     resume.kind = TokenKind::Resume;
     resume.nonce = user.nonce;
-    connection->Send(LoginSuccessFrame(user.userId, user.name));
-    connection->Send(SessionTokenFrame(signer_.Issue(resume)));
+    // Both answers leave in one write.
+    const std::array<Connection::Outgoing, 2> answers{
+        Connection::Outgoing{LoginSuccessFrame(user.userId, user.name), Connection::NO_SEQUENCE},
+        Connection::Outgoing{SessionTokenFrame(signer_.Issue(resume)), Connection::NO_SEQUENCE}};
+    connection->Send(answers);
 
     if (user.room && !resumeToken && user.room->IsOver()) {
         // A fresh start after the results wants a new match, not the finished one again.
@@ -315,6 +321,7 @@ void Lobby::AcceptLink(const std::shared_ptr<Connection>& connection, User& user
         // A resume token comes from a client that kept its state: it needs only what it missed
         // (the results too, when the match ended meanwhile). The session token comes from a fresh
         // start, which needs the whole match again.
+        connection->MoveTo(user.room->Context());
         user.room->Resume(user.seat, connection, /*fromStart=*/!resumeToken);
         // After the resume is posted, so that no routed request reaches the room before it.
         connection->SetSeatRequests(user.room->RequestsOf(user.seat));
@@ -412,13 +419,19 @@ void Lobby::FormRoom(const std::vector<int64_t>& userIds) {
     if (next == 0) return;
 
     const int64_t roomId = nextRoomId_++;
-    auto room = std::make_shared<Room>(io_, config_, roomId, seats, random_(), weak_from_this());
+    asio::io_context& context =
+        roomContexts_.empty() ? io_ : *roomContexts_[static_cast<std::size_t>(roomId) % roomContexts_.size()];
+    auto room = std::make_shared<Room>(context, config_, roomId, seats, random_(), weak_from_this());
     rooms_[roomId] = room;
     for (std::size_t i = 0; i < seats.size(); ++i) {
         if (seats[i].IsBot()) continue;
         User& user = users_.at(seats[i].userId);
         user.room = room;
         user.seat = static_cast<int>(i);
+    }
+    // The seats read on the room's thread from now on: a request reaches its room without a hop.
+    for (auto& seat : seats) {
+        if (seat.connection) seat.connection->MoveTo(context);
     }
     room->Start();
     // The seats' actions and chat go straight to the room from now on (after the start is posted,

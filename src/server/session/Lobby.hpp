@@ -30,7 +30,10 @@ class Room;
 
 class Lobby : public ConnectionHandler, public RoomObserver, public std::enable_shared_from_this<Lobby> {
 public:
-    Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config);
+    // The lobby runs on `io`; rooms are spread over `roomContexts` (each run by one thread), with
+    // their seats' connections, or all run on `io` when none is given.
+    Lobby(asio::io_context& io, std::shared_ptr<const ServerConfig> config,
+          std::vector<asio::io_context*> roomContexts = {});
 
     // ConnectionHandler (connection strands): hop onto the lobby's strand.
     void OnFrame(const std::shared_ptr<Connection>& connection, RequestFrame frame) override;
@@ -74,6 +77,7 @@ private:
     void CheckDrained();
 
     asio::io_context& io_;
+    std::vector<asio::io_context*> roomContexts_;
     std::shared_ptr<const ServerConfig> config_;
     asio::strand<asio::io_context::executor_type> strand_;
     asio::steady_timer fillTimer_;
