@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace yut::server {
 
@@ -30,7 +31,10 @@ PositionValue::Snapshot PositionValue::Take(const Game& game) const {
         p.frog = frog;
         p.team = TeamOf(units.front().seat);
         p.units = static_cast<int>(units.size());
-        for (const auto& k : units) p.seats |= 1u << k.seat;
+        for (const auto& k : units) {
+            p.seats |= 1u << k.seat;
+            ++p.unitsOf[static_cast<std::size_t>(k.seat)];
+        }
         p.steps = stepsPerThrow_ * throws_->From(p.station, p.previous, frog);
     });
     for (int seat = 0; seat < SEATS; ++seat) {
@@ -46,7 +50,54 @@ PositionValue::Snapshot PositionValue::Take(const Game& game) const {
 
 double PositionValue::StepsLeft(const Game& game, Team team) const { return StepsLeft(Take(game), team); }
 
+double PositionValue::RaceSteps(const Snapshot& snap, Team team, int without) const {
+    // Each seat throws once a round whoever else has finished, and moves only the pieces holding
+    // its units, so the team is home when its slower seat is; the pieces both hold go to either.
+    std::array<double, SEATS> own{};
+    double shared = 0;
+    for (int seat = 0; seat < SEATS; ++seat)
+        if (TeamOf(seat) == team)
+            own[static_cast<std::size_t>(seat)] = lap_ * snap.home[static_cast<std::size_t>(seat)];
+    for (int i = 0; i < snap.count; ++i) {
+        const auto& p = snap.pieces[static_cast<std::size_t>(i)];
+        if (p.team != team) continue;
+        if (i == without) {
+            for (int seat = 0; seat < SEATS; ++seat)
+                own[static_cast<std::size_t>(seat)] += lap_ * p.unitsOf[static_cast<std::size_t>(seat)];
+            continue;
+        }
+        int holder = -1;
+        for (int seat = 0; seat < SEATS; ++seat)
+            if (p.seats & (1u << seat)) holder = holder < 0 ? seat : SEATS;
+        if (holder == SEATS) {
+            shared += p.steps;
+        } else if (holder >= 0) {
+            own[static_cast<std::size_t>(holder)] += p.steps;
+        }
+    }
+    double a = -1;
+    double b = 0;
+    for (int seat = 0; seat < SEATS; ++seat) {
+        if (TeamOf(seat) != team) continue;
+        (a < 0 ? a : b) = own[static_cast<std::size_t>(seat)];
+    }
+    // The shared pieces go to the seat that is ahead, then evenly.
+    if (a > b) std::swap(a, b);
+    const double evened = std::min(shared, b - a);
+    a += evened + (shared - evened) / 2;
+    b += (shared - evened) / 2;
+    // In the steps of both seats (twice the slower one's), as the sum counts a balanced team.
+    if (weights_.raceSpread <= 0 || a <= 0) return 2 * b;
+    // The expected later finish of two seats whose steps spread normally.
+    const double theta = std::sqrt(weights_.raceSpread * (a + b));
+    const double alpha = (b - a) / theta;
+    const double below = 0.5 * std::erfc(-alpha / std::sqrt(2.0));
+    const double density = std::exp(-alpha * alpha / 2) / std::sqrt(2 * M_PI);
+    return 2 * (b * below + a * (1 - below) + theta * density);
+}
+
 double PositionValue::StepsLeft(const Snapshot& snap, Team team) const {
+    if (weights_.bySeat) return RaceSteps(snap, team, -1);
     double steps = 0;
     for (int i = 0; i < snap.count; ++i)
         if (snap.pieces[static_cast<std::size_t>(i)].team == team)
@@ -65,10 +116,13 @@ double PositionValue::ThreatOf(const Snapshot& snap, int seat) const {
     // What a catch on each station would cost the other team.
     std::array<double, EXIT_POSITION + 1> loss{};
     const Team team = TeamOf(seat);
+    const Team other = team == Team::Cow ? Team::Rat : Team::Cow;
+    const double before = weights_.bySeat ? RaceSteps(snap, other, -1) : 0;
     for (int i = 0; i < snap.count; ++i) {
         const auto& p = snap.pieces[static_cast<std::size_t>(i)];
-        if (p.team != team && p.station >= 0 && p.station <= EXIT_POSITION)
-            loss[static_cast<std::size_t>(p.station)] = p.units * lap_ - p.steps + weights_.throwSteps;
+        if (p.team == team || p.station < 0 || p.station > EXIT_POSITION) continue;
+        const double cost = weights_.bySeat ? RaceSteps(snap, other, i) - before : p.units * lap_ - p.steps;
+        loss[static_cast<std::size_t>(p.station)] = cost + weights_.throwSteps;
     }
     double expected = 0;
     for (YutResult r : MOVING_RESULTS) {
@@ -86,6 +140,46 @@ double PositionValue::ThreatOf(const Snapshot& snap, int seat) const {
         expected += odds_[ResultSlot(r)] * best;
     }
     return expected;
+}
+
+PositionValue::Features PositionValue::FeaturesOf(const Game& game, bool extraThrow) const {
+    const Snapshot snap = Take(game);
+    const int seat = game.SeatOnTurn();
+    const Team mover = TeamOf(seat);
+    const Team other = mover == Team::Cow ? Team::Rat : Team::Cow;
+    const double mine = StepsLeft(snap, mover);
+    const double theirs = StepsLeft(snap, other);
+    double banked = 0;
+    for (YutResult r : game.Banked()) banked += StepsOf(r);
+    int groups = 0;
+    for (int i = 0; i < snap.count; ++i) {
+        const auto& p = snap.pieces[static_cast<std::size_t>(i)];
+        if (p.units > 1) groups += p.team == mover ? 1 : -1;
+    }
+    auto alone = [&](Team team) {
+        int playing = 0;
+        for (int s = 0; s < SEATS; ++s) playing += TeamOf(s) == team && snap.playing[static_cast<std::size_t>(s)];
+        return playing == 1 ? 1.0 : 0.0;
+    };
+    Features f{};
+    f[0] = 1;
+    f[1] = (theirs - mine) / 10;
+    f[2] = 10 * (theirs - mine) / (theirs + mine + 10);
+    f[3] = banked / 10;
+    f[4] = game.PendingThrows() - (extraThrow || game.Phase() != GamePhase::Throw ? 0 : 1);
+    f[5] = ThreatOf(snap, seat) / 10;
+    // The seats that throw next, passing over those whose units have all finished.
+    int later = seat;
+    for (int k = 1; k <= 3; ++k) {
+        for (int step = 1; step <= SEATS; ++step) {
+            later = (later + 1) % SEATS;
+            if (snap.playing[static_cast<std::size_t>(later)]) break;
+        }
+        f[static_cast<std::size_t>(5 + k)] = ThreatOf(snap, later) / 10;
+    }
+    f[9] = alone(other) - alone(mover);
+    f[10] = groups;
+    return f;
 }
 
 double PositionValue::Of(const Game& game, Team side, int rootTurn) const {

@@ -21,6 +21,12 @@ struct ValueWeights {
     double threat = 1.0;          // share of the next throw's best catch counted
     double laterThreat = 0.3;     // the same for the three seats after it
     double lastSeatFactor = 2.0;  // a team whose other seat has finished moves at half the rate
+    // Count a team's steps as a race of its two seats (each moves only pieces holding its units,
+    // one throw a round), not as their sum.
+    bool bySeat = true;
+    // Spread of a seat's steps left, as a variance per step: two seats close in the race finish,
+    // on average, later than the slower one's expected steps say.
+    double raceSpread = 1;
 };
 
 class PositionValue {
@@ -36,6 +42,15 @@ public:
 
     // Steps the team still needs to finish every unit, counted double when one seat plays alone.
     double StepsLeft(const Game& game, Team team) const;
+    // The inputs of the learned win chance (WinChance), seen from the team of the seat on turn
+    // (the mover) against the other: a constant, the step lead (plain and relative to the steps
+    // left), the mover's results in hand, its extra throws, the next throw's expected catch for the
+    // mover and each of the three seats after it, the teams down to one seat, and the groups.
+    // `extraThrow`: the throw pending now is one more of the same turn, not the turn's first.
+    static constexpr int FEATURES = 11;
+    using Features = std::array<double, FEATURES>;
+    Features FeaturesOf(const Game& game, bool extraThrow) const;
+
     // The odds of a throw at the gauge's centre, by ResultSlot.
     const ResultOdds& Odds() const { return odds_; }
 
@@ -48,7 +63,8 @@ private:
             bool frog = false;
             Team team = Team::Cow;
             int units = 0;
-            unsigned seats = 0;  // bit per seat with a unit in it
+            unsigned seats = 0;                // bit per seat with a unit in it
+            std::array<int, SEATS> unitsOf{};  // by seat
             double steps = 0;
         };
         std::array<Piece, 4 * SEATS> pieces;
@@ -58,6 +74,9 @@ private:
     };
     Snapshot Take(const Game& game) const;
     double StepsLeft(const Snapshot& snapshot, Team team) const;
+    // The steps left by seat race: what each seat alone must move, and the pieces both seats
+    // hold; `without` (a piece index, or -1) is supposed caught and back home.
+    double RaceSteps(const Snapshot& snapshot, Team team, int without) const;
     // The expected best catch of the seat's next throw, in the steps it costs the caught team.
     double ThreatOf(const Snapshot& snapshot, int seat) const;
 
