@@ -50,7 +50,7 @@ PositionValue::Snapshot PositionValue::Take(const Game& game) const {
 
 double PositionValue::StepsLeft(const Game& game, Team team) const { return StepsLeft(Take(game), team); }
 
-double PositionValue::RaceSteps(const Snapshot& snap, Team team, int without) const {
+double PositionValue::RaceSteps(const Snapshot& snap, Team team, int without, int seat, double ahead) const {
     // Each seat throws once a round whoever else has finished, and moves only the pieces holding
     // its units, so the team is home when its slower seat is; the pieces both hold go to either.
     std::array<double, SEATS> own{};
@@ -75,11 +75,13 @@ double PositionValue::RaceSteps(const Snapshot& snap, Team team, int without) co
             own[static_cast<std::size_t>(holder)] += p.steps;
         }
     }
+    if (seat >= 0 && TeamOf(seat) == team)
+        own[static_cast<std::size_t>(seat)] = std::max(0.0, own[static_cast<std::size_t>(seat)] - ahead);
     double a = -1;
     double b = 0;
-    for (int seat = 0; seat < SEATS; ++seat) {
-        if (TeamOf(seat) != team) continue;
-        (a < 0 ? a : b) = own[static_cast<std::size_t>(seat)];
+    for (int s = 0; s < SEATS; ++s) {
+        if (TeamOf(s) != team) continue;
+        (a < 0 ? a : b) = own[static_cast<std::size_t>(s)];
     }
     // The shared pieces go to the seat that is ahead, then evenly.
     if (a > b) std::swap(a, b);
@@ -118,11 +120,15 @@ double PositionValue::ThreatOf(const Snapshot& snap, int seat) const {
     const Team team = TeamOf(seat);
     const Team other = team == Team::Cow ? Team::Rat : Team::Cow;
     const double before = weights_.bySeat ? RaceSteps(snap, other, -1) : 0;
+    // The catch's extra throw helps the catching seat's own pieces only.
+    const double extraThrow = weights_.bySeat
+                                  ? RaceSteps(snap, team, -1) - RaceSteps(snap, team, -1, seat, weights_.throwSteps)
+                                  : weights_.throwSteps;
     for (int i = 0; i < snap.count; ++i) {
         const auto& p = snap.pieces[static_cast<std::size_t>(i)];
         if (p.team == team || p.station < 0 || p.station > EXIT_POSITION) continue;
         const double cost = weights_.bySeat ? RaceSteps(snap, other, i) - before : p.units * lap_ - p.steps;
-        loss[static_cast<std::size_t>(p.station)] = cost + weights_.throwSteps;
+        loss[static_cast<std::size_t>(p.station)] = cost + extraThrow;
     }
     double expected = 0;
     for (YutResult r : MOVING_RESULTS) {
@@ -194,6 +200,12 @@ double PositionValue::Of(const Game& game, Team side, int rootTurn) const {
     for (YutResult r : game.Banked()) inHand += StepsOf(r);
     const bool freshTurn = game.TurnCount() != rootTurn && game.Banked().empty();
     inHand += weights_.throwSteps * (game.PendingThrows() - (freshTurn ? 1 : 0));
+    // What the seat has in hand moves only its own pieces (or those its partner shares).
+    if (weights_.bySeat) {
+        const Team mover = TeamOf(seat);
+        const double before = RaceSteps(snap, mover, -1);
+        inHand = before - RaceSteps(snap, mover, -1, seat, inHand);
+    }
     value += sign * (inHand + weights_.threat * ThreatOf(snap, seat));
     // The seats after it throw before this position comes round again: what they threaten counts
     // too, for less (the board will have changed by then).

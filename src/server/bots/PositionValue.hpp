@@ -75,8 +75,9 @@ private:
     Snapshot Take(const Game& game) const;
     double StepsLeft(const Snapshot& snapshot, Team team) const;
     // The steps left by seat race: what each seat alone must move, and the pieces both seats
-    // hold; `without` (a piece index, or -1) is supposed caught and back home.
-    double RaceSteps(const Snapshot& snapshot, Team team, int without) const;
+    // hold; `without` (a piece index, or -1) is supposed caught and back home, and `seat` (or -1)
+    // has `ahead` steps in hand for its own pieces.
+    double RaceSteps(const Snapshot& snapshot, Team team, int without, int seat = -1, double ahead = 0) const;
     // The expected best catch of the seat's next throw, in the steps it costs the caught team.
     double ThreatOf(const Snapshot& snapshot, int seat) const;
 

@@ -1,0 +1,39 @@
+// The valuation counts a team's steps as a race of its two seats: each seat moves only the pieces
+// holding its units, so the same pieces left to the team weigh more when one seat holds the
+// laggards.
+#include "server/bots/PositionValue.hpp"
+#include "server/rules/GameFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace yut::server {
+namespace {
+
+using namespace testing;
+
+Game Placed(std::vector<Position::Piece> pieces) {
+    Position p;
+    p.pieces = std::move(pieces);
+    Game game = StartedGame();
+    EXPECT_TRUE(game.Setup(p).Accepted());
+    return game;
+}
+
+TEST(PositionValueTest, TeamStepsFollowTheSlowerSeat) {
+    // The same four stations for team Cow: shared evenly between seats 0 and 2, or with seat 0
+    // holding both laggards.
+    const Game even =
+        Placed({{{{0, 0}}, Outer(2)}, {{{0, 1}}, Outer(12)}, {{{2, 0}}, Outer(3)}, {{{2, 1}}, Outer(13)}});
+    const Game uneven =
+        Placed({{{{0, 0}}, Outer(2)}, {{{0, 1}}, Outer(3)}, {{{2, 0}}, Outer(12)}, {{{2, 1}}, Outer(13)}});
+    const PositionValue value(even.Config(), even.BoardLayout());
+    EXPECT_GT(value.StepsLeft(uneven, Team::Cow), value.StepsLeft(even, Team::Cow) + 5);
+    // Summed seat by seat the two are the same.
+    PositionValue::Weights summed;
+    summed.bySeat = false;
+    const PositionValue sum(even.Config(), even.BoardLayout(), summed);
+    EXPECT_NEAR(sum.StepsLeft(uneven, Team::Cow), sum.StepsLeft(even, Team::Cow), 1e-9);
+}
+
+}  // namespace
+}  // namespace yut::server
