@@ -34,72 +34,77 @@ PositionValue::Snapshot PositionValue::Take(const Game& game) const {
         for (const auto& k : units) {
             p.seats |= 1u << k.seat;
             ++p.unitsOf[static_cast<std::size_t>(k.seat)];
+            p.holder = p.holder < 0 || p.holder == k.seat ? k.seat : SEATS;
         }
         p.steps = stepsPerThrow_ * throws_->From(p.station, p.previous, frog);
     });
+    // A unit neither on the board nor finished is at home.
+    std::array<int, SEATS> placed{};
+    for (int i = 0; i < snap.count; ++i)
+        for (int seat = 0; seat < SEATS; ++seat)
+            placed[static_cast<std::size_t>(seat)] +=
+                snap.pieces[static_cast<std::size_t>(i)].unitsOf[static_cast<std::size_t>(seat)];
     for (int seat = 0; seat < SEATS; ++seat) {
-        for (int i = 0; i < game.Config().unitsPerPlayer; ++i) {
-            const UnitWhere where = game.Unit(seat, i).where;
-            snap.home[static_cast<std::size_t>(seat)] += where == UnitWhere::Home ? 1 : 0;
-            snap.playing[static_cast<std::size_t>(seat)] =
-                snap.playing[static_cast<std::size_t>(seat)] || where != UnitWhere::Finished;
-        }
+        int finished = 0;
+        for (int i = 0; i < game.Config().unitsPerPlayer; ++i) finished += game.Finished(seat, i) ? 1 : 0;
+        const auto s = static_cast<std::size_t>(seat);
+        snap.home[s] = game.Config().unitsPerPlayer - finished - placed[s];
+        snap.playing[s] = finished < game.Config().unitsPerPlayer;
     }
     return snap;
 }
 
 double PositionValue::StepsLeft(const Game& game, Team team) const { return StepsLeft(Take(game), team); }
 
-double PositionValue::RaceSteps(const Snapshot& snap, Team team, int without, int seat, double ahead) const {
+PositionValue::Race PositionValue::RaceOf(const Snapshot& snap, Team team) const {
     // Each seat throws once a round whoever else has finished, and moves only the pieces holding
     // its units, so the team is home when its slower seat is; the pieces both hold go to either.
-    std::array<double, SEATS> own{};
-    double shared = 0;
+    Race race;
     for (int seat = 0; seat < SEATS; ++seat)
         if (TeamOf(seat) == team)
-            own[static_cast<std::size_t>(seat)] = lap_ * snap.home[static_cast<std::size_t>(seat)];
+            race.own[static_cast<std::size_t>(seat)] = lap_ * snap.home[static_cast<std::size_t>(seat)];
     for (int i = 0; i < snap.count; ++i) {
         const auto& p = snap.pieces[static_cast<std::size_t>(i)];
         if (p.team != team) continue;
-        if (i == without) {
-            for (int seat = 0; seat < SEATS; ++seat)
-                own[static_cast<std::size_t>(seat)] += lap_ * p.unitsOf[static_cast<std::size_t>(seat)];
-            continue;
-        }
-        int holder = -1;
-        for (int seat = 0; seat < SEATS; ++seat)
-            if (p.seats & (1u << seat)) holder = holder < 0 ? seat : SEATS;
-        if (holder == SEATS) {
-            shared += p.steps;
-        } else if (holder >= 0) {
-            own[static_cast<std::size_t>(holder)] += p.steps;
-        }
+        (p.holder == SEATS ? race.shared : race.own[static_cast<std::size_t>(p.holder)]) += p.steps;
     }
-    if (seat >= 0 && TeamOf(seat) == team)
-        own[static_cast<std::size_t>(seat)] = std::max(0.0, own[static_cast<std::size_t>(seat)] - ahead);
-    double a = -1;
-    double b = 0;
-    for (int s = 0; s < SEATS; ++s) {
-        if (TeamOf(s) != team) continue;
-        (a < 0 ? a : b) = own[static_cast<std::size_t>(s)];
-    }
+    return race;
+}
+
+PositionValue::Race PositionValue::Caught(Race race, const Snapshot::Piece& p) const {
+    (p.holder == SEATS ? race.shared : race.own[static_cast<std::size_t>(p.holder)]) -= p.steps;
+    for (int seat = 0; seat < SEATS; ++seat)
+        race.own[static_cast<std::size_t>(seat)] += lap_ * p.unitsOf[static_cast<std::size_t>(seat)];
+    return race;
+}
+
+PositionValue::Race PositionValue::Ahead(Race race, int seat, double steps) {
+    auto& own = race.own[static_cast<std::size_t>(seat)];
+    own = std::max(0.0, own - steps);
+    return race;
+}
+
+double PositionValue::Finish(const Race& race, Team team) const {
+    const int first = team == Team::Cow ? 0 : 1;  // the team's seats are first and first + 2
+    double a = race.own[static_cast<std::size_t>(first)];
+    double b = race.own[static_cast<std::size_t>(first + 2)];
     // The shared pieces go to the seat that is ahead, then evenly.
     if (a > b) std::swap(a, b);
-    const double evened = std::min(shared, b - a);
-    a += evened + (shared - evened) / 2;
-    b += (shared - evened) / 2;
+    const double evened = std::min(race.shared, b - a);
+    a += evened + (race.shared - evened) / 2;
+    b += (race.shared - evened) / 2;
     // In the steps of both seats (twice the slower one's), as the sum counts a balanced team.
     if (weights_.raceSpread <= 0 || a <= 0) return 2 * b;
-    // The expected later finish of two seats whose steps spread normally.
-    const double theta = std::sqrt(weights_.raceSpread * (a + b));
-    const double alpha = (b - a) / theta;
-    const double below = 0.5 * std::erfc(-alpha / std::sqrt(2.0));
-    const double density = std::exp(-alpha * alpha / 2) / std::sqrt(2 * M_PI);
-    return 2 * (b * below + a * (1 - below) + theta * density);
+    // The expected later finish of two seats whose steps spread normally (variance raceSpread a
+    // step): near (a + b) / 2 + sqrt(((b - a) / 2)^2 + variance / 2pi), exact when they are even
+    // and tending to b as they draw apart.
+    const double half = (b - a) / 2;
+    const double variance = weights_.raceSpread * (a + b);
+    return 2 * ((a + b) / 2 + std::sqrt(half * half + variance / (2 * M_PI)));
 }
 
 double PositionValue::StepsLeft(const Snapshot& snap, Team team) const {
-    if (weights_.bySeat) return RaceSteps(snap, team, -1);
+    if (weights_.bySeat) return Finish(RaceOf(snap, team), team);
     double steps = 0;
     for (int i = 0; i < snap.count; ++i)
         if (snap.pieces[static_cast<std::size_t>(i)].team == team)
@@ -119,15 +124,18 @@ double PositionValue::ThreatOf(const Snapshot& snap, int seat) const {
     std::array<double, EXIT_POSITION + 1> loss{};
     const Team team = TeamOf(seat);
     const Team other = team == Team::Cow ? Team::Rat : Team::Cow;
-    const double before = weights_.bySeat ? RaceSteps(snap, other, -1) : 0;
+    const Race theirs = weights_.bySeat ? RaceOf(snap, other) : Race{};
+    const double before = weights_.bySeat ? Finish(theirs, other) : 0;
     // The catch's extra throw helps the catching seat's own pieces only.
-    const double extraThrow = weights_.bySeat
-                                  ? RaceSteps(snap, team, -1) - RaceSteps(snap, team, -1, seat, weights_.throwSteps)
-                                  : weights_.throwSteps;
+    double extraThrow = weights_.throwSteps;
+    if (weights_.bySeat) {
+        const Race ours = RaceOf(snap, team);
+        extraThrow = Finish(ours, team) - Finish(Ahead(ours, seat, weights_.throwSteps), team);
+    }
     for (int i = 0; i < snap.count; ++i) {
         const auto& p = snap.pieces[static_cast<std::size_t>(i)];
         if (p.team == team || p.station < 0 || p.station > EXIT_POSITION) continue;
-        const double cost = weights_.bySeat ? RaceSteps(snap, other, i) - before : p.units * lap_ - p.steps;
+        const double cost = weights_.bySeat ? Finish(Caught(theirs, p), other) - before : p.units * lap_ - p.steps;
         loss[static_cast<std::size_t>(p.station)] = cost + extraThrow;
     }
     double expected = 0;
@@ -203,8 +211,8 @@ double PositionValue::Of(const Game& game, Team side, int rootTurn) const {
     // What the seat has in hand moves only its own pieces (or those its partner shares).
     if (weights_.bySeat) {
         const Team mover = TeamOf(seat);
-        const double before = RaceSteps(snap, mover, -1);
-        inHand = before - RaceSteps(snap, mover, -1, seat, inHand);
+        const Race race = RaceOf(snap, mover);
+        inHand = Finish(race, mover) - Finish(Ahead(race, seat, inHand), mover);
     }
     value += sign * (inHand + weights_.threat * ThreatOf(snap, seat));
     // The seats after it throw before this position comes round again: what they threaten counts

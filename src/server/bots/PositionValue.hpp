@@ -65,6 +65,7 @@ private:
             int units = 0;
             unsigned seats = 0;                // bit per seat with a unit in it
             std::array<int, SEATS> unitsOf{};  // by seat
+            int holder = -1;                   // the one seat with units in it, or SEATS for two
             double steps = 0;
         };
         std::array<Piece, 4 * SEATS> pieces;
@@ -75,9 +76,17 @@ private:
     Snapshot Take(const Game& game) const;
     double StepsLeft(const Snapshot& snapshot, Team team) const;
     // The steps left by seat race: what each seat alone must move, and the pieces both seats
-    // hold; `without` (a piece index, or -1) is supposed caught and back home, and `seat` (or -1)
-    // has `ahead` steps in hand for its own pieces.
-    double RaceSteps(const Snapshot& snapshot, Team team, int without, int seat = -1, double ahead = 0) const;
+    // of the team hold.
+    struct Race {
+        std::array<double, SEATS> own{};
+        double shared = 0;
+    };
+    Race RaceOf(const Snapshot& snapshot, Team team) const;
+    // The same race with piece `p` caught and back home, or with `steps` in hand for `seat`.
+    Race Caught(Race race, const Snapshot::Piece& p) const;
+    static Race Ahead(Race race, int seat, double steps);
+    // The team's steps left, in the steps of both seats (twice the slower one's).
+    double Finish(const Race& race, Team team) const;
     // The expected best catch of the seat's next throw, in the steps it costs the caught team.
     double ThreatOf(const Snapshot& snapshot, int seat) const;
 

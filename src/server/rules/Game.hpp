@@ -109,6 +109,8 @@ public:
     std::optional<MovePreview> Preview(int seat, int unitIndex, int place) const;
 
     UnitView Unit(int seat, int index) const;
+    // Whether a unit has finished, without building its view (for searches); false for no unit.
+    bool Finished(int seat, int index) const { return ValidUnit(seat, index) && units_[seat][index].finished; }
     std::vector<PieceView> Pieces() const;
     // Calls f(units, trail, frog) for every piece, without copying them (for searches).
     template <class F>
