@@ -50,6 +50,13 @@ PositionValue::Snapshot PositionValue::Take(const Game& game) const {
         const auto s = static_cast<std::size_t>(seat);
         snap.home[s] = game.Config().unitsPerPlayer - finished - placed[s];
         snap.playing[s] = finished < game.Config().unitsPerPlayer;
+        if (weights_.curse == 0 || !game.Config().skillsEnabled) continue;
+        for (int i = 0; i < game.Config().unitsPerPlayer; ++i) {
+            const int code = game.ReadySkillJob(seat, i);
+            const Job* job = code < 0 ? nullptr : game.Jobs().Find(code);
+            if (job && job->skill == SkillKind::FrogCurse)
+                snap.curseReady[static_cast<std::size_t>(TeamOf(seat))] = true;
+        }
     }
     return snap;
 }
@@ -117,6 +124,28 @@ double PositionValue::StepsLeft(const Snapshot& snap, Team team) const {
     }
     // A team down to one seat on the turn order throws half as often: its steps take twice as long.
     return playing == 1 ? steps * weights_.lastSeatFactor : steps;
+}
+
+double PositionValue::CurseHarm(const Snapshot& snap, Team team) const {
+    // The curse takes the plain piece with the fewest steps left.
+    int target = -1;
+    int fewest = 0;
+    for (int i = 0; i < snap.count; ++i) {
+        const auto& p = snap.pieces[static_cast<std::size_t>(i)];
+        if (p.team != team || p.frog) continue;
+        const int left = board_->StepsToFinish(p.station, p.previous);
+        if (target < 0 || left < fewest) {
+            target = i;
+            fewest = left;
+        }
+    }
+    if (target < 0) return 0;
+    const auto& p = snap.pieces[static_cast<std::size_t>(target)];
+    const Race race = RaceOf(snap, team);
+    Race cursed = race;
+    (p.holder == SEATS ? cursed.shared : cursed.own[static_cast<std::size_t>(p.holder)]) +=
+        stepsPerThrow_ * throws_->From(p.station, p.previous, true) - p.steps;
+    return Finish(cursed, team) - Finish(race, team);
 }
 
 double PositionValue::ThreatOf(const Snapshot& snap, int seat) const {
@@ -201,6 +230,10 @@ double PositionValue::Of(const Game& game, Team side, int rootTurn) const {
     const Team other = side == Team::Cow ? Team::Rat : Team::Cow;
     const Snapshot snap = Take(game);
     double value = StepsLeft(snap, other) - StepsLeft(snap, side);
+    if (weights_.curse != 0 && weights_.bySeat) {
+        if (snap.curseReady[static_cast<std::size_t>(side)]) value += weights_.curse * CurseHarm(snap, other);
+        if (snap.curseReady[static_cast<std::size_t>(other)]) value -= weights_.curse * CurseHarm(snap, side);
+    }
     if (game.Phase() != GamePhase::Throw) return value;
     const int seat = game.SeatOnTurn();
     const double sign = TeamOf(seat) == side ? 1.0 : -1.0;

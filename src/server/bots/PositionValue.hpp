@@ -27,6 +27,9 @@ struct ValueWeights {
     // Spread of a seat's steps left, as a variance per step: two seats close in the race finish,
     // on average, later than the slower one's expected steps say.
     double raceSpread = 1;
+    // Share counted of the harm a team's unused frog curse will do to the other team's leading
+    // piece when it fires (at the cursing unit's next stop).
+    double curse = 0;
 };
 
 class PositionValue {
@@ -72,6 +75,7 @@ private:
         int count = 0;
         std::array<int, SEATS> home{};
         std::array<bool, SEATS> playing{};  // the seat has a unit not finished
+        std::array<bool, 2> curseReady{};   // by team: a unit in play has its frog curse unused
     };
     Snapshot Take(const Game& game) const;
     double StepsLeft(const Snapshot& snapshot, Team team) const;
@@ -87,6 +91,8 @@ private:
     static Race Ahead(Race race, int seat, double steps);
     // The team's steps left, in the steps of both seats (twice the slower one's).
     double Finish(const Race& race, Team team) const;
+    // What turning the team's leading plain piece into a frog would cost it.
+    double CurseHarm(const Snapshot& snapshot, Team team) const;
     // The expected best catch of the seat's next throw, in the steps it costs the caught team.
     double ThreatOf(const Snapshot& snapshot, int seat) const;
 

@@ -128,6 +128,7 @@ SearchBot::Limits SearchBot::LimitsFor(BotLevel level) {
             limits.rareResult = 0.05;  // nak, back-do and mo are valued where they land
             // Its search throws for the seats after it; their threats need no estimate.
             limits.weights.laterThreat = 0;
+            limits.weights.curse = 1;
             break;
     }
     return limits;

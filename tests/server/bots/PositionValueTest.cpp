@@ -11,10 +11,11 @@ namespace {
 
 using namespace testing;
 
-Game Placed(std::vector<Position::Piece> pieces) {
+Game Placed(std::vector<Position::Piece> pieces, GameConfig config = QuietConfig(), std::vector<UnitKey> used = {}) {
     Position p;
     p.pieces = std::move(pieces);
-    Game game = StartedGame();
+    p.skillsUsed = std::move(used);
+    Game game = StartedGame(std::move(config));
     EXPECT_TRUE(game.Setup(p).Accepted());
     return game;
 }
@@ -33,6 +34,24 @@ TEST(PositionValueTest, TeamStepsFollowTheSlowerSeat) {
     summed.bySeat = false;
     const PositionValue sum(even.Config(), even.BoardLayout(), summed);
     EXPECT_NEAR(sum.StepsLeft(uneven, Team::Cow), sum.StepsLeft(even, Team::Cow), 1e-9);
+}
+
+TEST(PositionValueTest, AnUnusedFrogCurseCountsWhileTheOtherTeamHasAPlainPiece) {
+    GameConfig config = QuietConfig();
+    config.skillsEnabled = true;
+    config.jobs = {{0, 3}, {3, 3}, {3, 3}, {3, 3}};  // seat 0's unit 0 curses at its next stop
+    PositionValue::Weights cursing;
+    cursing.curse = 1;
+    const Game ready = Placed({{{{1, 0}}, Outer(3)}}, config);
+    const Game used = Placed({{{{1, 0}}, Outer(3)}}, config, {{0, 0}});
+    const PositionValue plain(config, ready.BoardLayout());
+    const PositionValue counting(config, ready.BoardLayout(), cursing);
+    const int turn = ready.TurnCount();
+    // A frog needs a throw a station: far more than the steps seat 1's unit on 3 still needs.
+    EXPECT_GT(counting.Of(ready, Team::Cow, turn), plain.Of(ready, Team::Cow, turn) + 10);
+    EXPECT_NEAR(counting.Of(used, Team::Cow, turn), plain.Of(used, Team::Cow, turn), 1e-9);
+    // The other team sees the same harm coming.
+    EXPECT_LT(counting.Of(ready, Team::Rat, turn), plain.Of(ready, Team::Rat, turn) - 10);
 }
 
 }  // namespace
