@@ -2,8 +2,10 @@
 // What a position is worth to one team, in board steps: the steps the other team still needs to
 // bring every unit home less the steps this team needs. A piece's steps are the throws it still
 // needs on average (ThrowsToFinish: shortcuts ahead count, a frog's one step per result too), in
-// steps; a group counts them once (it moves as one), and a position where a seat
-// is about to throw adds what that throw may catch and the extra throws it has in hand.
+// steps; a group counts them once (it moves as one). A team's steps are a race of its two seats,
+// since each moves only the pieces holding its units: the team is home when its slower seat is.
+// A position where a seat is about to throw adds what that throw may catch and what the seat has
+// in hand; an unused frog curse may count the harm it will do.
 //
 //   PositionValue value(game.Config(), game.BoardLayout());
 //   double v = value.Of(game, Team::Cow, game.TurnCount());
