@@ -35,6 +35,11 @@ PositionValue::Snapshot PositionValue::Take(const Game& game) const {
             p.seats |= 1u << k.seat;
             ++p.unitsOf[static_cast<std::size_t>(k.seat)];
             p.holder = p.holder < 0 || p.holder == k.seat ? k.seat : SEATS;
+            if (weights_.summon != 0 && game.Config().skillsEnabled) {
+                const int code = game.ReadySkillJob(k.seat, k.index);
+                const Job* job = code < 0 ? nullptr : game.Jobs().Find(code);
+                if (job && job->skill == SkillKind::Summon) p.summoner = k.seat;
+            }
         }
         p.steps = stepsPerThrow_ * throws_->From(p.station, p.previous, frog);
     });
@@ -124,6 +129,23 @@ double PositionValue::StepsLeft(const Snapshot& snap, Team team) const {
     }
     // A team down to one seat on the turn order throws half as often: its steps take twice as long.
     return playing == 1 ? steps * weights_.lastSeatFactor : steps;
+}
+
+double PositionValue::SummonWorth(const Snapshot& snap, Team team) const {
+    double worth = 0;
+    const Race race = RaceOf(snap, team);
+    const double before = Finish(race, team);
+    for (int i = 0; i < snap.count; ++i) {
+        const auto& p = snap.pieces[static_cast<std::size_t>(i)];
+        if (p.team != team || p.summoner < 0 || snap.home[static_cast<std::size_t>(p.summoner)] == 0) continue;
+        double chance = 0;
+        for (YutResult r : MOVING_RESULTS) {
+            const int stop = throws_->StopAfter(p.station, p.previous, r, p.frog);
+            if (stop == 5 || stop == 10 || stop == 15 || stop == 22) chance += odds_[ResultSlot(r)];
+        }
+        if (chance > 0) worth += chance * (before - Finish(Ahead(race, p.summoner, lap_), team));
+    }
+    return worth;
 }
 
 double PositionValue::CurseHarm(const Snapshot& snap, Team team) const {
@@ -234,6 +256,8 @@ double PositionValue::Of(const Game& game, Team side, int rootTurn) const {
         if (snap.curseReady[static_cast<std::size_t>(side)]) value += weights_.curse * CurseHarm(snap, other);
         if (snap.curseReady[static_cast<std::size_t>(other)]) value -= weights_.curse * CurseHarm(snap, side);
     }
+    if (weights_.summon != 0 && weights_.bySeat)
+        value += weights_.summon * (SummonWorth(snap, side) - SummonWorth(snap, other));
     if (game.Phase() != GamePhase::Throw) return value;
     const int seat = game.SeatOnTurn();
     const double sign = TeamOf(seat) == side ? 1.0 : -1.0;

@@ -5,7 +5,8 @@
 // steps; a group counts them once (it moves as one). A team's steps are a race of its two seats,
 // since each moves only the pieces holding its units: the team is home when its slower seat is.
 // A position where a seat is about to throw adds what that throw may catch and what the seat has
-// in hand; an unused frog curse may count the harm it will do.
+// in hand; an unused frog curse may count the harm it will do, and an unused summon what it may
+// bring.
 //
 //   PositionValue value(game.Config(), game.BoardLayout());
 //   double v = value.Of(game, Team::Cow, game.TurnCount());
@@ -32,6 +33,9 @@ struct ValueWeights {
     // Share counted of the harm a team's unused frog curse will do to the other team's leading
     // piece when it fires (at the cursing unit's next stop).
     double curse = 0;
+    // Share counted of a ready summon: the chance the piece's next stop is a corner or the centre
+    // times what bringing a unit from home there saves its seat.
+    double summon = 0;
 };
 
 class PositionValue {
@@ -71,6 +75,7 @@ private:
             unsigned seats = 0;                // bit per seat with a unit in it
             std::array<int, SEATS> unitsOf{};  // by seat
             int holder = -1;                   // the one seat with units in it, or SEATS for two
+            int summoner = -1;                 // the seat of a unit in it with its summon unused
             double steps = 0;
         };
         std::array<Piece, 4 * SEATS> pieces;
@@ -93,6 +98,8 @@ private:
     static Race Ahead(Race race, int seat, double steps);
     // The team's steps left, in the steps of both seats (twice the slower one's).
     double Finish(const Race& race, Team team) const;
+    // What the ready summons of the team's pieces are worth to it.
+    double SummonWorth(const Snapshot& snapshot, Team team) const;
     // What turning the team's leading plain piece into a frog would cost it.
     double CurseHarm(const Snapshot& snapshot, Team team) const;
     // The expected best catch of the seat's next throw, in the steps it costs the caught team.

@@ -124,11 +124,12 @@ SearchBot::Limits SearchBot::LimitsFor(BotLevel level) {
             break;
         case BotLevel::Strong:
             limits.maxDepth = 2;
-            limits.nodeBudget = 3500;
+            limits.nodeBudget = 3200;
             limits.rareResult = 0.05;  // nak, back-do and mo are valued where they land
             // Its search throws for the seats after it; their threats need no estimate.
             limits.weights.laterThreat = 0;
             limits.weights.curse = 1;
+            limits.weights.summon = 1;
             break;
     }
     return limits;

@@ -54,5 +54,26 @@ TEST(PositionValueTest, AnUnusedFrogCurseCountsWhileTheOtherTeamHasAPlainPiece) 
     EXPECT_LT(counting.Of(ready, Team::Rat, turn), plain.Of(ready, Team::Rat, turn) - 10);
 }
 
+TEST(PositionValueTest, AReadySummonCountsWhileItsSeatHasAUnitAtHome) {
+    GameConfig config = QuietConfig();
+    config.skillsEnabled = true;
+    config.jobs = {{2, 3}, {3, 3}, {3, 3}, {3, 3}};  // seat 0's unit 0 summons on a corner or the centre
+    PositionValue::Weights summoning;
+    summoning.summon = 1;
+    // A geol takes unit 0 from 2 to corner 5, where unit 1 would join it from home; the partner,
+    // seat 2, is nearly home, so seat 0's steps are the team's.
+    const Position::Piece partner0{{{2, 0}}, Outer(18)};
+    const Position::Piece partner1{{{2, 1}}, Outer(19)};
+    const Game ready = Placed({{{{0, 0}}, Outer(2)}, partner0, partner1}, config);
+    const Game used = Placed({{{{0, 0}}, Outer(2)}, partner0, partner1}, config, {{0, 0}});
+    const Game bothOut = Placed({{{{0, 0}}, Outer(2)}, {{{0, 1}}, Outer(1)}, partner0, partner1}, config);
+    const PositionValue plain(config, ready.BoardLayout());
+    const PositionValue counting(config, ready.BoardLayout(), summoning);
+    const int turn = ready.TurnCount();
+    EXPECT_GT(counting.Of(ready, Team::Cow, turn), plain.Of(ready, Team::Cow, turn) + 3);
+    EXPECT_NEAR(counting.Of(used, Team::Cow, turn), plain.Of(used, Team::Cow, turn), 1e-9);
+    EXPECT_NEAR(counting.Of(bothOut, Team::Cow, turn), plain.Of(bothOut, Team::Cow, turn), 1e-9);
+}
+
 }  // namespace
 }  // namespace yut::server
