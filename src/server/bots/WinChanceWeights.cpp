@@ -4,7 +4,7 @@
 
 namespace yut::server {
 
-const PositionValue::Features WIN_CHANCE_WEIGHTS{0.0295066, -0.300702, 0.67105,    0.286245, 0.109661,  0.319824,
-                                                 -0.115181, 0.0757419, -0.0251307, 0.2059,   -0.0135665};
+const PositionValue::Features WIN_CHANCE_WEIGHTS{0.0271528, -0.297483, 0.669089,   0.304265, 0.113717,  0.305604,
+                                                 -0.111235, 0.0723687, -0.0186924, 0.261512, -0.0329801};
 
 }  // namespace yut::server
