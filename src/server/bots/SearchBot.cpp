@@ -1,5 +1,7 @@
 #include "server/bots/SearchBot.hpp"
 
+#include "server/bots/WinChance.hpp"
+
 #include <limits>
 #include <vector>
 
@@ -35,6 +37,7 @@ class Search {
 public:
     Search(const SearchBot::Limits& limits, const Game& root)
         : limits_(limits),
+          chance_(root.Config(), root.BoardLayout()),
           value_(root.Config(), root.BoardLayout(), limits.weights),
           side_(TeamOf(root.SeatOnTurn())),
           rootTurn_(root.TurnCount()),
@@ -64,7 +67,7 @@ private:
             stopped_ = true;
             return 0;
         }
-        if (game.IsOver()) return value_.Of(game, side_, rootTurn_);
+        if (game.IsOver()) return Leaf(game);
         if (game.Phase() == GamePhase::Move) {
             const bool ours = TeamOf(game.SeatOnTurn()) == side_;
             double best = ours ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
@@ -77,7 +80,7 @@ private:
             }
             return best;
         }
-        if (game.Phase() != GamePhase::Throw || depth == 0) return value_.Of(game, side_, rootTurn_);
+        if (game.Phase() != GamePhase::Throw || depth == 0) return Leaf(game);
         double expected = 0;
         for (YutResult r : THROW_RESULTS) {
             const double p = value_.Odds()[ResultSlot(r)];
@@ -87,13 +90,18 @@ private:
             next.Throw(next.SeatOnTurn(), gauge_);
             // The rare results are valued where they land, so the budget goes to the likely ones.
             const bool rare = p < limits_.rareResult;
-            expected += p * (rare ? value_.Of(next, side_, rootTurn_) : Value(next, depth - 1));
+            expected += p * (rare ? Leaf(next) : Value(next, depth - 1));
             if (stopped_) return 0;
         }
         return expected;
     }
 
+    double Leaf(const Game& game) const {
+        return limits_.winChance ? chance_.Of(game, side_, rootTurn_) : value_.Of(game, side_, rootTurn_);
+    }
+
     const SearchBot::Limits& limits_;
+    WinChance chance_;
     PositionValue value_;
     Team side_;
     int rootTurn_;
@@ -116,10 +124,12 @@ SearchBot::Limits SearchBot::LimitsFor(BotLevel level) {
             break;
         case BotLevel::Strong:
             limits.maxDepth = 2;
-            limits.nodeBudget = 3500;
+            limits.nodeBudget = 3200;
             limits.rareResult = 0.05;  // nak, back-do and mo are valued where they land
             // Its search throws for the seats after it; their threats need no estimate.
             limits.weights.laterThreat = 0;
+            limits.weights.curse = 1;
+            limits.weights.summon = 1;
             break;
     }
     return limits;

@@ -30,6 +30,7 @@ public:
         std::chrono::microseconds timeBudget{20000};
         double rareResult = 0;  // results less likely than this are not searched past
         PositionValue::Weights weights;
+        bool winChance = false;  // value positions by the learned win chance, not by the step lead
     };
     struct Decision {
         std::optional<MoveChoice> choice;

@@ -110,6 +110,14 @@ public:
     std::optional<MovePreview> Preview(int seat, int unitIndex, int place) const;
 
     UnitView Unit(int seat, int index) const;
+    // Whether a unit has finished, without building its view (for searches); false for no unit.
+    bool Finished(int seat, int index) const { return ValidUnit(seat, index) && units_[seat][index].finished; }
+    // The job of a unit still in play whose skill is unused, or -1 (for searches).
+    int ReadySkillJob(int seat, int index) const {
+        if (!ValidUnit(seat, index)) return -1;
+        const UnitState& u = units_[seat][index];
+        return u.finished || u.skillUsed ? -1 : u.jobCode;
+    }
     std::vector<PieceView> Pieces() const;
     // Calls f(units, trail, frog) for every piece, without copying them (for searches).
     template <class F>
