@@ -136,9 +136,22 @@ void EventGameUI::CountdownStart(int startPlayer) {
     InitSequence();
 }
 
+// The pops' follow-ups run outside the timeline, on the marks themselves: they go with it.
+void EventGameUI::StopCountdown() {
+    countdownTimeline_.Kill();
+    for (const auto& mark : {countdown, nickNameBox, num3, num2, num1, start}) {
+        if (mark) engine::Tweens::Kill(*mark);
+    }
+    for (const auto& mark : {nickNameBox, num3, num2, num1, start}) {
+        if (mark) mark->transform().SetLocalScale(Uniform(0));
+    }
+}
+
 engine::Sequence EventGameUI::InitSequence() {
+    StopCountdown();
     if (countdown) countdown->transform().SetLocalScale(kFlat);
     engine::Sequence timeline = engine::Tweens::CreateSequence();
+    countdownTimeline_ = timeline;
     InsertPop(timeline, 1.1, {countdown, kFlat, 0}, {{countdown, {1, 1.05f, 1}, 0.2}, {countdown, Uniform(1), 0.1}});
     InsertPop(timeline, 1.3, {nickNameBox, Uniform(0.5f), 0},
               {{nickNameBox, Uniform(1.05f), 0.2}, {nickNameBox, Uniform(1), 0.1}});

@@ -48,7 +48,8 @@ public:
     engine::Ref<engine::LocalizationParams> localizationParams;  // "param1" of the nickname box's text
 
     void SetActiveLoading(bool value);
-    // Builds and starts the countdown timeline (again from the start when called again).
+    // Builds and starts the countdown timeline (again from the start when called again: what is
+    // left of an earlier one, its fold included, is stopped first).
     engine::Sequence InitSequence();
 
 protected:
@@ -57,6 +58,9 @@ protected:
 private:
     void Intro();
     void CountdownStart(int startPlayer);
+    void StopCountdown();
+
+    engine::Sequence countdownTimeline_;
 };
 
 }  // namespace yut

@@ -28,6 +28,7 @@
 #include "game/NewYearGameStatusManager.hpp"
 #include "match/SoundManager.hpp"
 #include "network/SocketManager.hpp"
+#include "screens/EventGameUI.hpp"
 #include "web/NetworkManager.hpp"
 
 namespace yut {
@@ -137,7 +138,9 @@ TEST_F(GameScenesTest, TheGameSceneHoldsTheServicesAsItsFileSetsThem) {
     EXPECT_GT(main->depth, board->depth);
     EXPECT_EQ(main->clearFlags, engine::CameraClearFlags::Nothing);
     EXPECT_EQ(main->fieldOfView, 48.0f);
-    EXPECT_EQ(board->fieldOfView, main->fieldOfView) << "the sticks are drawn over the board from the same view";
+    EXPECT_GT(board->fieldOfView, main->fieldOfView) << "the intro zooms the board in";
+    EXPECT_EQ(EventGameUI::kZoomedFieldOfView, main->fieldOfView)
+        << "after the intro the sticks are drawn over the board from the same view";
     auto* yut = engine::FindObjectByPath(scene, "YutObject");
     ASSERT_NE(yut, nullptr);
     EXPECT_TRUE(main->DrawsLayer(yut->layer));
