@@ -37,12 +37,12 @@ YUT_COMPONENT(yut::EventGameUI, placeCamera, loadingPanel, gameResult, countdown
               localizationParams);
 YUT_COMPONENT(yut::ProfileInfo, insideGlow, outsideGlow, character1, character2, collectionUI, frameUI, nametagUI,
               rpText, timeBar, diceResult, backgroundImage, chatBalloon, ratBackground, ratInsideGlow, ratOutsideGlow,
-              cowBackground, cowInsideGlow, cowOutsideGlow);
+              cowBackground, cowInsideGlow, cowOutsideGlow, ratBackgroundRightToLeft, cowBackgroundRightToLeft);
 YUT_COMPONENT(yut::CharacterUI, characterImage, tierImage);
 YUT_COMPONENT(yut::CollectionUI, image);
 YUT_COMPONENT(yut::FrameUI, image);
 YUT_COMPONENT(yut::NametagUI, image, nicknameText);
-YUT_COMPONENT(yut::TimeBar, bar, canvasGroup);
+YUT_COMPONENT(yut::TimeBar, bar, canvasGroup, secondsText, warningColor);
 YUT_COMPONENT(yut::DiceResult, slots);
 YUT_COMPONENT(yut::ChatBalloon, image, balloon);
 YUT_COMPONENT(yut::ResultUI, loseBackground, winResult, loseResult, resultCells, confirmButton);
