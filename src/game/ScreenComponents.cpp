@@ -32,6 +32,7 @@
 #include "screens/ResultUI.hpp"
 #include "screens/TimeBar.hpp"
 #include "screens/UIBase.hpp"
+#include "screens/WaitingRoomList.hpp"
 
 YUT_COMPONENT(yut::EventGameUI, placeCamera, loadingPanel, gameResult, countdown, nickNameBox, num3, num2, num1, start,
               localizationParams);
@@ -54,6 +55,7 @@ YUT_COMPONENT_EXTENDS(yut::LocalizeImage, engine::Image, koreanSourceImage, Engl
 YUT_COMPONENT(yut::LocalizeSpriteRenderer, spriteRenderer, koreanSprite, englishSprite, arabicSprite, japaneseSprite);
 YUT_COMPONENT(Kestrane::Common::CanvasAnimator, image, sprites, duration, time);
 YUT_COMPONENT(Kestrane::Common::UIBase);
+YUT_COMPONENT(yut::WaitingRoomList, membersText);
 
 YUT_COMPONENT(yut::ResultCell, cellGlow, cowBackground, ratBackground, collectionUI, frameUI, nametagUI, rpText,
               catchScoreText, rpScoreText, rewardText, character1, character2);
@@ -62,4 +64,4 @@ YUT_COMPONENT_LIBRARY(yut::RegisterScreenComponents, yut::EventGameUI, yut::Prof
                       yut::CollectionUI, yut::FrameUI, yut::NametagUI, yut::TimeBar, yut::DiceResult, yut::ChatBalloon,
                       yut::ResultUI, yut::ResultCell, yut::InputChat, yut::KeyboardTrackingArea, yut::LocalizeText,
                       yut::LocalizeImage, yut::LocalizeSpriteRenderer, Kestrane::Common::CanvasAnimator,
-                      Kestrane::Common::UIBase);
+                      Kestrane::Common::UIBase, yut::WaitingRoomList);
