@@ -28,6 +28,7 @@
 #include "screens/LocalizeText.hpp"
 #include "screens/NametagUI.hpp"
 #include "screens/ProfileInfo.hpp"
+#include "screens/ResultAside.hpp"
 #include "screens/ResultCell.hpp"
 #include "screens/ResultUI.hpp"
 #include "screens/TimeBar.hpp"
@@ -56,6 +57,7 @@ YUT_COMPONENT(yut::LocalizeSpriteRenderer, spriteRenderer, koreanSprite, english
 YUT_COMPONENT(Kestrane::Common::CanvasAnimator, image, sprites, duration, time);
 YUT_COMPONENT(Kestrane::Common::UIBase);
 YUT_COMPONENT(yut::WaitingRoomList, membersText);
+YUT_COMPONENT(yut::ResultAside, asideScale, slideSeconds, besidePanel);
 
 YUT_COMPONENT(yut::ResultCell, cellGlow, cowBackground, ratBackground, collectionUI, frameUI, nametagUI, rpText,
               catchScoreText, rpScoreText, rewardText, character1, character2);
@@ -64,4 +66,4 @@ YUT_COMPONENT_LIBRARY(yut::RegisterScreenComponents, yut::EventGameUI, yut::Prof
                       yut::CollectionUI, yut::FrameUI, yut::NametagUI, yut::TimeBar, yut::DiceResult, yut::ChatBalloon,
                       yut::ResultUI, yut::ResultCell, yut::InputChat, yut::KeyboardTrackingArea, yut::LocalizeText,
                       yut::LocalizeImage, yut::LocalizeSpriteRenderer, Kestrane::Common::CanvasAnimator,
-                      Kestrane::Common::UIBase, yut::WaitingRoomList);
+                      Kestrane::Common::UIBase, yut::WaitingRoomList, yut::ResultAside);

@@ -7,10 +7,12 @@
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "match/MatchState.hpp"
+#include "network/DataNotificationManager.hpp"
 #include "network/IHostBridge.hpp"
 #include "screens/ProfileInfo.hpp"
 #include "screens/ProfilePanels.hpp"
 #include "screens/ResultUI.hpp"
+#include "wire/GameEnums.hpp"
 
 namespace yut {
 
@@ -54,6 +56,10 @@ constexpr glm::vec3 kFlat{1, 0, 1};
 }  // namespace
 
 void EventGameUI::Start() {
+    Kestrane::Network::Observe(
+        Kestrane::Network::DataNotificationManager<std::vector<Kestrane::Network::Int64ResponseData>>::GetInstance(),
+        Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT, this)
+        .AddTo(*this);
     MatchState& state = engine::Service<MatchState>();
     state.newYear2020GameStartDatas.DistinctUntilChanged()
         .Subscribe([panel = loadingPanel](const GameStartPtr& lineups) {
@@ -134,6 +140,16 @@ void EventGameUI::CountdownStart(int startPlayer) {
         }
     }
     InitSequence();
+}
+
+// The result that just came is the news: a countdown still running folds away at once for it.
+void EventGameUI::OnMessageReceieved(int code,
+                                     std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) {
+    if (code != CodeValue(Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT) || !data)
+        return;
+    if (!countdownTimeline_.IsActive()) return;
+    StopCountdown();
+    if (countdown) engine::Tweens::Scale(countdown->transform(), kFlat, kGiveWaySeconds);
 }
 
 // The pops' follow-ups run outside the timeline, on the marks themselves: they go with it.
