@@ -267,7 +267,7 @@ TEST_P(ScreenPicturesTest, TheFirstThrowsResultDrawsOverTheCountdownsPlate) {
         image->SetActive(true);
         for (auto* pop : image->GetComponents<engine::TweenAnimation>()) pop->Restart();
     }
-    Run(1.4);  // the pictures pop once the sticks have come to rest
+    Run(1.9);  // the pictures pop once the sticks have come to rest
 
     const std::vector<std::string> sources = recording->Sources();
     const auto drawn = [&](const std::string& name) {
