@@ -29,7 +29,8 @@ void ResultAside::Awake() {
 
 void ResultAside::Start() {
     Observe(DataNotificationManager<EventStateData>::GetInstance(), kPhaseCode, this).AddTo(*this);
-    Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kThrowResultCode, this).AddTo(*this);
+    Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kThrowResultCode, this)
+        .AddTo(*this);
 }
 
 std::optional<glm::vec2> ResultAside::AsidePosition(int gameIndex) const {
@@ -59,23 +60,39 @@ std::optional<glm::vec2> ResultAside::AsidePosition(int gameIndex) const {
     return std::nullopt;
 }
 
+// Messages may come many to a frame (a catch-up): only where the last one leaves the result counts,
+// and the slide starts once, in the frame's update.
 void ResultAside::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != CodeValue(kPhaseCode) || !data || data->state != GameState::MOVE) return;
-    auto* rect = gameObject().rectTransform();
-    const auto aside = AsidePosition(data->turnData.turnIndex);
-    if (rect == nullptr || !aside) return;
-    engine::Tweens::Kill(gameObject());
-    engine::Tweens::AnchorPosition(*rect, *aside, slideSeconds);
-    engine::Tweens::Scale(gameObject().transform(), glm::vec3(asideScale, asideScale, 1.0f), slideSeconds);
+    pending_ = Pending::Aside;
+    asideOf_ = data->turnData.turnIndex;
 }
 
 void ResultAside::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
     if (code != CodeValue(kThrowResultCode) || !data) return;
-    BackToCentre();
+    pending_ = Pending::Centre;
+}
+
+void ResultAside::Update() {
+    const Pending what = pending_;
+    pending_ = Pending::Nothing;
+    if (what == Pending::Centre) BackToCentre();
+    if (what != Pending::Aside) return;
+    auto* rect = gameObject().rectTransform();
+    const auto aside = AsidePosition(asideOf_);
+    if (rect == nullptr || !aside) return;
+    StopSliding();
+    slide_ = engine::Tweens::AnchorPosition(*rect, *aside, slideSeconds);
+    shrink_ = engine::Tweens::Scale(gameObject().transform(), glm::vec3(asideScale, asideScale, 1.0f), slideSeconds);
+}
+
+void ResultAside::StopSliding() {
+    slide_.Kill();
+    shrink_.Kill();
 }
 
 void ResultAside::BackToCentre() {
-    engine::Tweens::Kill(gameObject());
+    StopSliding();
     if (auto* rect = gameObject().rectTransform()) rect->SetAnchoredPosition(authored_);
     gameObject().transform().SetLocalScale(glm::vec3(1.0f));
 }

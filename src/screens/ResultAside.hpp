@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.hpp"
+#include "engine/tween/TweenHandle.hpp"
 #include "network/IDataObserver.hpp"
 #include "wire/CommonRecords.hpp"
 #include "wire/GameRecords.hpp"
@@ -39,11 +40,17 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void BackToCentre();
+    void StopSliding();
 
+    enum class Pending { Nothing, Aside, Centre };
+    Pending pending_ = Pending::Nothing;
+    int asideOf_ = -1;
     glm::vec2 authored_{0.0f};
+    engine::TweenHandle slide_, shrink_;
 };
 
 }  // namespace yut

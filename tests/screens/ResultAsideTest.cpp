@@ -54,6 +54,7 @@ TEST_F(ResultAsideTest, TheMovePhaseTakesTheResultBesideItsPlayersPanelAndTheNex
     EXPECT_FLOAT_EQ(holder->transform().localScale().x, aside->asideScale);
 
     DeliverThrow(2, 1);
+    runtime.Step(0.02);  // the frame's update puts it back
     EXPECT_EQ(CentreOnScreen(), glm::vec2(640, 240));
     EXPECT_FLOAT_EQ(holder->transform().localScale().x, 1);
 
@@ -61,6 +62,19 @@ TEST_F(ResultAsideTest, TheMovePhaseTakesTheResultBesideItsPlayersPanelAndTheNex
     Run(0.4);
     EXPECT_NEAR(CentreOnScreen().x, 150, 0.5f);
     EXPECT_NEAR(CentreOnScreen().y, 660 - aside->besidePanel, 0.5f);
+}
+
+// A catch-up brings many messages in one frame: where the last leaves the result is where it goes.
+TEST_F(ResultAsideTest, OfManyMessagesInOneFrameTheLastDecides) {
+    DeliverState(301, 1);
+    DeliverThrow(2, 1);
+    DeliverState(301, 2);
+    Run(0.4);
+    EXPECT_NEAR(CentreOnScreen().x, 150, 0.5f);
+    DeliverState(301, 1);
+    DeliverThrow(1, 3);
+    Run(0.4);
+    EXPECT_EQ(CentreOnScreen(), glm::vec2(640, 240));
 }
 
 TEST_F(ResultAsideTest, APlayerWithoutAPanelAndOtherPhasesLeaveTheResultWhereItIs) {
