@@ -5,6 +5,7 @@ Writes assets/sprites/ui/ (the folder is this tool's own: files in it that the t
 are removed) and the result tiles of the throw popup in assets/sprites/DiceText/ (only the files
 named dice_result_box_*; the folder's other pictures belong to the throw):
   ui/panels/<team>_background.png       a player panel's background with the team's emblem, cow or rat
+  ui/panels/<team>_background_rtl.png   the same mirrored, for a panel laid out right to left
   ui/panels/<team>_inside_glow.png      the pulsing inner glow of the player whose turn it is
   ui/panels/<team>_outside_glow.png     the steady outer glow around the panel
   ui/screen/balloon_<up|down>.png       a chat balloon, its tail pointing to a panel above or below
@@ -250,6 +251,14 @@ def panel_background(team):
     pic.fill(band(rounded_rect(7, 7, PANEL_W - 14, PANEL_H - 14, 12), 1), CREAM, 0.3)
     pic.fill(band(body, 3), GOLD)
     return pic
+
+
+def mirrored(pic):
+    flipped = Picture(pic.width, pic.height)
+    for y in range(pic.height):
+        row = pic.px[y * pic.width:(y + 1) * pic.width]
+        flipped.px[y * pic.width:(y + 1) * pic.width] = [list(p) for p in reversed(row)]
+    return flipped
 
 
 def inside_glow(team):
@@ -519,7 +528,9 @@ def dice_tile(result, language):
 def files():
     out = {}
     for team in PANEL_TEAMS:
-        out[UI / "panels" / f"{team}_background.png"] = panel_background(team)
+        background = panel_background(team)
+        out[UI / "panels" / f"{team}_background.png"] = background
+        out[UI / "panels" / f"{team}_background_rtl.png"] = mirrored(background)
         out[UI / "panels" / f"{team}_inside_glow.png"] = inside_glow(team)
         out[UI / "panels" / f"{team}_outside_glow.png"] = outside_glow(team)
         out[UI / "screen" / f"row_{team}.png"] = result_row(team)

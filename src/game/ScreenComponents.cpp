@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneTemplate.hpp"
 #include "engine/ui/Button.hpp"
@@ -13,6 +14,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Text.hpp"
+#include "screens/CanvasAnimator.hpp"
 #include "screens/CharacterUI.hpp"
 #include "screens/ChatBalloon.hpp"
 #include "screens/CollectionUI.hpp"
@@ -21,63 +23,47 @@
 #include "screens/FrameUI.hpp"
 #include "screens/InputChat.hpp"
 #include "screens/KeyboardTrackingArea.hpp"
+#include "screens/LocalizeImage.hpp"
+#include "screens/LocalizeSpriteRenderer.hpp"
 #include "screens/LocalizeText.hpp"
 #include "screens/NametagUI.hpp"
 #include "screens/ProfileInfo.hpp"
+#include "screens/ResultAside.hpp"
 #include "screens/ResultCell.hpp"
 #include "screens/ResultUI.hpp"
 #include "screens/TimeBar.hpp"
+#include "screens/UIBase.hpp"
+#include "screens/WaitingRoomList.hpp"
 
 YUT_COMPONENT(yut::EventGameUI, placeCamera, loadingPanel, gameResult, countdown, nickNameBox, num3, num2, num1, start,
               localizationParams);
 YUT_COMPONENT(yut::ProfileInfo, insideGlow, outsideGlow, character1, character2, collectionUI, frameUI, nametagUI,
               rpText, timeBar, diceResult, backgroundImage, chatBalloon, ratBackground, ratInsideGlow, ratOutsideGlow,
-              cowBackground, cowInsideGlow, cowOutsideGlow);
+              cowBackground, cowInsideGlow, cowOutsideGlow, ratBackgroundRightToLeft, cowBackgroundRightToLeft);
 YUT_COMPONENT(yut::CharacterUI, characterImage, tierImage);
 YUT_COMPONENT(yut::CollectionUI, image);
 YUT_COMPONENT(yut::FrameUI, image);
 YUT_COMPONENT(yut::NametagUI, image, nicknameText);
-YUT_COMPONENT(yut::TimeBar, bar, canvasGroup);
+YUT_COMPONENT(yut::TimeBar, bar, canvasGroup, secondsText, warningColor);
 YUT_COMPONENT(yut::DiceResult, slots);
 YUT_COMPONENT(yut::ChatBalloon, image, balloon);
 YUT_COMPONENT(yut::ResultUI, loseBackground, winResult, loseResult, resultCells, confirmButton);
 YUT_COMPONENT(yut::InputChat, inputField, modifiedText, sendButton);
 YUT_COMPONENT(yut::KeyboardTrackingArea);
 YUT_COMPONENT_EXTENDS(yut::LocalizeText, engine::Text);
+YUT_COMPONENT_EXTENDS(yut::LocalizeImage, engine::Image, koreanSourceImage, EnglishSourceImage, arabicSourceImage,
+                      japaneseSourceImage);
+YUT_COMPONENT(yut::LocalizeSpriteRenderer, spriteRenderer, koreanSprite, englishSprite, arabicSprite, japaneseSprite);
+YUT_COMPONENT(Kestrane::Common::CanvasAnimator, image, sprites, duration, time);
+YUT_COMPONENT(Kestrane::Common::UIBase);
+YUT_COMPONENT(yut::WaitingRoomList, membersText);
+YUT_COMPONENT(yut::ResultAside, asideScale, slideSeconds, besidePanel);
 
-namespace {
-
-// The row's highlight is a UI template (assets/templates/...). A copy made through a plain
-// Template gets a plain root, so the copy is built into a UI object of its own beside it, under
-// the row, where the rectangle lays out against the row's.
-struct UiTemplateCopy {
-    std::shared_ptr<const engine::SceneTemplate> what;
-    void operator()(engine::Object& made) const {
-        engine::Object* row = made.parent();
-        if (!what || row == nullptr) return;
-        engine::Object& copy =
-            made.runtime().CreateObject(what->document().objects().front().name, row, engine::TransformKind::Rect);
-        what->BuildInto(copy);
-    }
-};
-
-}  // namespace
-
-template <>
-void engine::DescribeFields<yut::ResultCell>(engine::FieldList<yut::ResultCell>& fields) {
-    fields.Property(
-        "cellGlow",
-        [](const yut::ResultCell& cell) {
-            const auto* copy = cell.cellGlow.target<UiTemplateCopy>();
-            return copy != nullptr ? copy->what : std::shared_ptr<const engine::SceneTemplate>();
-        },
-        [](yut::ResultCell& cell, std::shared_ptr<const engine::SceneTemplate> what) {
-            cell.cellGlow = what ? engine::Template(UiTemplateCopy{std::move(what)}) : engine::Template();
-        });
-    YUT_FOR_EACH(YUT_SCENE_ADD_FIELD, yut::ResultCell, cowBackground, ratBackground, collectionUI, frameUI, nametagUI,
-                 rpText, catchScoreText, rpScoreText, rewardText, character1, character2)
-}
+YUT_COMPONENT(yut::ResultCell, cellGlow, cowBackground, ratBackground, collectionUI, frameUI, nametagUI, rpText,
+              catchScoreText, rpScoreText, rewardText, character1, character2);
 
 YUT_COMPONENT_LIBRARY(yut::RegisterScreenComponents, yut::EventGameUI, yut::ProfileInfo, yut::CharacterUI,
                       yut::CollectionUI, yut::FrameUI, yut::NametagUI, yut::TimeBar, yut::DiceResult, yut::ChatBalloon,
-                      yut::ResultUI, yut::ResultCell, yut::InputChat, yut::KeyboardTrackingArea, yut::LocalizeText);
+                      yut::ResultUI, yut::ResultCell, yut::InputChat, yut::KeyboardTrackingArea, yut::LocalizeText,
+                      yut::LocalizeImage, yut::LocalizeSpriteRenderer, Kestrane::Common::CanvasAnimator,
+                      Kestrane::Common::UIBase, yut::WaitingRoomList, yut::ResultAside);

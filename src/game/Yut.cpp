@@ -15,8 +15,10 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/pool/EffectPool.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/YutStickShape.hpp"
 
 namespace yut {
 
@@ -48,6 +50,9 @@ void Yut::Awake() {
     if (!rigidbody) engine::Log::Error("Yut {}: the object {} carries no Rigidbody", index, gameObject().name);
     originPosition = transform().position();
     originRotation = transform().rotation();
+    // A layout that names no mesh gets the stick's own shape: flat front, rounded back, grain.
+    if (auto* look = dynamic_cast<engine::MeshRenderer*>(stickRenderer); look && !look->mesh)
+        look->mesh = YutStickShape::Standard().MakeMesh(index == YutStickShape::kBackDoStick);
 }
 
 void Yut::Start() { steering_ = true; }

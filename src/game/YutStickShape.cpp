@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/render/Mesh.hpp"
 
@@ -10,6 +11,13 @@ namespace yut {
 const YutStickShape& YutStickShape::Standard() {
     static const YutStickShape shape;
     return shape;
+}
+
+glm::vec4 YutStickShape::GrainTone(const glm::vec4& color, int i) const {
+    // A fixed irregular run of lighter and darker strips, like the rings of a split branch.
+    static constexpr float kPattern[] = {0.2f, -0.7f, 0.55f, -0.25f, 1.0f, -0.5f, 0.1f, -1.0f, 0.4f};
+    const float shift = grainContrast * kPattern[static_cast<std::size_t>(i) % std::size(kPattern)];
+    return glm::vec4(glm::clamp(glm::vec3(color) * (1.0f + shift), 0.0f, 1.0f), color.a);
 }
 
 std::vector<glm::vec2> YutStickShape::CrossSection() const {
@@ -44,7 +52,12 @@ std::shared_ptr<engine::Mesh> YutStickShape::MakeMesh(bool marked) const {
 
     const glm::vec2 right = section.front();
     const glm::vec2 left = section.back();
-    add({at(right, lo), at(right, hi), at(left, hi), at(left, lo)}, frontColor, "front");
+    const int strips = std::max(1, grainStrips);
+    for (int i = 0; i < strips; ++i) {
+        const glm::vec2 a = glm::mix(right, left, static_cast<float>(i) / static_cast<float>(strips));
+        const glm::vec2 b = glm::mix(right, left, static_cast<float>(i + 1) / static_cast<float>(strips));
+        add({at(a, lo), at(a, hi), at(b, hi), at(b, lo)}, GrainTone(frontColor, i), "front");
+    }
 
     std::vector<float> cuts{lo, hi};
     if (marked) cuts = {lo, lo + markFrom * length, lo + markTo * length, hi};
@@ -54,7 +67,7 @@ std::shared_ptr<engine::Mesh> YutStickShape::MakeMesh(bool marked) const {
         for (std::size_t band = 0; band + 1 < cuts.size(); ++band) {
             const bool isMark = marked && band == 1;
             add({at(a, cuts[band]), at(b, cuts[band]), at(b, cuts[band + 1]), at(a, cuts[band + 1])},
-                isMark ? markColor : backColor, isMark ? "mark" : "back");
+                isMark ? markColor : GrainTone(backColor, static_cast<int>(i) + 3), isMark ? "mark" : "back");
         }
     }
 

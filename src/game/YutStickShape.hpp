@@ -1,6 +1,7 @@
 #pragma once
 // The size and look of a yut stick, as data shared by what builds a stick (its box collider, the
-// upTransform marker on its front) and by a renderer that draws it as a prism.
+// upTransform marker on its front) and by a renderer that draws it as a prism: a planed flat front
+// and a rounded bark-toned back, both with a grain of long strips in slightly varying tones.
 //
 // In the stick's own space the long axis is y, the width x and the thickness z. The front is the
 // flat side, facing local +z; the back is rounded, its crown at local −z. The back-do stick (stick
@@ -33,6 +34,8 @@ struct YutStickShape {
     glm::vec4 markColor{0.70f, 0.08f, 0.10f, 1.0f};   // the back-do stick's band
     float markFrom = 0.42f;                           // the band, as fractions of the length from the lower end
     float markTo = 0.58f;
+    int grainStrips = 7;          // strips across the flat front, each its own tone of the wood
+    float grainContrast = 0.09f;  // how far a strip's tone strays from the face's colour
 
     static constexpr int kBackDoStick = 3;
 
@@ -48,9 +51,13 @@ struct YutStickShape {
     // lies at z = +thickness / 2 and the crown at −thickness / 2.
     std::vector<glm::vec2> CrossSection() const;
 
-    // The drawn prism: the front ("front"), each facet of the back ("back", split into three
-    // bands along the length on the marked stick, the middle one "mark"), and the two ends.
+    // The drawn prism: the front in grain strips ("front"), each facet of the back ("back", split
+    // into three bands along the length on the marked stick, the middle one "mark"), and the two
+    // ends.
     std::shared_ptr<engine::Mesh> MakeMesh(bool marked) const;
+    // The tone of grain strip `i`: the colour lightened or darkened by up to `grainContrast`, in a
+    // fixed irregular pattern, so every stick shows the same wood.
+    glm::vec4 GrainTone(const glm::vec4& color, int i) const;
 };
 
 }  // namespace yut

@@ -7,10 +7,12 @@
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "match/MatchState.hpp"
+#include "network/DataNotificationManager.hpp"
 #include "network/IHostBridge.hpp"
 #include "screens/ProfileInfo.hpp"
 #include "screens/ProfilePanels.hpp"
 #include "screens/ResultUI.hpp"
+#include "wire/GameEnums.hpp"
 
 namespace yut {
 
@@ -54,6 +56,10 @@ constexpr glm::vec3 kFlat{1, 0, 1};
 }  // namespace
 
 void EventGameUI::Start() {
+    Kestrane::Network::Observe(
+        Kestrane::Network::DataNotificationManager<std::vector<Kestrane::Network::Int64ResponseData>>::GetInstance(),
+        Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT, this)
+        .AddTo(*this);
     MatchState& state = engine::Service<MatchState>();
     state.newYear2020GameStartDatas.DistinctUntilChanged()
         .Subscribe([panel = loadingPanel](const GameStartPtr& lineups) {
@@ -136,9 +142,32 @@ void EventGameUI::CountdownStart(int startPlayer) {
     InitSequence();
 }
 
+// The result that just came is the news: a countdown still running folds away at once for it.
+void EventGameUI::OnMessageReceieved(int code,
+                                     std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) {
+    if (code != CodeValue(Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT) || !data)
+        return;
+    if (!countdownTimeline_.IsActive()) return;
+    StopCountdown();
+    if (countdown) engine::Tweens::Scale(countdown->transform(), kFlat, kGiveWaySeconds);
+}
+
+// The pops' follow-ups run outside the timeline, on the marks themselves: they go with it.
+void EventGameUI::StopCountdown() {
+    countdownTimeline_.Kill();
+    for (const auto& mark : {countdown, nickNameBox, num3, num2, num1, start}) {
+        if (mark) engine::Tweens::Kill(*mark);
+    }
+    for (const auto& mark : {nickNameBox, num3, num2, num1, start}) {
+        if (mark) mark->transform().SetLocalScale(Uniform(0));
+    }
+}
+
 engine::Sequence EventGameUI::InitSequence() {
+    StopCountdown();
     if (countdown) countdown->transform().SetLocalScale(kFlat);
     engine::Sequence timeline = engine::Tweens::CreateSequence();
+    countdownTimeline_ = timeline;
     InsertPop(timeline, 1.1, {countdown, kFlat, 0}, {{countdown, {1, 1.05f, 1}, 0.2}, {countdown, Uniform(1), 0.1}});
     InsertPop(timeline, 1.3, {nickNameBox, Uniform(0.5f), 0},
               {{nickNameBox, Uniform(1.05f), 0.2}, {nickNameBox, Uniform(1), 0.1}});

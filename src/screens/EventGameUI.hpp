@@ -1,11 +1,12 @@
 #pragma once
-// The controller of the event game's main screen. It handles no messages itself: it follows three
-// reactive values of the game status and frames the match with them.
+// The controller of the event game's main screen. It follows three reactive values of the game
+// status and frames the match with them; the only message it reads is a throw result (30140), to
+// which a countdown still running gives way (a fast match throws before the countdown is over).
 //
 //   no start data        the loading panel
 //   start data           the intro: the board camera zooms, the four panels slide in one by one
 //   + start player       the countdown: a box naming the first player, then 3, 2, 1 and a start
-//                        mark, each popping in and out
+//                        mark, each popping in and out; a throw result folds it at once
 //   end data             the result screen; the module leaves the room and disconnects
 //
 // Subscriptions, made on the first frame in this order (when one value satisfies several, their
@@ -22,6 +23,8 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/tween/Sequence.hpp"
+#include "network/IDataObserver.hpp"
+#include "wire/CommonRecords.hpp"
 #include "wire/GameRecords.hpp"
 
 namespace engine {
@@ -34,9 +37,11 @@ namespace yut {
 
 class ResultUI;
 
-class EventGameUI : public engine::Component {
+class EventGameUI : public engine::Component,
+                    public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>> {
 public:
     static constexpr float kZoomedFieldOfView = 48;
+    static constexpr double kGiveWaySeconds = 0.1;
 
     engine::Ref<engine::Camera> placeCamera;
     engine::Ref<engine::Object> loadingPanel;
@@ -48,8 +53,11 @@ public:
     engine::Ref<engine::LocalizationParams> localizationParams;  // "param1" of the nickname box's text
 
     void SetActiveLoading(bool value);
-    // Builds and starts the countdown timeline (again from the start when called again).
+    // Builds and starts the countdown timeline (again from the start when called again: what is
+    // left of an earlier one, its fold included, is stopped first).
     engine::Sequence InitSequence();
+
+    void OnMessageReceieved(int code, std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) override;
 
 protected:
     void Start() override;
@@ -57,6 +65,9 @@ protected:
 private:
     void Intro();
     void CountdownStart(int startPlayer);
+    void StopCountdown();
+
+    engine::Sequence countdownTimeline_;
 };
 
 }  // namespace yut

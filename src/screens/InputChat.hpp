@@ -6,6 +6,10 @@
 // a line that is empty or only white space is not sent. Nothing shows locally: balloons show what
 // the server's chat messages carry.
 //
+// The field follows the direction of what is typed: a line that begins (at its first letter) in a
+// right-to-left script is aligned to the right, any other to the left; with no letter yet, the
+// field and its placeholder follow the language.
+//
 // `modifiedText` must be a plain text: a text that converts on its own would turn the display
 // form around a second time.
 #include <string>
@@ -32,6 +36,8 @@ public:
 
     // True for "" and for text made only of white space (Unicode spaces included).
     static bool IsBlank(std::string_view text);
+    // Whether the text's first letter is of a right-to-left script; none: `otherwise`.
+    static bool ReadsRightToLeft(std::string_view text, bool otherwise);
 
 protected:
     void Start() override;
@@ -39,6 +45,7 @@ protected:
 private:
     void OnTextChanged(const std::string& text);
     void OnSubmit(const std::string& text);
+    void FollowDirection(const std::string& text);
 };
 
 }  // namespace yut

@@ -13,6 +13,7 @@
 #include "screens/CollectionUI.hpp"
 #include "screens/DiceResult.hpp"
 #include "screens/FrameUI.hpp"
+#include "screens/LocalizeImage.hpp"
 #include "screens/NametagUI.hpp"
 #include "screens/TimeBar.hpp"
 #include "wire/GameEnums.hpp"
@@ -63,7 +64,20 @@ void ProfileInfo::InitProfile(const UserRoomMemberData& member, const NewYear202
     if (timeBar) timeBar->gameIndex = seat;
     if (diceResult) diceResult->gameIndex = seat;
     if (rpText) rpText->SetText(std::to_string(member.curSkinTheme));
-    if (backgroundImage) backgroundImage->sprite = TeamColor == Team::Rat ? ratBackground : cowBackground;
+    ShowTeamBackground();
+}
+
+void ProfileInfo::ShowTeamBackground() {
+    const bool rat = TeamColor == Team::Rat;
+    const engine::SpritePtr& authored = rat ? ratBackground : cowBackground;
+    if (auto* perLanguage = dynamic_cast<LocalizeImage*>(backgroundImage.get())) {
+        const engine::SpritePtr& mirrored = rat ? ratBackgroundRightToLeft : cowBackgroundRightToLeft;
+        perLanguage->koreanSourceImage = perLanguage->EnglishSourceImage = perLanguage->japaneseSourceImage = authored;
+        perLanguage->arabicSourceImage = mirrored ? mirrored : authored;
+        perLanguage->OnLanguageChanged();
+    } else if (backgroundImage) {
+        backgroundImage->sprite = authored;
+    }
 }
 
 void ProfileInfo::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {

@@ -58,6 +58,8 @@ public:
     engine::Ref<ChatBalloon> chatBalloon;
     engine::SpritePtr ratBackground, ratInsideGlow, ratOutsideGlow;
     engine::SpritePtr cowBackground, cowInsideGlow, cowOutsideGlow;
+    // The team backgrounds mirrored: a per-language background shows them in a right-to-left language.
+    engine::SpritePtr ratBackgroundRightToLeft, cowBackgroundRightToLeft;
 
     void InitProfile(const UserRoomMemberData& member, const NewYear2020GameStartData& lineup);
     void MyTurn();
@@ -74,6 +76,7 @@ protected:
 
 private:
     void SetGlowsActive(bool active);
+    void ShowTeamBackground();
 };
 
 }  // namespace yut

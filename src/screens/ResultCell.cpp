@@ -3,6 +3,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/SceneTemplate.hpp"
 #include "engine/ui/Text.hpp"
 #include "match/MatchState.hpp"
 #include "screens/CharacterUI.hpp"
@@ -63,9 +64,15 @@ void ResultCell::SetData(const EventEndData& entry) {
     Write(rewardText, std::to_string(entry.rewardAmount));
 
     const UserRoomMemberData* me = state.MyMemberData();
-    if (me != nullptr && me->gameIndex == entry.playerIndex) {
+    const bool mine = me != nullptr && me->gameIndex == entry.playerIndex;
+    if (highlight_ && !mine) {
+        highlight_->SetActive(false);
+        engine::Destroy(*highlight_);
+        highlight_ = nullptr;
+    }
+    if (mine && !highlight_) {
         if (cellGlow) {
-            engine::Instantiate(cellGlow, &gameObject());
+            highlight_ = &engine::Instantiate(*cellGlow, &gameObject());
         } else {
             engine::Log::Warning("ResultCell: no highlight to copy into the row of player {}", entry.playerIndex);
         }

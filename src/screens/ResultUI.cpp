@@ -16,6 +16,7 @@ namespace yut {
 
 void ResultUI::Awake() {
     if (engine::Object* first = gameObject().GetChild(0)) background = first->GetComponent<engine::Image>();
+    if (background) winBackground_ = background->sprite;
 }
 
 void ResultUI::Start() {
@@ -58,10 +59,11 @@ void ResultUI::SetGameResult(const std::vector<EventEndData>& results) {
     } else if (me->gameIndex < 0 || me->gameIndex >= static_cast<int>(results.size())) {
         engine::Log::Warning("ResultUI: no result for the user's game index {} among {} results", me->gameIndex,
                              results.size());
-    } else if (!results[static_cast<std::size_t>(me->gameIndex)].isWinner) {
-        if (background) background->sprite = loseBackground;
-        if (winResult) winResult->SetActive(false);
-        if (loseResult) loseResult->SetActive(true);
+    } else {
+        const bool lost = !results[static_cast<std::size_t>(me->gameIndex)].isWinner;
+        if (background) background->sprite = lost ? loseBackground : winBackground_;
+        if (winResult) winResult->SetActive(!lost);
+        if (loseResult) loseResult->SetActive(lost);
     }
 
     const auto rows = RowOrder(results);

@@ -22,7 +22,7 @@ class ResultCell;
 
 class ResultUI : public engine::Component {
 public:
-    engine::SpritePtr loseBackground;
+    engine::SpritePtr loseBackground;       // the win look is the background's sprite as laid out
     engine::Ref<engine::Object> winResult;  // shown as laid out
     engine::Ref<engine::Object> loseResult;
     std::vector<engine::Ref<ResultCell>> resultCells;  // top first, one per player
@@ -41,6 +41,8 @@ protected:
 
 private:
     void Confirm();
+
+    engine::SpritePtr winBackground_;
 };
 
 }  // namespace yut

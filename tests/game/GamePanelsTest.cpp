@@ -143,7 +143,7 @@ TEST_F(GamePanelsTest, ASkillAnnouncementSlidesTheBannerInWithTheJobOnTheTeamsBu
     ASSERT_NE(banner->effectImage2, nullptr);
     ASSERT_NE(banner->skillDescription, nullptr);
     const float restY = bannerObject->rectTransform()->anchoredPosition().y;
-    EXPECT_GT(restY, 0.0f) << "it waits above the top of the screen";
+    EXPECT_LT(restY, 0.0f) << "it waits below the bottom of the screen";
 
     std::vector<Int64ResponseData> announcement(3);
     announcement[0].value = kSeat;
@@ -161,8 +161,8 @@ TEST_F(GamePanelsTest, ASkillAnnouncementSlidesTheBannerInWithTheJobOnTheTeamsBu
     EXPECT_EQ(banner->effectImage->sprite, banner->p2EffectSprite) << "the user sits in team Rat";
     EXPECT_EQ(banner->effectImage2->sprite, banner->p2EffectSprite);
 
-    Frames(25);  // 0.5 s: in view
-    EXPECT_LT(bannerObject->rectTransform()->anchoredPosition().y, 0.0f);
+    Frames(25);  // 0.5 s: in view, below the board
+    EXPECT_GT(bannerObject->rectTransform()->anchoredPosition().y, 0.0f);
     Frames(150);  // 3.5 s: gone again, and free for the next one
     EXPECT_FLOAT_EQ(bannerObject->rectTransform()->anchoredPosition().y, restY);
     EXPECT_GE(banner->animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);

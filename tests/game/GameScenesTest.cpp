@@ -28,6 +28,7 @@
 #include "game/NewYearGameStatusManager.hpp"
 #include "match/SoundManager.hpp"
 #include "network/SocketManager.hpp"
+#include "screens/EventGameUI.hpp"
 #include "web/NetworkManager.hpp"
 
 namespace yut {
@@ -137,7 +138,9 @@ TEST_F(GameScenesTest, TheGameSceneHoldsTheServicesAsItsFileSetsThem) {
     EXPECT_GT(main->depth, board->depth);
     EXPECT_EQ(main->clearFlags, engine::CameraClearFlags::Nothing);
     EXPECT_EQ(main->fieldOfView, 48.0f);
-    EXPECT_EQ(board->fieldOfView, main->fieldOfView) << "the sticks are drawn over the board from the same view";
+    EXPECT_GT(board->fieldOfView, main->fieldOfView) << "the intro zooms the board in";
+    EXPECT_EQ(EventGameUI::kZoomedFieldOfView, main->fieldOfView)
+        << "after the intro the sticks are drawn over the board from the same view";
     auto* yut = engine::FindObjectByPath(scene, "YutObject");
     ASSERT_NE(yut, nullptr);
     EXPECT_TRUE(main->DrawsLayer(yut->layer));
@@ -182,8 +185,8 @@ TEST_F(GameScenesTest, TheGameSceneHoldsTheServicesAsItsFileSetsThem) {
 }
 
 // At 1280x720 a piece standing on the board's far row is drawn about 70 px tall: the row lies far
-// enough below the window's top edge for it to stand clear, without the board shrinking for it,
-// and the near row keeps the board's frame clear of the sticks lying at rest.
+// enough below the window's top edge for it to stand clear, without the board shrinking for it;
+// the sticks lie at rest beside the board, in view.
 TEST_F(GameScenesTest, TheBoardsFarRowLeavesAStandingPieceRoomBelowTheTopEdge) {
     module->Boot();
     pump->Step();
@@ -205,20 +208,22 @@ TEST_F(GameScenesTest, TheBoardsFarRowLeavesAStandingPieceRoomBelowTheTopEdge) {
     }
     EXPECT_GE(onScreen("BoardRoot/Board/Places/5").x - onScreen("BoardRoot/Board/Places/10").x, 370.0f)
         << "the far row is as wide as it was";
-    float sticksTop = 0;
+    // The sticks rest on their tray right of the board, in view: clear of its right-hand column
+    // and between the right-hand panels, above the hint, the gauge and the chat line.
+    const float boardRight = std::max(onScreen("BoardRoot/Board/Places/40").x, onScreen("BoardRoot/Board/Places/5").x);
     for (int i = 0; i < 4; ++i) {
         const engine::Object* stick = engine::FindObjectByPath(scene, "YutObject/Yut" + std::to_string(i));
         ASSERT_NE(stick, nullptr);
-        // A stick lies along the table's depth: its far end is half its length (0.24 m) ahead.
-        const glm::vec3 farEnd = stick->transform().position() + glm::vec3(0, 0, 0.12f);
-        sticksTop = std::max(
-            sticksTop,
-            engine::WorldToScreenPoint(camera->transform().localToWorldMatrix(), lens->projection(), screen, farEnd).y);
-    }
-    for (int place : {15, 16, 17, 18, 19, 40}) {
-        SCOPED_TRACE(place);
-        EXPECT_GE(onScreen("BoardRoot/Board/Places/" + std::to_string(place)).y - sticksTop, 70.0f)
-            << "room for the board's frame between the near row and the sticks";
+        // A stick lies along the table's depth: its ends are half its length (0.24 m) away.
+        for (const float end : {-0.12f, 0.12f}) {
+            const glm::vec3 at = stick->transform().position() + glm::vec3(0, 0, end);
+            const glm::vec2 p(
+                engine::WorldToScreenPoint(camera->transform().localToWorldMatrix(), lens->projection(), screen, at));
+            EXPECT_GT(p.x, boardRight + 80) << i;
+            EXPECT_LT(p.x, screen.x - 40) << i;
+            EXPECT_GT(screen.y - p.y, 150.0f) << i << ": below the top-right panel";
+            EXPECT_LT(screen.y - p.y, 530.0f) << i << ": above the bottom-right panel and its tiles";
+        }
     }
 }
 

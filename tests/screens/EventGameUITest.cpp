@@ -237,5 +237,47 @@ TEST_F(EventGameUITest, InitSequenceCalledAgainRunsTheWholeCountdownAgain) {
     EXPECT_FLOAT_EQ(ScaleY(countdown), 1);
 }
 
+// A countdown started again while one runs (a new start player, or a room record starting the
+// match over) plays whole: nothing of the first, its marks' pops or its fold, shows in it.
+TEST_F(EventGameUITest, ACountdownStartedAgainIsNotCutByTheFirstOnesRest) {
+    Frame();
+    screen->InitSequence();
+    RunUntil(runtime.time(), 2.5);  // the first's 2 is showing, its 1 and its fold to come
+    screen->InitSequence();
+    const double t1 = runtime.time();
+    RunUntil(t1, 0.5);  // where the first would pop its 1
+    for (Object* mark : marks) EXPECT_FLOAT_EQ(ScaleX(mark), 0) << mark->name;
+    RunUntil(t1, 1.68);  // past the first's fold (its 3.9 s)
+    EXPECT_FLOAT_EQ(ScaleY(countdown), 1);
+    EXPECT_FLOAT_EQ(ScaleX(nickName), 1);
+    RunUntil(t1, 3.6);
+    EXPECT_FLOAT_EQ(ScaleX(marks[3]), 1);
+    EXPECT_FLOAT_EQ(ScaleY(countdown), 1);
+    RunUntil(t1, 4.1);
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1, 0, 1));
+}
+
+// A fast match throws while the countdown runs: the countdown folds away for the result at once and
+// shows nothing more; a throw after a countdown is over changes nothing.
+TEST_F(EventGameUITest, AThrowResultFoldsARunningCountdownAtOnce) {
+    Frame();
+    status->gameStart.SetValue(LineUps());
+    status->startPlayer.SetValue(0);
+    const double t0 = runtime.time();
+    RunUntil(t0, 2.0);  // the plate is open, 3 is showing
+    DeliverThrow(0, 3);
+    RunUntil(runtime.time(), EventGameUI::kGiveWaySeconds + 0.02);
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1, 0, 1));
+    RunUntil(t0, 4.2);
+    for (Object* mark : marks) EXPECT_FLOAT_EQ(ScaleX(mark), 0) << mark->name;
+    EXPECT_FLOAT_EQ(ScaleX(nickName), 0);
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1, 0, 1));
+
+    countdown->transform().SetLocalScale(glm::vec3(1));
+    DeliverThrow(1, 2);
+    Frame();
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1)) << "no countdown was running";
+}
+
 }  // namespace
 }  // namespace yut::test

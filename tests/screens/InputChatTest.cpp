@@ -110,6 +110,27 @@ TEST_F(InputChatTest, BlankLineSendsNothingAndKeepsItsText) {
 namespace yut::test {
 namespace {
 
+// The field is aligned to the side its line starts from: Arabic from the right, Latin, Hangul or
+// kana from the left, and an empty field (with its placeholder) by the language.
+TEST_F(InputChatTest, TheFieldFollowsTheDirectionOfWhatIsTyped) {
+    TypeLine("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");  // "مرحبا"
+    EXPECT_EQ(engine::HorizontalOf(typed->alignment), engine::HorizontalAlignment::Right);
+    field->SetText("1 ok");
+    EXPECT_EQ(engine::HorizontalOf(typed->alignment), engine::HorizontalAlignment::Left)
+        << "digits have no direction; the letters do";
+    field->SetText("12 \xD9\x85");
+    EXPECT_EQ(engine::HorizontalOf(typed->alignment), engine::HorizontalAlignment::Right);
+    EXPECT_TRUE(InputChat::ReadsRightToLeft("  ", true));
+    EXPECT_FALSE(InputChat::ReadsRightToLeft("", false));
+    EXPECT_FALSE(InputChat::ReadsRightToLeft("\xEC\x9C\xB7", true)) << "Hangul";
+    EXPECT_FALSE(InputChat::ReadsRightToLeft("\xE3\x81\x82", true)) << "kana";
+
+    engine::Localization::SetLanguage("ar");
+    field->SetText("");
+    EXPECT_EQ(engine::HorizontalOf(typed->alignment), engine::HorizontalAlignment::Right)
+        << "an empty field follows the language";
+}
+
 TEST_F(InputChatTest, ArabicLineIsShownAndSentInItsDisplayForm) {
     engine::Localization::SetLanguage("ar");
     const std::string typedLine = "مرحبا يا صديقي";

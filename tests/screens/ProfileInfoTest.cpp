@@ -2,6 +2,7 @@
 
 #include "PanelBuilder.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "screens/LocalizeImage.hpp"
 #include "wire/CommonRecords.hpp"
 
 namespace yut::test {
@@ -75,6 +76,22 @@ TEST_F(ProfileInfoTest, RatSeatsTakeTheRatLook) {
     EXPECT_EQ(panel->CharacterColor, CharacterColor::White);
     EXPECT_EQ(SpriteName(panel->insideGlow->sprite), "rat_inside_glow");
     EXPECT_EQ(SpriteName(panel->backgroundImage->sprite), "rat_background");
+}
+
+// A per-language background shows the team's picture mirrored in Arabic, where the panel's
+// contents are laid out right to left, and as authored in the other languages.
+TEST_F(ProfileInfoTest, APerLanguageBackgroundShowsTheMirroredTeamPictureInArabic) {
+    auto* background = PanelBuilder(runtime).Graphic<LocalizeImage>(panel->gameObject(), "LocalizedBackground");
+    panel->backgroundImage = background;
+    panel->ratBackgroundRightToLeft = NamedSprite("rat_background_rtl");
+    panel->cowBackgroundRightToLeft = NamedSprite("cow_background_rtl");
+    engine::Localization::SetLanguage("ar");
+    panel->InitProfile(Member(3, "Rat"), LineUp(3));
+    EXPECT_EQ(SpriteName(background->sprite), "rat_background_rtl");
+    engine::Localization::SetLanguage("ja");
+    panel->InitProfile(Member(2, "Cow"), LineUp(2));
+    EXPECT_EQ(SpriteName(background->sprite), "cow_background");
+    EXPECT_EQ(SpriteName(background->arabicSourceImage), "cow_background_rtl");
 }
 
 TEST_F(ProfileInfoTest, MissingCodesFallBackToDefaultsAndMissingArtIsLogged) {

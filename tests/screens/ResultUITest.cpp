@@ -1,6 +1,8 @@
 #include "screens/ResultUI.hpp"
 
 #include "PanelBuilder.hpp"
+#include "engine/scene/SceneDocument.hpp"
+#include "engine/scene/SceneTemplate.hpp"
 #include "engine/ui/Button.hpp"
 #include "screens/EventGameUI.hpp"
 #include "screens/ResultCell.hpp"
@@ -13,6 +15,10 @@ namespace {
 class ResultUITest : public ScreenFixture {
 protected:
     ResultUITest() {
+        const auto glowDocument = engine::SceneDocument::Parse(
+            R"({"name": "Glow", "objects": [{"name": "Glow", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]})",
+            "glow.json");
+        const auto glow = std::make_shared<const engine::SceneTemplate>(glowDocument);
         for (int job = 1; job <= 4; ++job) {
             for (int seat = 0; seat < 4; ++seat) art->Add("thumb_" + std::to_string(job) + "_" + std::to_string(seat));
         }
@@ -43,7 +49,7 @@ protected:
             Object& rowObject =
                 MakeRect(screenObject, "Row" + std::to_string(row), {100, 480.0f - row * 110, 1080, 100});
             auto* cell = rowObject.AddComponent<ResultCell>();
-            cell->cellGlow = [](Object& glow) { glow.name = "Glow"; };
+            cell->cellGlow = glow;
             cell->cowBackground = &build.Rect(rowObject, "Cow");
             cell->ratBackground = &build.Rect(rowObject, "Rat");
             cell->collectionUI = build.Collection(rowObject);
@@ -88,10 +94,10 @@ protected:
         for (const auto& cell : result->resultCells) joined += (joined.empty() ? "" : " ") + ((*cell).*text)->text();
         return joined;
     }
+    Object& Row(int row) const { return result->resultCells[static_cast<std::size_t>(row)]->gameObject(); }
     int GlowCount(int row) const {
         int glows = 0;
-        for (Object* child : result->resultCells[static_cast<std::size_t>(row)]->gameObject().children())
-            glows += child->name == "Glow";
+        for (Object* child : Row(row).children()) glows += child->name == "Glow" && child->activeSelf();
         return glows;
     }
 
@@ -143,6 +149,27 @@ TEST_F(ResultUITest, UserOnTheLosingTeamSeesTheLoseLook) {
     EXPECT_TRUE(lose->activeSelf());
     EXPECT_EQ(Column(&ResultCell::catchScoreText), "7 1 5 3");
     EXPECT_EQ(GlowCount(3), 1);
+}
+
+// The highlight is one laid-out copy in the row, nothing beside it; a second end list shows its
+// own look and highlight, whatever the first one showed.
+TEST_F(ResultUITest, ASecondEndListShowsItsOwnLookAndOneHighlight) {
+    const std::size_t before = Row(3).children().size();
+    result->SetGameResult(Results({7, 3, 1, 5}, true));
+    ASSERT_EQ(Row(3).children().size(), before + 1);
+    Object* copy = Row(3).children().back();
+    EXPECT_EQ(copy->name, "Glow");
+    ASSERT_NE(copy->rectTransform(), nullptr);
+    EXPECT_EQ(copy->rectTransform()->rect().width, Row(3).rectTransform()->rect().width);
+
+    result->SetGameResult(Results({7, 3, 1, 5}, false));  // now the user's team wins
+    EXPECT_EQ(SpriteName(background->sprite), "win_background");
+    EXPECT_TRUE(win->activeSelf());
+    EXPECT_FALSE(lose->activeSelf());
+    EXPECT_EQ(GlowCount(1), 1);
+    EXPECT_EQ(GlowCount(0) + GlowCount(2) + GlowCount(3), 0);
+    Step();
+    EXPECT_EQ(Row(3).children().size(), before) << "the old highlight is gone";
 }
 
 TEST_F(ResultUITest, ShortListAndUnknownPlayersAreLoggedAndSkipped) {

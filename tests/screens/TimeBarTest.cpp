@@ -3,6 +3,7 @@
 #include "ScreenFixture.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace yut::test {
 namespace {
@@ -18,12 +19,18 @@ protected:
         bar = holder.AddComponent<TimeBar>();
         bar->bar = image;
         bar->canvasGroup = group;
+        image->color = kGold;
+        seconds = Make<engine::Text>(holder, "Seconds", {200, 0, 30, 20});
+        seconds->color = kCream;
+        bar->secondsText = seconds;
         bar->gameIndex = 1;
         runtime.Step(0.0);  // registered
     }
     void Run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds / 0.02 + 0.5); i < n; ++i) runtime.Step(0.02);
     }
+    static constexpr glm::vec4 kGold{0.9f, 0.7f, 0.3f, 1}, kCream{1, 0.95f, 0.84f, 1};
+    engine::Text* seconds = nullptr;
     engine::CanvasGroup* group = nullptr;
     engine::Image* image = nullptr;
     TimeBar* bar = nullptr;
@@ -41,6 +48,38 @@ TEST_F(TimeBarTest, EmptiesInStepWithThePhaseAndStaysEmpty) {
     EXPECT_FLOAT_EQ(image->fillAmount, 0);
     Run(1.0);
     EXPECT_FLOAT_EQ(image->fillAmount, 0);
+}
+
+TEST_F(TimeBarTest, CountsTheSecondsLeftAndWarnsInTheLastThree) {
+    DeliverState(300, 1, 10000);
+    EXPECT_EQ(seconds->text(), "10");
+    EXPECT_EQ(seconds->color, kCream);
+    Run(0.02);
+    EXPECT_EQ(seconds->text(), "10");  // 9.98 s left
+    Run(6.98);
+    EXPECT_EQ(seconds->text(), "3");
+    EXPECT_EQ(seconds->color, bar->warningColor);
+    EXPECT_EQ(image->color, bar->warningColor);
+    EXPECT_GT(seconds->gameObject().transform().localScale().x, 1.2f) << "the count beats as its second starts";
+    Run(0.5);
+    EXPECT_EQ(seconds->text(), "3");
+    EXPECT_FLOAT_EQ(seconds->gameObject().transform().localScale().x, 1);
+    Run(2.5);
+    EXPECT_EQ(seconds->text(), "0");
+
+    DeliverState(301, 1, 15000);  // the move phase starts from full, out of the warning
+    EXPECT_EQ(seconds->text(), "15");
+    EXPECT_EQ(seconds->color, kCream);
+    EXPECT_EQ(image->color, kGold);
+}
+
+TEST_F(TimeBarTest, SecondsLeftRoundUp) {
+    EXPECT_EQ(TimeBar::SecondsLeft(10000), "10");
+    EXPECT_EQ(TimeBar::SecondsLeft(9001), "10");
+    EXPECT_EQ(TimeBar::SecondsLeft(9000), "9");
+    EXPECT_EQ(TimeBar::SecondsLeft(1), "1");
+    EXPECT_EQ(TimeBar::SecondsLeft(0), "0");
+    EXPECT_EQ(TimeBar::SecondsLeft(-40), "0");
 }
 
 TEST_F(TimeBarTest, OwnLaterPhaseRestartsAtFull) {

@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 
+constexpr char32_t kEllipsis = 0x2026;
+
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
 // Characters that belong to no script: they take the font of the text around them when it has them.
@@ -95,6 +97,13 @@ private:
     };
 
     int FontFor(char32_t cp, int current) {
+        // The CJK face sets "…" at mid-height, as CJK type does; the last face (Latin and Arabic)
+        // sets it on the baseline, where these texts want it in every language.
+        if (cp == kEllipsis) {
+            for (int f = fonts_.fontCount() - 1; f >= 0; --f) {
+                if (fonts_.Provides(f, cp)) return f;
+            }
+        }
         if (current >= 0 && (IsNeutral(cp) || IsSpace(cp)) && fonts_.Provides(current, cp)) return current;
         for (int f = 0; f < fonts_.fontCount(); ++f) {
             if (fonts_.Provides(f, cp)) return f;

@@ -11,12 +11,12 @@ namespace {
 using ::testing::ElementsAre;
 
 // Two fonts, every glyph 10 pixels wide: font 0 has ASCII, Hangul and kana; font 1 has ASCII and
-// Arabic presentation forms. Nothing has U+2603 (a snowman).
+// Arabic presentation forms; both have "…". Nothing has U+2603 (a snowman).
 class TwoFonts : public FontMeasure {
 public:
     int fontCount() const override { return 2; }
     bool Provides(int font, char32_t c) const override {
-        if (c < 0x80) return true;
+        if (c < 0x80 || c == 0x2026) return true;
         if (font == 0)
             return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3040 && c <= 0x30FF) || c == 0x3001 || c == 0x3002;
         return c >= 0xFB50 && c <= 0xFEFF;
@@ -56,6 +56,16 @@ TEST(TextLayoutTest, SplitsRunsByWhichFontHasTheGlyphsAndKeepsNeutralsInTheirRun
     EXPECT_EQ(layout.width, 80);
     EXPECT_EQ(layout.height, 16 + 6);  // the tallest ascent and deepest descent of the fonts used
     EXPECT_TRUE(layout.missing.empty());
+}
+
+// The first face would draw "…" at mid-height: it comes from the last face that has it, on the
+// baseline, after Hangul and Latin alike.
+TEST(TextLayoutTest, AnEllipsisIsSetByTheLastFaceThatHasIt) {
+    TwoFonts fonts;
+    EXPECT_THAT(Runs(LayOutText("\xEC\x9C\xB7\xE2\x80\xA6", {}, fonts)),
+                ElementsAre(RunView{0, "\xEC\x9C\xB7", 0, 16}, RunView{1, "\xE2\x80\xA6", 10, 16}));
+    EXPECT_THAT(Runs(LayOutText("ok\xE2\x80\xA6", {}, fonts)),
+                ElementsAre(RunView{0, "ok", 0, 16}, RunView{1, "\xE2\x80\xA6", 20, 16}));
 }
 
 TEST(TextLayoutTest, WrapsAtSpacesAndBetweenKanaButNeverBeforeClosingPunctuation) {

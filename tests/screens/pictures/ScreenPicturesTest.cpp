@@ -5,6 +5,7 @@
 //   panel_<lang>     the user's panel on its turn: glow, timer, two throw tiles and a chat balloon
 //   countdown_<lang> the plate naming the first player with the 3 of the countdown
 //   first_throw_<lang> the first player's throw result popping over the countdown's plate
+//   skill_<lang>     the skill banner below the board, with the witch's art, name and description
 //   result_<lang>    the result screen of a lost match
 // YUT_UPDATE_REFERENCES=1 writes the references instead of comparing (then look at every one);
 // a mismatch leaves the picture drawn in the build's ui-picture-failures/ folder.
@@ -17,10 +18,12 @@
 #include <nlohmann/json.hpp>
 
 #include "base/assets/AssetPath.hpp"
+#include "engine/animator/Animator.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Settings.hpp"
 #include "engine/locale/Localization.hpp"
+#include "engine/locale/LocalizedText.hpp"
 #include "engine/render/RecordingRenderBackend.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/resources/Resources.hpp"
@@ -35,6 +38,8 @@
 #include "engine/tween/TweenAnimation.hpp"
 #include "engine/ui/FontTextRenderer.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "game/GameComponents.hpp"
 #include "game/YutThrowController.hpp"
 #include "match/MatchState.hpp"
@@ -262,7 +267,7 @@ TEST_P(ScreenPicturesTest, TheFirstThrowsResultDrawsOverTheCountdownsPlate) {
         image->SetActive(true);
         for (auto* pop : image->GetComponents<engine::TweenAnimation>()) pop->Restart();
     }
-    Run(0.6);
+    Run(1.9);  // the pictures pop once the sticks have come to rest
 
     const std::vector<std::string> sources = recording->Sources();
     const auto drawn = [&](const std::string& name) {
@@ -274,6 +279,59 @@ TEST_P(ScreenPicturesTest, TheFirstThrowsResultDrawsOverTheCountdownsPlate) {
     EXPECT_GT(drawn("YutResultSpaceImage"), plate);
     EXPECT_LT(drawn("YutResultSpaceImage"), std::ssize(sources)) << "the result's plate is shown";
     engine::test::ExpectMatchesReference(Crop(340, 150, 600, 360), Name("first_throw"));
+}
+
+// The skill banner stands below the board, off its rows, and every skill's description fits inside
+// the ribbon's inner lines, clear of the job's art and the sparkle, in every language.
+TEST_P(ScreenPicturesTest, TheSkillBannerShowsBelowTheBoardWithItsDescriptionInsideTheRibbon) {
+    Run(0.1);
+    status->gameStart.SetValue(lineups);
+    FillPanels();
+    Find("Canvas/LoadingPanel")->SetActive(false);
+    engine::Object* banner = Find("Canvas/SkillBanner");
+    ASSERT_NE(banner, nullptr);
+    Find("Canvas/SkillBanner/Character")->GetComponent<engine::Image>()->sprite =
+        engine::Resources::Load<engine::Sprite>("jobs/witch_original");
+    auto* name = Find("Canvas/SkillBanner/SkillName")->GetComponent<engine::Image>();
+    name->sprite = engine::Resources::Load<engine::Sprite>(std::string("jobs/witch_skillname_") + GetParam().code);
+    name->SetNativeSize();
+    banner->GetComponent<engine::Animator>()->SetTrigger("ActivateSkill");
+    Run(0.8);  // slid in, the art popped
+
+    const auto rectOf = [&](const std::string& path) {
+        const engine::Object* object = Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? *engine::UiSystem::ScreenRectOf(*object->rectTransform()) : engine::Rect{};
+    };
+    const auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    const engine::Rect ribbon = rectOf("Canvas/SkillBanner/Ribbon");
+    EXPECT_GE(ribbon.y, 520.0f) << "below the board's frame (its near row at y 456, the frame to 517)";
+    EXPECT_LE(ribbon.y + ribbon.height, 672.0f) << "above the chat line";
+    const engine::Rect box = rectOf("Canvas/SkillBanner/Description");
+    // The ribbon's thin inner lines lie 26/150 of its height inside its edges; the text, centred
+    // in its box, stays between them and clear of the art on either side.
+    const float inner = ribbon.height * 26 / 150;
+    auto* description = Find("Canvas/SkillBanner/Description");
+    auto* text = description->GetComponent<engine::Text>();
+    auto* term = description->GetComponent<engine::LocalizedText>();
+    ASSERT_NE(term, nullptr);
+    for (const char* job : {"witch", "mystic", "summoner", "herald"}) {
+        SCOPED_TRACE(job);
+        term->SetTerm(std::string("윷놀이/job_skill_") + job + "_text");
+        const glm::vec2 size = text->PreferredSize(1.0f);
+        const engine::Rect drawn{box.x + (box.width - size.x) / 2, box.y + (box.height - size.y) / 2, size.x, size.y};
+        EXPECT_GE(drawn.y, ribbon.y + inner * 0.5f) << text->text();
+        EXPECT_LE(drawn.y + drawn.height, ribbon.y + ribbon.height - inner) << text->text();
+        for (const char* art :
+             {"Canvas/SkillBanner/Character", "Canvas/SkillBanner/EffectLeft", "Canvas/SkillBanner/EffectRight"}) {
+            EXPECT_TRUE(apart(drawn, rectOf(art))) << art << ": " << text->text();
+        }
+    }
+    term->SetTerm("윷놀이/job_skill_witch_text");
+    Run(0.1);
+    engine::test::ExpectMatchesReference(Crop(260, 480, 760, 220), Name("skill"));
 }
 
 TEST_P(ScreenPicturesTest, TheResultScreenListsWinnersFirstWithTheUsersRowHighlighted) {
