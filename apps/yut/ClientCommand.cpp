@@ -15,6 +15,7 @@
 #include "Presentation.hpp"
 #include "Recording.hpp"
 #include "ResultScreen.hpp"
+#include "SceneFilesCheck.hpp"
 #include "SessionInput.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
@@ -59,6 +60,10 @@ int RunClient(const ClientOptions& options, Recording& recording) {
         return ExitUsage;
     }
     for (const auto& warning : check.warnings) std::cerr << "yut client: warning: " << warning << "\n";
+    if (const auto fault = SceneFilesFault()) {
+        std::cerr << "yut client: " << *fault << "\n";
+        return ExitUsage;
+    }
     recording = OpenRecording("yut client", options.record, SessionText::Parse(text).value->language);
     if (!recording.ok) return ExitUsage;
 

@@ -1,5 +1,6 @@
 #include "report/MatchTranscript.hpp"
 
+#include "base/text/PrintableText.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SocketManager.hpp"
@@ -59,8 +60,10 @@ void MatchTranscript::Update() {
     bridge->OnClose();
 }
 
+// Names and chat lines come from the server as they were typed: a line is printed with its
+// control codes escaped, so it stays one line of the terminal and of the transcript.
 void MatchTranscript::Write(const std::string& line) const {
-    if (output) output(line);
+    if (output) output(base::Printable(line));
 }
 
 // The login record goes to the session link's waiting request and, like every bound message, to
