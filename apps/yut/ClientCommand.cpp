@@ -39,6 +39,7 @@ struct ClientOptions {
     std::string record;
     DisplayOptions display;
     double logFileMegabytes = LogFileMegabytes;
+    bool verbose = false;
 };
 
 int RunClient(const ClientOptions& options, Recording& recording) {
@@ -72,14 +73,23 @@ int RunClient(const ClientOptions& options, Recording& recording) {
         std::cerr << "yut client: cannot write the log file " << options.logFile << "\n";
         return ExitUsage;
     }
+    // Standard output tells the match; the console log keeps to warnings and errors. The traffic
+    // log (every frame, as JSON) is for --verbose and the log file, and is not even made without them.
+    if (!options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    const bool logTraffic = options.verbose || !options.logFile.empty();
 
     // The transcript prints the match on standard output. Headless (or saving a screenshot) it
     // also stands in for the result screen: after the results it leaves the game and closes the
     // module. A person in the window confirms the result screen instead.
     engine::Ref<LinkReport> report;
     bool personPlays = false;
-    ModuleHost module{ModuleHost::Options{[&recording, &report, &personPlays](engine::Scene& scene) {
+    ModuleHost module{ModuleHost::Options{[&recording, &report, &personPlays, logTraffic](engine::Scene& scene) {
         recording.Attach(scene);
+        if (!logTraffic) {
+            for (auto* object : scene.objects()) {
+                if (auto* socket = object->GetComponent<Kestrane::Network::SocketManager>()) socket->isDebug = false;
+            }
+        }
         const auto print = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
         auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
         transcript->output = print;
@@ -154,6 +164,7 @@ void AddClientCommand(CLI::App& root, int& exitCode) {
     AddDisplayOptions(*cmd, options->display);
     AddLogFileOptions(*cmd, options->logFile, options->logFileMegabytes);
     AddRecordOption(*cmd, options->record);
+    cmd->add_flag("--verbose", options->verbose, "Show the module's log and its traffic log on the console");
     cmd->callback([options, file, text, &exitCode] {
         if (file->count() == 0 && text->count() == 0) {
             std::cerr << "yut client: give the session text with --session-file PATH or --session TEXT\n";
