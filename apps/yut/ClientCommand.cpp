@@ -120,6 +120,15 @@ int RunClient(const ClientOptions& options, Recording& recording) {
         return state == Kestrane::Network::LinkState::Connecting || state == Kestrane::Network::LinkState::Open;
     };
     const auto result = RunModuleLoop(module, loop);
+    // The module closes itself when the server sends it away; that is no finished activity.
+    if (const auto refusal = report ? report->ServerRefusal() : LinkReport::Refusal::None;
+        refusal != LinkReport::Refusal::None) {
+        const auto session = SessionText::Parse(text);
+        const bool banned = refusal == LinkReport::Refusal::Banned;
+        std::cerr << "yut client: the server at " << session.value->host << " port " << session.value->port
+                  << (banned ? " refused this user: banned" : " refused the game: no game can start there now") << "\n";
+        return banned ? ExitRefused : ExitFailed;
+    }
     if (result.end == LoopEnd::Stopped) {
         const auto session = SessionText::Parse(text);
         if (refused) {
