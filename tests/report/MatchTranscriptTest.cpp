@@ -11,6 +11,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/log/Log.hpp"
 #include "game/MatchNarrator.hpp"
 #include "game/ModuleHost.hpp"
 #include "network/SocketManager.hpp"
@@ -194,6 +195,28 @@ TEST(MatchTranscriptTest, ControlCodesInNamesAndChatAreEscapedSoEachEventStaysOn
     EXPECT_EQ(lines[1].rfind("\\x1B[2J\\x07Eve", 0), 0u) << lines[1];
     ASSERT_GE(lines[1].size(), said.size());
     EXPECT_EQ(lines[1].substr(lines[1].size() - said.size()), said);
+}
+
+// A throw, skill or teleport with fewer values than it names is left out with an error, instead
+// of being told about seat -1.
+TEST(MatchTranscriptTest, ValueRecordsCutShortAreLeftOutWithALoggedError) {
+    using Kestrane::Network::CodeValue;
+    using Kestrane::Network::Int64ResponseData;
+    using Q = Kestrane::Network::QuillmoorResponseCode;
+    engine::Runtime runtime;
+    auto* transcript = runtime.CreateObject("Transcript").AddComponent<MatchTranscript>();
+    std::vector<std::string> lines;
+    transcript->output = [&](const std::string& line) { lines.push_back(line); };
+    engine::LogCapture log;
+    const auto values = [](std::size_t n) { return std::make_shared<std::vector<Int64ResponseData>>(n); };
+    transcript->OnMessageReceieved(CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT), values(0));
+    transcript->OnMessageReceieved(CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL), values(2));
+    transcript->OnMessageReceieved(CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT), values(1));
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a throw message (30140) with 0 of its 2 values is left out"));
+    EXPECT_EQ(log.Count("is left out"), 3u);
+    transcript->OnMessageReceieved(CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT), values(2));
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 }  // namespace
