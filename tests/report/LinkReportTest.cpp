@@ -131,7 +131,9 @@ class LinkReportSentAwayTest : public LinkReportTest,
 };
 
 TEST_P(LinkReportSentAwayTest, AServerThatSendsTheModuleAwayIsToldAndNamed) {
-    const auto [code, refusal, line] = GetParam();
+    const int code = std::get<0>(GetParam());
+    const LinkReport::Refusal refusal = std::get<1>(GetParam());
+    const std::string line = std::get<2>(GetParam());
     server.SendFrame(code, 0, {});
     ASSERT_TRUE(pump->Until([&] { return report->ServerRefusal() == refusal; }));
     ASSERT_EQ(lines.size(), 1u);
