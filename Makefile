@@ -1,5 +1,5 @@
 # Front door. `make test` sets up packages, builds and runs every test; `make play` plays a match;
-# `make fuzz` fuzzes the protocol's parsers.
+# `make fuzz` fuzzes the protocol's parsers, replay files and the client's game layer.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -7,8 +7,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 10000000
 FUZZ_JOBS ?= $(shell nproc)
 FUZZ_MAX_SECONDS ?= 3600
-# fuzz_game_layer is listed as pending until the client's game layer exists.
-FUZZ_TARGETS := fuzz_response_body fuzz_response_stream fuzz_request_stream fuzz_token fuzz_game_layer
+FUZZ_TARGETS := fuzz_response_body fuzz_response_stream fuzz_request_stream fuzz_token fuzz_replay_file \
+                fuzz_game_layer
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 

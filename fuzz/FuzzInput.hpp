@@ -6,6 +6,9 @@
 //   response stream:  limit (2) | chunk seed (4) | stream of frames
 //   request stream:   limit (2) | chunk seed (4) | stream of frames
 //   token:            mode (1) | text   (mode even: a token as received; odd: a payload the target signs)
+//   replay file:      the file's bytes
+//   game layer:       messages, each: code (4) | count (4) | frames (1) | body size (2) | body
+//                     (frames: how many 0.02 s frames the module runs after the message, mod 4)
 //
 // A stream target cuts its stream into chunks whose sizes come from the chunk seed, so that the
 // fuzzer explores how frames split across reads as well as what they hold.
@@ -66,6 +69,35 @@ struct StreamInput {
         WriteBig(out, chunkSeed, 4);
         out.insert(out.end(), stream.begin(), stream.end());
         return out;
+    }
+};
+
+struct MessageInput {
+    static constexpr std::size_t HeaderSize = 11;
+    int32_t code = 0;
+    int32_t count = 0;
+    int frames = 0;
+    std::span<const uint8_t> body;
+
+    // The next message of `input`, moving past it; false when none is left.
+    static bool Next(std::span<const uint8_t>& input, MessageInput& out) {
+        if (input.size() < HeaderSize) return false;
+        out.code = static_cast<int32_t>(ReadBig(input, 0, 4));
+        out.count = static_cast<int32_t>(ReadBig(input, 4, 4));
+        out.frames = static_cast<int>(input[8] % 4);
+        const std::size_t size = ReadBig(input, 9, 2);
+        input = input.subspan(HeaderSize);
+        out.body = input.first(size < input.size() ? size : input.size());
+        input = input.subspan(out.body.size());
+        return true;
+    }
+    static void Append(std::vector<uint8_t>& out, int32_t code, int32_t count, uint8_t frames,
+                       std::span<const uint8_t> body) {
+        WriteBig(out, static_cast<uint32_t>(code), 4);
+        WriteBig(out, static_cast<uint32_t>(count), 4);
+        out.push_back(frames);
+        WriteBig(out, static_cast<uint32_t>(body.size()), 2);
+        out.insert(out.end(), body.begin(), body.end());
     }
 };
 

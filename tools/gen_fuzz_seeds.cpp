@@ -27,6 +27,7 @@
 #include "wire/Codes.hpp"
 #include "wire/CommonRecords.hpp"
 #include "wire/GameRecords.hpp"
+#include "wire/ReplayWriter.hpp"
 #include "wire/RequestFrame.hpp"
 
 namespace {
@@ -256,6 +257,43 @@ void TokenSeeds(const fs::path& dir, const TokenSigner& signer) {
     }
 }
 
+// Replay files as a recording of the match leaves them, and the damage `yut replay` must refuse.
+void ReplayFileSeeds(const fs::path& dir, const std::vector<Bytes>& frames) {
+    std::string error;
+    const Bytes header = ReplayWriter::EncodeHeader({{"recorder", "gen_fuzz_seeds"}, {"language", "en"}}, error);
+    if (header.empty()) throw std::runtime_error("replay header: " + error);
+    Bytes file = header;
+    uint64_t time = 0;
+    for (const Bytes& frame : frames) {
+        const Bytes record = ReplayWriter::EncodeRecord(time += 40'000, frame);
+        file.insert(file.end(), record.begin(), record.end());
+        if (file.size() > 16'000) break;
+    }
+    WriteSeed(dir, "match", file);
+    WriteSeed(dir, "cut-short", std::span(file).first(file.size() - 5));
+    WriteSeed(dir, "header-only", header);
+    Bytes oversized = header;
+    for (uint8_t b : {0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0x11, 0x70}) oversized.push_back(b);
+    oversized.resize(oversized.size() + 64, 0);
+    WriteSeed(dir, "oversized-record", oversized);
+}
+
+// Message sequences for the game layer: a match as the client sees it, from the room to the end.
+void GameLayerSeeds(const fs::path& dir, const std::vector<Bytes>& match, const std::vector<Bytes>& extras) {
+    const auto append = [](Bytes& out, const Bytes& frame, uint8_t frames) {
+        const auto count = static_cast<int32_t>(yut::fuzz::ReadBig(frame, 8, 4));
+        yut::fuzz::MessageInput::Append(out, FrameCode(frame), count, frames, std::span(frame).subspan(12));
+    };
+    Bytes whole;
+    for (const Bytes& frame : extras) append(whole, frame, 1);
+    for (const Bytes& frame : match) append(whole, frame, 1);
+    WriteSeed(dir, "match", whole);
+    Bytes start;
+    for (const Bytes& frame : extras) append(start, frame, 0);
+    for (std::size_t i = 0; i < match.size() && i < 24; ++i) append(start, match[i], 3);
+    WriteSeed(dir, "match-start", start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +306,7 @@ int main(int argc, char** argv) {
     try {
         const fs::path root(arg);
         std::vector<Bytes> frames = MatchFrames(7);
+        const std::vector<Bytes> match = frames;
         frames.push_back(*RoomEnterFrame(3, 0, Seats()));
         frames.push_back(*ChatFrame(1, 2, "준호", "안녕하세요", 1'700'000'000'000));
         frames.push_back(FixedLoginTime(*LoginSuccessFrame(1002, "mina")));
@@ -283,6 +322,10 @@ int main(int argc, char** argv) {
         RequestStreamSeeds(root / "fuzz_request_stream",
                            signer.Issue({.userId = 1002, .name = "mina", .expiresAt = 1'800'000'000}));
         TokenSeeds(root / "fuzz_token", signer);
+        ReplayFileSeeds(root / "fuzz_replay_file", frames);
+        GameLayerSeeds(root / "fuzz_game_layer", match,
+                       {FixedLoginTime(*LoginSuccessFrame(1002, "mina")), *RoomEnterFrame(3, 0, Seats()),
+                        *ChatFrame(1, 2, "준호", "안녕하세요", 1'700'000'000'000)});
         std::cout << "gen_fuzz_seeds: wrote seeds under " << root.string() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "gen_fuzz_seeds: " << e.what() << "\n";

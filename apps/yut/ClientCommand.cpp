@@ -15,6 +15,7 @@
 #include "Presentation.hpp"
 #include "Recording.hpp"
 #include "ResultScreen.hpp"
+#include "SceneFilesCheck.hpp"
 #include "SessionInput.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
@@ -38,6 +39,7 @@ struct ClientOptions {
     std::string record;
     DisplayOptions display;
     double logFileMegabytes = LogFileMegabytes;
+    bool verbose = false;
 };
 
 int RunClient(const ClientOptions& options, Recording& recording) {
@@ -59,6 +61,10 @@ int RunClient(const ClientOptions& options, Recording& recording) {
         return ExitUsage;
     }
     for (const auto& warning : check.warnings) std::cerr << "yut client: warning: " << warning << "\n";
+    if (const auto fault = SceneFilesFault()) {
+        std::cerr << "yut client: " << *fault << "\n";
+        return ExitUsage;
+    }
     recording = OpenRecording("yut client", options.record, SessionText::Parse(text).value->language);
     if (!recording.ok) return ExitUsage;
 
@@ -67,14 +73,23 @@ int RunClient(const ClientOptions& options, Recording& recording) {
         std::cerr << "yut client: cannot write the log file " << options.logFile << "\n";
         return ExitUsage;
     }
+    // Standard output tells the match; the console log keeps to warnings and errors. The traffic
+    // log (every frame, as JSON) is for --verbose and the log file, and is not even made without them.
+    if (!options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    const bool logTraffic = options.verbose || !options.logFile.empty();
 
     // The transcript prints the match on standard output. Headless (or saving a screenshot) it
     // also stands in for the result screen: after the results it leaves the game and closes the
     // module. A person in the window confirms the result screen instead.
     engine::Ref<LinkReport> report;
     bool personPlays = false;
-    ModuleHost module{ModuleHost::Options{[&recording, &report, &personPlays](engine::Scene& scene) {
+    ModuleHost module{ModuleHost::Options{[&recording, &report, &personPlays, logTraffic](engine::Scene& scene) {
         recording.Attach(scene);
+        if (!logTraffic) {
+            for (auto* object : scene.objects()) {
+                if (auto* socket = object->GetComponent<Kestrane::Network::SocketManager>()) socket->isDebug = false;
+            }
+        }
         const auto print = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
         auto* transcript = scene.CreateObject("MatchTranscript").AddComponent<MatchTranscript>();
         transcript->output = print;
@@ -103,6 +118,15 @@ int RunClient(const ClientOptions& options, Recording& recording) {
     };
     const auto result = RunModuleLoop(module, loop);
     const bool screenshotMissing = screen.ScreenshotMissing();
+    // The module closes itself when the server sends it away; that is no finished activity.
+    if (const auto refusal = report ? report->ServerRefusal() : LinkReport::Refusal::None;
+        refusal != LinkReport::Refusal::None) {
+        const auto session = SessionText::Parse(text);
+        const bool banned = refusal == LinkReport::Refusal::Banned;
+        std::cerr << "yut client: the server at " << session.value->host << " port " << session.value->port
+                  << (banned ? " refused this user: banned" : " refused the game: no game can start there now") << "\n";
+        return banned ? ExitRefused : ExitFailed;
+    }
     if (result.end == LoopEnd::Stopped) {
         const auto session = SessionText::Parse(text);
         if (refused) {
@@ -148,6 +172,7 @@ void AddClientCommand(CLI::App& root, int& exitCode) {
     AddDisplayOptions(*cmd, options->display);
     AddLogFileOptions(*cmd, options->logFile, options->logFileMegabytes);
     AddRecordOption(*cmd, options->record);
+    cmd->add_flag("--verbose", options->verbose, "Show the module's log and its traffic log on the console");
     cmd->callback([options, file, text, &exitCode] {
         if (file->count() == 0 && text->count() == 0) {
             std::cerr << "yut client: give the session text with --session-file PATH or --session TEXT\n";

@@ -24,6 +24,7 @@
 #include "Presentation.hpp"
 #include "Recording.hpp"
 #include "ResultScreen.hpp"
+#include "SceneFilesCheck.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
@@ -34,6 +35,7 @@
 #include "report/MatchTranscript.hpp"
 #include "server/GameServer.hpp"
 #include "server/ServerLog.hpp"
+#include "server/rules/ShippedRules.hpp"
 #include "server/store/SqlitePlayerStore.hpp"
 
 namespace yut::app {
@@ -84,6 +86,14 @@ server::ServerConfig::Duration Milliseconds(double seconds) {
 }
 
 int RunPlay(const PlayOptions& options, const Recording& recording) {
+    if (const auto fault = server::ShippedRulesFault()) {
+        std::cerr << "yut play: the asset folder is damaged: " << *fault << "\n";
+        return ExitUsage;
+    }
+    if (const auto fault = SceneFilesFault()) {
+        std::cerr << "yut play: " << *fault << "\n";
+        return ExitUsage;
+    }
     if (!options.logFile.empty() &&
         !engine::Log::AddFileSink(options.logFile, LogFileBytes(options.logFileMegabytes))) {
         std::cerr << "yut play: cannot write the log file " << options.logFile << "\n";

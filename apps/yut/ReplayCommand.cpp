@@ -3,6 +3,7 @@
 // whatever the module sends; the module connects to it as to any game server, so what it shows is
 // what it showed live: in a window when there is a display, and always as the transcript on
 // standard output, one line per event, as `yut play` and `yut client` print it.
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -22,7 +23,7 @@
 #include "network/SocketManager.hpp"
 #include "replay/ReplayServer.hpp"
 #include "report/MatchTranscript.hpp"
-#include "wire/ReplayFile.hpp"
+#include "wire/ReplayReader.hpp"
 
 namespace yut::app {
 
@@ -44,17 +45,39 @@ constexpr auto kEndGrace = std::chrono::seconds(2);
 constexpr auto kStartLimit = std::chrono::seconds(10);
 
 int RunReplay(const ReplayOptions& options) {
-    auto load = Kestrane::Network::ReplayFile::Load(options.file);
-    if (!load.ok()) {
-        std::cerr << "yut replay: " << load.error << "\n";
+    // The header is checked, and the first record read, before anything starts; every later record
+    // is read when it is due, so a file of any size holds one record in memory.
+    auto open = Kestrane::Network::ReplayReader::Open(options.file);
+    if (!open.reader) {
+        std::cerr << "yut replay: " << open.error << "\n";
         return 2;
     }
-    auto& file = *load.file;
-    if (!file.warning.empty()) std::cerr << "yut replay: warning: " << file.warning << "\n";
-    if (file.records.empty()) {
+    auto& reader = *open.reader;
+    Kestrane::Network::ReplayRecord first;
+    const bool hasFirst = reader.Next(first);
+    if (!reader.error().empty()) {
+        std::cerr << "yut replay: " << reader.error() << "\n";
+        return 2;
+    }
+    if (!hasFirst) {
+        if (!reader.warning().empty()) std::cerr << "yut replay: warning: " << reader.warning() << "\n";
         std::cerr << "yut replay: " << options.file << " holds no frames: nothing to replay\n";
         return 1;
     }
+    // Damage found while playing stops the replay; the source runs on the replay server's thread.
+    std::atomic<bool> damaged{false};
+    Kestrane::Network::ReplayServer::RecordSource source = [&reader, &damaged, first = std::move(first),
+                                                            firstGiven =
+                                                                false](Kestrane::Network::ReplayRecord& out) mutable {
+        if (!firstGiven) {
+            firstGiven = true;
+            out = std::move(first);
+            return true;
+        }
+        if (reader.Next(out)) return true;
+        if (!reader.error().empty()) damaged = true;
+        return false;
+    };
     if (!options.logFile.empty() && !engine::Log::AddFileSink(options.logFile)) {
         std::cerr << "yut replay: cannot write the log file " << options.logFile << "\n";
         return 2;
@@ -63,14 +86,14 @@ int RunReplay(const ReplayOptions& options) {
 
     std::optional<Kestrane::Network::ReplayServer> replay;
     try {
-        replay.emplace(std::move(file.records), Kestrane::Network::ReplayServer::Options{options.speed});
+        replay.emplace(std::move(source), Kestrane::Network::ReplayServer::Options{options.speed});
     } catch (const std::exception& e) {
         std::cerr << "yut replay: the replay server did not start: " << e.what() << "\n";
         return 1;
     }
     // The replay server takes any token and sends what was recorded.
     const std::string sessionText =
-        "replay\n127.0.0.1\nTrue\nTrue\n" + file.Meta("language", "en") + "\n" + std::to_string(replay->Port());
+        "replay\n127.0.0.1\nTrue\nTrue\n" + reader.Meta("language", "en") + "\n" + std::to_string(replay->Port());
 
     bool personWatches = false;
     engine::Ref<MatchTranscript> transcriptRef;
@@ -99,6 +122,10 @@ int RunReplay(const ReplayOptions& options) {
     loop.afterFrame = [&] { screen.AfterFrame(); };
     loop.closeRequested = [&] { return screen.closeRequested(); };
     loop.keepRunning = [&] {
+        if (damaged) {
+            stopReason = "damaged";
+            return false;
+        }
         const auto now = Clock::now();
         // The match is over: the result screen waits for the person's confirm.
         if (transcriptRef && transcriptRef->GameEnded()) return true;
@@ -121,15 +148,23 @@ int RunReplay(const ReplayOptions& options) {
     const auto total = replay->FrameCount();
     const auto dropped = replay->DroppedRequestCount();
     replay->Stop();
+    // The server's thread has ended: the reader is this thread's again.
+    if (!reader.warning().empty()) std::cerr << "yut replay: warning: " << reader.warning() << "\n";
 
     std::cerr << fmt::format(
-        "yut replay: {} of {} frames replayed in {:.1f} s at speed {}; {} requests of the module dropped\n", sent,
-        total, result.seconds, options.speed, dropped);
+        "yut replay: {} of {} frames{} replayed in {:.1f} s at speed {}; {} requests of the module dropped\n", sent,
+        total, replay->SourceEnded() ? "" : " read so far", result.seconds, options.speed, dropped);
     switch (result.end) {
         case LoopEnd::Finished: return screenshotMissing ? 1 : 0;
         case LoopEnd::Signalled: std::cerr << "yut replay: interrupted\n"; return result.ExitStatus();
         case LoopEnd::Closed: std::cerr << "yut replay: the window was closed\n"; return result.ExitStatus();
-        case LoopEnd::Stopped: std::cerr << "yut replay: " << stopReason << "\n"; return 1;
+        case LoopEnd::Stopped:
+            if (damaged) {
+                std::cerr << "yut replay: " << reader.error() << "\n";
+                return 2;
+            }
+            std::cerr << "yut replay: " << stopReason << "\n";
+            return 1;
     }
     return 1;
 }
@@ -147,7 +182,8 @@ void AddReplayCommand(CLI::App& root, int& exitCode) {
         "line per event on standard output, as `yut play` prints it.\n"
         "Exit status: 0 when the module finished the activity (the match was played to its end) or the window\n"
         "was closed, 1 when the recording ends before the match does or holds no frames, 2 on an unreadable or\n"
-        "damaged file or a bad option, 130/143 after SIGINT/SIGTERM. A cut-short last record is reported and\n"
+        "damaged file (found before the start or while playing), a directory or a bad option, 130/143 after "
+        "SIGINT/SIGTERM. A cut-short last record is reported and\n"
         "left out.\n"
         "The file format is described in docs/replay-format.md.");
     cmd->add_option("FILE", options->file, "The replay file")->required()->type_name("FILE");

@@ -13,6 +13,7 @@
 #include "server/admin/AdminServer.hpp"
 #include "server/admin/AgonesSdk.hpp"
 #include "server/bots/Simulation.hpp"
+#include "server/rules/ShippedRules.hpp"
 #include "server/session/BanList.hpp"
 #include "server/session/SecretSource.hpp"
 #include "server/store/SqlitePlayerStore.hpp"
@@ -123,6 +124,10 @@ int RunServer(const ServerOptions& options) {
     if (options.port < 0 || options.port > 65535) {
         std::cerr << "yut server: --port PORT is required (0 to 65535)"
                   << (options.port < -1 || options.port > 65535 ? ", not " + std::to_string(options.port) : "") << "\n";
+        return 2;
+    }
+    if (const auto fault = server::ShippedRulesFault()) {
+        std::cerr << "yut server: the asset folder is damaged: " << *fault << "\n";
         return 2;
     }
     const auto secret = server::LoadSecret(options.secretFile);
@@ -290,6 +295,10 @@ namespace {
 int RunSimulation(const ServerOptions& options) {
     if (options.simulate > std::numeric_limits<int>::max()) {
         std::cerr << "yut server: --simulate " << options.simulate << " is more matches than can be counted\n";
+        return 2;
+    }
+    if (const auto fault = server::ShippedRulesFault()) {
+        std::cerr << "yut server: the asset folder is damaged: " << *fault << "\n";
         return 2;
     }
     server::SimulationOptions simulation;

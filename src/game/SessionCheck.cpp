@@ -37,6 +37,23 @@ SessionCheck CheckSessionText(const std::string& text) {
     // with CR LF ends would fail much later, as a host name that does not resolve or a language
     // that does not exist. Refuse it here, naming the first line that carries one.
     const auto lines = SessionText::SplitLines(text);
+    // One line feed may end the last line; anything after it is no part of a session text.
+    const bool endsWithFeed = lines.size() == SessionText::kLineCount + 1 && lines.back().empty();
+    if (lines.size() > SessionText::kLineCount && !endsWithFeed) {
+        check.error = fmt::format(
+            "the session text has {} lines; it has six (token, host, music switch, "
+            "sound-effects switch, language, port)",
+            lines.size());
+        return check;
+    }
+    // A NUL would cut the line short wherever it is read as a C string (a host name that resolves
+    // to its prefix).
+    for (std::size_t i = 0; i < std::min(lines.size(), SessionText::kLineCount); ++i) {
+        if (lines[i].find('\0') != std::string_view::npos) {
+            check.error = fmt::format("line {} of the session text ({}) holds a NUL byte", i + 1, LineName(i));
+            return check;
+        }
+    }
     for (std::size_t i = 0; i < std::min(lines.size(), SessionText::kLineCount); ++i) {
         if (lines[i].find('\r') != std::string_view::npos) {
             check.error = fmt::format(

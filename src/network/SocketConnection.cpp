@@ -73,6 +73,7 @@ void SocketConnection::ReceiveCallback(const asio::error_code& error, std::size_
             bytes = bytes.subspan(step.consumed);
             if (step.result == ResponseFrameParser::Result::Bad) {
                 engine::Log::Error("The connection to {} is dropped as broken: {}", host_, parser_.Error());
+                ++core_->unreadableLinks;
                 EndLink(LinkError::BrokenFrame);
                 return;
             }
@@ -84,6 +85,7 @@ void SocketConnection::ReceiveCallback(const asio::error_code& error, std::size_
         }
     } catch (const std::exception& e) {
         engine::Log::Error("A response could not be handled, the connection to {} is dropped: {}", host_, e.what());
+        ++core_->unreadableLinks;
         EndLink(LinkError::FrameHandling);
         return;
     }

@@ -52,6 +52,8 @@ public:
     std::atomic<uint64_t> connectCount{0};
     std::atomic<bool> forceConnected{false};
     std::atomic<bool> isDebug{true};
+    // Links ended because a frame was broken or could not be decoded; raised before the link ends.
+    std::atomic<uint64_t> unreadableLinks{0};
     // Bytes the receive loop has handled, over all links. A read counts once every delivery it
     // carried is queued for the main thread, so the next frame hands them out.
     std::atomic<uint64_t> receivedBytes{0};

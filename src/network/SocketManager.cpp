@@ -1,5 +1,6 @@
 #include "network/SocketManager.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -73,7 +74,33 @@ void SocketManager::Awake() {
 void SocketManager::Update() {
     heartbeatElapsed_ += engine::Time::deltaTime();
     reconnectElapsed_ += engine::Time::deltaTime();
+    TrackUnreadableLinks();
     TickTimers();
+}
+
+// A link dropped for a broken or undecodable frame would be dropped again at once: re-linking every
+// 5 s for ever would only load the server, so the wait doubles each time, and the user is told once.
+void SocketManager::TrackUnreadableLinks() {
+    const uint64_t unreadable = core_->unreadableLinks.load();
+    if (unreadable != seenUnreadableLinks_) {
+        seenUnreadableLinks_ = unreadable;
+        if (unreadableRun_++ == 0) {
+            engine::Log::Warning(
+                "The server at {} sent a frame this client cannot read; it is tried again in {:.0f} s, then twice as "
+                "long each time that happens again, up to {:.0f} s",
+                Host, TimerPeriod, MaxReconnectPeriod);
+        }
+        reconnectPeriod_ = std::min(MaxReconnectPeriod, TimerPeriod * std::ldexp(1.0, unreadableRun_ - 1));
+        reconnectElapsed_ = 0;  // the wait starts at the drop
+        upSinceUnreadable_ = 0;
+        return;
+    }
+    if (unreadableRun_ == 0 || !core_->connected) return;
+    upSinceUnreadable_ += engine::Time::deltaTime();
+    if (upSinceUnreadable_ + TimerEpsilon >= MaxReconnectPeriod) {
+        unreadableRun_ = 0;
+        reconnectPeriod_ = TimerPeriod;
+    }
 }
 
 void SocketManager::TickTimers() {
@@ -81,8 +108,8 @@ void SocketManager::TickTimers() {
         heartbeatElapsed_ = std::fmod(heartbeatElapsed_ + TimerEpsilon, TimerPeriod) - TimerEpsilon;
         if (core_->connected) Poll();
     }
-    if (reconnectElapsed_ + TimerEpsilon >= TimerPeriod) {
-        reconnectElapsed_ = std::fmod(reconnectElapsed_ + TimerEpsilon, TimerPeriod) - TimerEpsilon;
+    if (reconnectElapsed_ + TimerEpsilon >= reconnectPeriod_) {
+        reconnectElapsed_ = std::fmod(reconnectElapsed_ + TimerEpsilon, reconnectPeriod_) - TimerEpsilon;
         if (!core_->connected && core_->forceConnected) {
             if (auto* session = SessionManager::Instance()) session->ReJoin();
         }

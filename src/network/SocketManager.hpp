@@ -46,6 +46,10 @@ class SocketManager : public Kestrane::Common::SingletonComponent<SocketManager>
 
 public:
     static constexpr double TimerPeriod = 5.0;
+    // A server whose frames this client cannot read is tried again less and less often: after 5 s,
+    // then twice as long after each such link, up to this; a link that then stays up as long
+    // brings the 5 s back.
+    static constexpr double MaxReconnectPeriod = 60.0;
     static constexpr double RequestTimeout = 30.0;
     // The largest response body accepted. Real payloads stay within a few kilobytes (the login
     // record with its card deck, a room of four members); 4 MiB leaves three orders of magnitude
@@ -70,6 +74,8 @@ public:
     // of from the frames: for a module whose host stopped its frames (an app in the background).
     // Turned off, the next frame beats at once.
     void SetBackgroundHeartbeat(bool on);
+    // The wait between two reconnects now (TimerPeriod unless the server sent unreadable frames).
+    double ReconnectPeriod() const { return reconnectPeriod_; }
     // The first address of the list that is not IPv6 link-local (fe80::/10), or none.
     static std::optional<std::string> GetHostIPv4(const std::vector<std::string>& addressList);
 
@@ -159,6 +165,7 @@ private:
     engine::Routine CorRequest(std::shared_ptr<Wait> wait);
     void FinishWait(Wait& wait, std::exception_ptr error);
     void TickTimers();
+    void TrackUnreadableLinks();
     void DisconnectCallBack(std::error_code error);
 
     std::unique_ptr<SocketNetwork> network_;
@@ -168,6 +175,10 @@ private:
     uint64_t seenConnects_ = 0;
     double heartbeatElapsed_ = 0;
     double reconnectElapsed_ = 0;
+    double reconnectPeriod_ = TimerPeriod;
+    uint64_t seenUnreadableLinks_ = 0;
+    int unreadableRun_ = 0;         // links in a row ended by a frame that could not be read
+    double upSinceUnreadable_ = 0;  // frame time the link has been up since the last of them
 };
 
 template <class T>

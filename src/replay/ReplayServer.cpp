@@ -43,20 +43,25 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
         uint64_t firstTime = 0;
     };
 
-    Impl(std::vector<ReplayRecord> records, double speed)
-        : records(std::move(records)), speed(speed), acceptor(io), work(asio::make_work_guard(io)) {}
+    Impl(RecordSource source, double speed)
+        : source(std::move(source)), speed(speed), acceptor(io), work(asio::make_work_guard(io)) {}
 
-    std::vector<ReplayRecord> records;
+    RecordSource source;
     double speed;
     asio::io_context io;
     tcp::acceptor acceptor;
     asio::executor_work_guard<asio::io_context::executor_type> work;
     std::thread thread;
     std::shared_ptr<Client> client;  // network thread only
-    std::size_t cursor = 0;          // the next record to send; network thread only
+    // The next record to send, taken from the source when the one before has gone out; network
+    // thread only.
+    ReplayRecord next;
+    bool haveNext = false;
     bool writing = false;
 
     std::atomic<uint16_t> port{0};
+    std::atomic<std::size_t> taken{0};
+    std::atomic<bool> ended{false};
     std::atomic<std::size_t> sent{0};
     std::atomic<int> connections{0};
     std::atomic<std::size_t> dropped{0};
@@ -142,13 +147,26 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
         c->started = true;
         begun = true;
         c->base = Clock::now();
-        if (cursor < records.size()) c->firstTime = records[cursor].timeMicros;
+        if (TakeNext()) c->firstTime = next.timeMicros;
         ScheduleNext(c);
     }
 
+    // Whether a record waits to be sent, asking the source for one when none does.
+    bool TakeNext() {
+        if (haveNext) return true;
+        if (ended) return false;
+        if (!source(next)) {
+            ended = true;
+            return false;
+        }
+        haveNext = true;
+        ++taken;
+        return true;
+    }
+
     void ScheduleNext(const std::shared_ptr<Client>& c) {
-        if (c->closed || writing || cursor >= records.size()) return;
-        const double micros = static_cast<double>(records[cursor].timeMicros - c->firstTime) / speed;
+        if (c->closed || writing || !TakeNext()) return;
+        const double micros = static_cast<double>(next.timeMicros - c->firstTime) / speed;
         const auto due =
             c->base + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::micro>(micros));
         writing = true;
@@ -163,14 +181,14 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
     }
 
     void Write(const std::shared_ptr<Client>& c) {
-        asio::async_write(c->socket, asio::buffer(records[cursor].frame),
+        asio::async_write(c->socket, asio::buffer(next.frame),
                           [self = shared_from_this(), c](const asio::error_code& error, std::size_t) {
                               if (self->client == c) self->writing = false;
                               if (error || c->closed) {
                                   self->Close(*c);
                                   return;
                               }
-                              ++self->cursor;
+                              self->haveNext = false;
                               ++self->sent;
                               self->ScheduleNext(c);
                           });
@@ -184,11 +202,20 @@ struct ReplayServer::Impl : std::enable_shared_from_this<ReplayServer::Impl> {
     }
 };
 
-ReplayServer::ReplayServer(std::vector<ReplayRecord> records, Options options) {
+ReplayServer::ReplayServer(std::vector<ReplayRecord> records, Options options)
+    : ReplayServer(
+          [records = std::move(records), cursor = std::size_t{0}](ReplayRecord& out) mutable {
+              if (cursor == records.size()) return false;
+              out = std::move(records[cursor++]);
+              return true;
+          },
+          options) {}
+
+ReplayServer::ReplayServer(RecordSource source, Options options) {
     if (!(options.speed > 0) || !std::isfinite(options.speed)) {
         throw std::invalid_argument("the replay speed must be a positive number, not " + std::to_string(options.speed));
     }
-    impl_ = std::make_shared<Impl>(std::move(records), options.speed);
+    impl_ = std::make_shared<Impl>(std::move(source), options.speed);
     impl_->Listen();
     impl_->thread = std::thread([impl = impl_] { impl->io.run(); });
 }
@@ -203,7 +230,9 @@ void ReplayServer::Stop() {
 }
 
 uint16_t ReplayServer::Port() const { return impl_->port; }
-std::size_t ReplayServer::FrameCount() const { return impl_->records.size(); }
+std::size_t ReplayServer::FrameCount() const { return impl_->taken; }
+bool ReplayServer::SourceEnded() const { return impl_->ended; }
+bool ReplayServer::AllSent() const { return impl_->ended && impl_->sent == impl_->taken; }
 std::size_t ReplayServer::SentCount() const { return impl_->sent; }
 int ReplayServer::ConnectionCount() const { return impl_->connections; }
 bool ReplayServer::HasBegun() const { return impl_->begun; }

@@ -19,6 +19,8 @@ using Kestrane::Network::SocketManager;
 const int LOGIN = CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_LOGIN_SUCCESS);
 const int ROOM_ENTER = CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS);
 const int GAME_END = CodeValue(QuillmoorResponseCode::RESPONSE_CODE_EVENT_GAME_END);
+const int BANNED = CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_BAN);
+const int NO_GAME = CodeValue(QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL);
 }  // namespace
 
 void LinkReport::Start() {
@@ -26,6 +28,9 @@ void LinkReport::Start() {
     Observe(DataNotificationManager<QuillmoorLoginData>::GetInstance(), LOGIN, this).AddTo(*this);
     Observe(DataNotificationManager<UserRoomDetailData>::GetInstance(), ROOM_ENTER, this).AddTo(*this);
     Observe(DataNotificationManager<std::vector<EventEndData>>::GetInstance(), GAME_END, this).AddTo(*this);
+    auto& empties = DataNotificationManager<Kestrane::Network::EmptyResponseData>::GetInstance();
+    Observe(empties, BANNED, this).AddTo(*this);
+    Observe(empties, NO_GAME, this).AddTo(*this);
     if (auto* socket = SocketManager::Instance()) {
         socket->OnSocketConnected.Add(this, &LinkReport::OnLinkUp);
         socket->OnSocketDisconnected.Add(this, &LinkReport::OnLinkDown);
@@ -106,6 +111,16 @@ void LinkReport::OnMessageReceieved(int code, std::shared_ptr<UserRoomDetailData
 void LinkReport::OnMessageReceieved(int code, std::shared_ptr<std::vector<EventEndData>> data) {
     if (code != GAME_END || !data) return;
     matchEnded_ = true;
+}
+
+void LinkReport::OnMessageReceieved(int code, std::shared_ptr<Kestrane::Network::EmptyResponseData> /*data*/) {
+    if (code == BANNED) {
+        refusal_ = Refusal::Banned;
+        Write("The server refused this user: the user is banned from it");
+    } else if (code == NO_GAME) {
+        refusal_ = Refusal::NoGame;
+        Write("The server refused the game: no game can start there now (it may be full)");
+    }
 }
 
 }  // namespace yut

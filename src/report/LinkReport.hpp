@@ -11,7 +11,9 @@
 //   if (report->RefusedSeconds() >= 30) stop();
 //
 // A link counts as refused when it went down before any login record (10003) came over it. The
-// refusal clock runs, in frame time, from the first refused link until a login arrives.
+// refusal clock runs, in frame time, from the first refused link until a login arrives. A server
+// that refuses the user (banned, 10012) or the game (none can start, 20097) makes the module close
+// itself; the report says so, and Refusal() tells the host which it was.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,9 +29,15 @@ namespace yut {
 class LinkReport : public engine::Component,
                    public Kestrane::Network::IDataObserver<Kestrane::Network::QuillmoorLoginData>,
                    public Kestrane::Network::IDataObserver<UserRoomDetailData>,
-                   public Kestrane::Network::IDataObserver<std::vector<EventEndData>> {
+                   public Kestrane::Network::IDataObserver<std::vector<EventEndData>>,
+                   public Kestrane::Network::IDataObserver<Kestrane::Network::EmptyResponseData> {
 public:
+    enum class Refusal { None, Banned, NoGame };
+
     std::function<void(const std::string&)> output;
+
+    // Why the server sent the module away, if it did.
+    Refusal ServerRefusal() const { return refusal_; }
 
     // Frame time since the first of the links refused since the last login; 0 while none was.
     double RefusedSeconds() const { return refusedLinks_ > 0 ? refusedSeconds_ : 0.0; }
@@ -41,6 +49,7 @@ public:
     void OnMessageReceieved(int code, std::shared_ptr<Kestrane::Network::QuillmoorLoginData> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<UserRoomDetailData> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<std::vector<EventEndData>> data) override;
+    void OnMessageReceieved(int code, std::shared_ptr<Kestrane::Network::EmptyResponseData> data) override;
 
     // Handlers of SocketManager's link events.
     void OnLinkUp();
@@ -64,6 +73,7 @@ private:
     int seat_ = -1;
     std::vector<int64_t> members_;
     bool matchEnded_ = false;
+    Refusal refusal_ = Refusal::None;
 };
 
 }  // namespace yut

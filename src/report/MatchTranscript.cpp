@@ -1,5 +1,7 @@
 #include "report/MatchTranscript.hpp"
 
+#include "base/text/PrintableText.hpp"
+#include "engine/log/Log.hpp"
 #include "game/HostHandlingManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SocketManager.hpp"
@@ -59,8 +61,10 @@ void MatchTranscript::Update() {
     bridge->OnClose();
 }
 
+// Names and chat lines come from the server as they were typed: a line is printed with its
+// control codes escaped, so it stays one line of the terminal and of the transcript.
 void MatchTranscript::Write(const std::string& line) const {
-    if (output) output(line);
+    if (output) output(base::Printable(line));
 }
 
 // The login record goes to the session link's waiting request and, like every bound message, to
@@ -87,12 +91,20 @@ void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<EventStateDat
 
 void MatchTranscript::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {
     if (!data) return;
+    // A record with fewer values than it names would be told about a seat or unit that does not
+    // exist (seat -1); it is left out, and the log says so.
+    const auto told = [&](const char* what, std::size_t needed) {
+        if (data->size() >= needed) return true;
+        engine::Log::Error("MatchTranscript: a {} message ({}) with {} of its {} values is left out", what, code,
+                           data->size(), needed);
+        return false;
+    };
     if (code == CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT)) {
-        Write(narrator_.Throw(*data));
+        if (told("throw", 2)) Write(narrator_.Throw(*data));
     } else if (code == CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL)) {
-        Write(narrator_.Skill(*data));
+        if (told("skill", 3)) Write(narrator_.Skill(*data));
     } else if (code == CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT)) {
-        Write(narrator_.Teleport(*data));
+        if (told("teleport", 3)) Write(narrator_.Teleport(*data));
     }
 }
 

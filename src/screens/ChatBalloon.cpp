@@ -1,5 +1,6 @@
 #include "screens/ChatBalloon.hpp"
 
+#include "base/text/ShownText.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/reactive/Observable.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -19,7 +20,7 @@ void ChatBalloon::Awake() {
 }
 
 void ChatBalloon::Show(const std::string& context) {
-    if (balloon) balloon->SetText(context);
+    if (balloon) balloon->SetText(base::ShownText::Chat(context));
 }
 
 void ChatBalloon::OnEnable() {

@@ -1,5 +1,6 @@
 #include "screens/EventGameUI.hpp"
 
+#include "base/text/ShownText.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/locale/LocalizationParams.hpp"
@@ -131,8 +132,8 @@ void EventGameUI::CountdownStart(int startPlayer) {
         localizationParams->gameObject().SetActive(true);
         const auto room = engine::Service<MatchState>().roomDetailData;
         if (room && startPlayer >= 0 && startPlayer < static_cast<int>(room->userList.size())) {
-            localizationParams->SetParameterValue("param1",
-                                                  room->userList[static_cast<std::size_t>(startPlayer)].userName);
+            localizationParams->SetParameterValue(
+                "param1", base::ShownText::Name(room->userList[static_cast<std::size_t>(startPlayer)].userName));
         } else {
             engine::Log::Warning(
                 "EventGameUI: start player {} is not in the room of {} members; the countdown names nobody",

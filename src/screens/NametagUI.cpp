@@ -1,5 +1,6 @@
 #include "screens/NametagUI.hpp"
 
+#include "base/text/ShownText.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Image.hpp"
@@ -18,7 +19,7 @@ void NametagUI::SetData(const UserRoomMemberData& member) {
         engine::Log::Error("NametagUI: no data tables for member {}", member.gameIndex);
     }
     if (nicknameText) {
-        nicknameText->SetText(member.userName);
+        nicknameText->SetText(base::ShownText::Name(member.userName));
         nicknameText->SetColor(Utility::ToColor(Utility::ConvertAndroidColor(member.nickNameColor)));
     }
 }

@@ -160,6 +160,25 @@ struct GameServer::Impl {
         Accept(slot);
     }
 
+    // The refusals of a burst after its first line are told when the interval is over, even when
+    // none follows: a burst of 336 is never left logged as one.
+    void FlushRefusalsLater() {
+        if (refusalFlushArmed) return;
+        refusalFlushArmed = true;
+        refusalFlush.expires_after(LOG_INTERVAL);
+        refusalFlush.async_wait([this](const asio::error_code& error) {
+            refusalFlushArmed = false;
+            if (error) return;
+            if (const auto more = refusals.Take(); more > 0) {
+                ServerLog::Warning("{} more connection{} refused in the last {} s: {} are open, the limit is {}", more,
+                                   more == 1 ? "" : "s",
+                                   std::chrono::duration_cast<std::chrono::seconds>(LOG_INTERVAL).count(), open->load(),
+                                   maxConnections);
+            }
+            refusals.Reset();
+        });
+    }
+
     // Over the connection limit: told that no game can start, then closed, rather than left to wait
     // in the listen queue.
     void Refuse(asio::ip::tcp::socket socket) {
@@ -169,6 +188,7 @@ struct GameServer::Impl {
                                maxConnections);
         });
         ++metrics->connectionsRefused;
+        FlushRefusalsLater();
         asio::error_code ignored;
         socket.non_blocking(true, ignored);
         asio::write(socket, asio::buffer(*refusalFrame), ignored);
@@ -221,6 +241,8 @@ struct GameServer::Impl {
         Kestrane::Network::CodeValue(Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_ERROR_GAME_START_FAIL));
     IntervalLog failures;  // Accept thread only.
     IntervalLog refusals;  // Accept thread only.
+    asio::steady_timer refusalFlush{acceptIo};
+    bool refusalFlushArmed = false;  // Accept thread only.
     std::mutex connectionsMutex;
     std::vector<std::weak_ptr<Connection>> connections;
     std::vector<std::thread> threads;

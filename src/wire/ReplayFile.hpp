@@ -1,8 +1,8 @@
 #pragma once
-// A replay file read back (ReplayFormat.hpp, docs/replay-format.md): its metadata and its records
-// in order. Reading checks everything before a byte is trusted: a file that does not start with a
-// version-1 header is refused, and so is a record whose sizes or time make no sense; a last record
-// cut short (the recording program died mid-write) is reported in `warning` and left out.
+// A replay file read back whole (ReplayFormat.hpp, docs/replay-format.md): its metadata and its
+// records in order; a player reads records as it plays them with ReplayReader. Reading checks everything before a byte
+// is trusted: a file that does not start with a version-1 header is refused, and so is a record whose sizes or time
+// make no sense; a last record cut short (the recording program died mid-write) is reported in `warning` and left out.
 //
 //   auto load = ReplayFile::Load("match.yutreplay");
 //   if (!load.ok()) Fail(load.error);            // "match.yutreplay is not a replay file: ..."

@@ -22,9 +22,10 @@ inline constexpr uint16_t kVersion = 1;
 inline constexpr std::size_t kFixedHeaderSize = 8 + 2 + 4;
 inline constexpr std::size_t kMaxMetadataSize = 64 * 1024;
 inline constexpr std::size_t kRecordHeaderSize = 8 + 4;
-// A frame is a response header and a body of at most the client's body limit (4 MiB).
+// A frame is a response header and a body. Real frames stay within a few kilobytes (a room of four
+// members, the login record with its deck), so a bigger one is damage, never a record to hold.
 inline constexpr std::size_t kMinFrameSize = ResponseHeader::Size;
-inline constexpr std::size_t kMaxFrameSize = ResponseHeader::Size + 4u * 1024u * 1024u;
+inline constexpr std::size_t kMaxFrameSize = 64u * 1024u;
 
 }  // namespace Kestrane::Network::ReplayFormat
 

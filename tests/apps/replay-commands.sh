@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The replay commands end to end: `yut play --record` a whole match (embedded server, bots, fast
 # pace, fixed seed), then `yut replay` it with no server: the transcripts agree line for line.
-# A file cut short mid-record and a file that is no replay are handled as documented.
+# A file cut short mid-record, a file that is no replay, one without an end, a directory and a record
+# too big to be a frame are handled as documented.
 #   replay-commands.sh YUT WORKDIR
 set -euo pipefail
 yut=$1
@@ -41,6 +42,30 @@ status=0
 "$yut" replay "$work/bad.yutreplay" 2> "$work/bad.err" || status=$?
 [ "$status" = 2 ] || fail "a file that is no replay exited $status, not 2"
 grep -q "$work/bad.yutreplay is not a replay file" "$work/bad.err" || fail "the refusal does not name the file"
+
+# Refused from the header, at once: nothing of an endless file is read past it.
+status=0
+timeout 10 "$yut" replay /dev/zero --headless 2> "$work/zero.err" || status=$?
+[ "$status" = 2 ] || fail "/dev/zero exited $status, not 2"
+grep -q "/dev/zero is not a replay file" "$work/zero.err" || fail "the refusal of /dev/zero does not say why"
+status=0
+"$yut" replay "$work" --headless 2> "$work/dir.err" || status=$?
+[ "$status" = 2 ] || fail "a directory exited $status, not 2"
+grep -q "$work is a directory" "$work/dir.err" || fail "the refusal of a directory does not say so"
+
+# The first record of the match, then one whose size is past the largest frame: the replay begins,
+# and stops when it comes to the damaged record.
+be32() { od -An -tu4 --endian=big -j "$2" -N4 "$1" | tr -d ' '; }
+meta=$(be32 "$work/match.yutreplay" 10)
+first=$(be32 "$work/match.yutreplay" $((14 + meta + 8)))
+head -c $((14 + meta + 12 + first)) "$work/match.yutreplay" > "$work/big.yutreplay"
+printf '\xff\xff\xff\xff\xff\xff\xff\xff\x00\x01\x11\x70' >> "$work/big.yutreplay"
+head -c 70000 /dev/zero >> "$work/big.yutreplay"
+status=0
+timeout 60 "$yut" replay "$work/big.yutreplay" --headless --speed 1000 > /dev/null 2> "$work/big.err" || status=$?
+[ "$status" = 2 ] || fail "a record over the frame limit exited $status, not 2 ($(cat "$work/big.err"))"
+grep -q "record 2 (at byte $((14 + meta + 12 + first))) is damaged: its frame size 70000" "$work/big.err" ||
+  fail "the damaged record is not named ($(cat "$work/big.err"))"
 
 status=0
 "$yut" replay "$work/match.yutreplay" --speed 0 2> /dev/null || status=$?

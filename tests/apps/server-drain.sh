@@ -9,7 +9,7 @@ yut=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-export YUT_TOKEN_SECRET=server-drain-test-secret
+export YUT_TOKEN_SECRET=server-drain-test-secret-of-32-bytes
 
 # Waits up to 10 s for a line matching the pattern in a file.
 wait_for() {

@@ -17,6 +17,7 @@
 namespace Kestrane::Network {
 namespace {
 
+using support::FakeGameServer;
 using support::FakeHostBridge;
 using support::NetworkTest;
 
@@ -162,6 +163,33 @@ TEST_F(SessionManagerTest, ALostLinkIsRetriedEveryFiveSecondsUntilAConnectComple
     pump.Step();
     ASSERT_TRUE(WaitForFrames(SessionLink, 2));
     EXPECT_EQ(sessionEvents, 1);
+}
+
+// A server whose frames cannot be read would have its link dropped at once after every reconnect:
+// the client says so once and waits twice as long each time, from 5 s up to 60 s, until a link
+// stays up that long.
+TEST_F(SessionManagerTest, AServerSendingUnreadableFramesIsToldOnceAndRetriedLessAndLessOften) {
+    Link();
+    const auto starts = [&] { return log.Count("Start Connection: 127.0.0.1"); };
+    std::size_t links = 1;
+    for (const double wait : {5.0, 10.0, 20.0, 40.0, 60.0, 60.0}) {
+        SCOPED_TRACE(wait);
+        server.Send(FakeGameServer::ResponseHeaderBytes(7, 6, 0));  // a length below the header
+        ASSERT_TRUE(pump.Until([&] { return socket->GetLinkState() == LinkState::Broken; }));
+        pump.Step(0.0);  // the drop is seen: the wait starts here
+        EXPECT_DOUBLE_EQ(socket->ReconnectPeriod(), wait);
+        const auto before = starts();
+        pump.Advance(wait - 0.1);
+        EXPECT_EQ(starts(), before) << "no reconnect before the wait is over";
+        pump.Advance(0.1);
+        EXPECT_EQ(starts(), before + 1);
+        ASSERT_TRUE(pump.Until([&] { return socket->IsConnected(); }));
+        pump.Step();
+        ASSERT_TRUE(WaitForFrames(SessionLink, ++links));
+    }
+    EXPECT_EQ(log.Count("sent a frame this client cannot read"), 1u);
+    pump.Advance(SocketManager::MaxReconnectPeriod);  // a link that stays up brings the 5 s back
+    EXPECT_DOUBLE_EQ(socket->ReconnectPeriod(), SocketManager::TimerPeriod);
 }
 
 TEST_F(SessionManagerTest, RejoiningThreeTimesBeforeTheLinkComesUpSendsOneLink) {

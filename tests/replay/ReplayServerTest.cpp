@@ -104,7 +104,7 @@ TEST(ReplayServerTest, AClientThatConnectsAgainGetsTheFramesNotYetSentFromItsFir
 
 TEST(ReplayServerTest, RefusesASpeedThatIsNotAPositiveNumber) {
     for (double speed : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
-        EXPECT_THROW(ReplayServer({}, {speed}), std::invalid_argument) << speed;
+        EXPECT_THROW(ReplayServer(std::vector<ReplayRecord>{}, {speed}), std::invalid_argument) << speed;
     }
 }
 

@@ -124,5 +124,28 @@ TEST_F(LinkReportTest, LeavingAfterTheResultsIsNoLoss) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A banned user, or a game that cannot start, closes the module: the host is told why, so that
+// it does not take the close for a finished match.
+class LinkReportSentAwayTest : public LinkReportTest,
+                               public ::testing::WithParamInterface<std::tuple<int, LinkReport::Refusal, const char*>> {
+};
+
+TEST_P(LinkReportSentAwayTest, AServerThatSendsTheModuleAwayIsToldAndNamed) {
+    const int code = std::get<0>(GetParam());
+    const LinkReport::Refusal refusal = std::get<1>(GetParam());
+    const std::string line = std::get<2>(GetParam());
+    server.SendFrame(code, 0, {});
+    ASSERT_TRUE(pump->Until([&] { return report->ServerRefusal() == refusal; }));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(line, 0), 0u) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, LinkReportSentAwayTest,
+    ::testing::Values(std::make_tuple(10012, LinkReport::Refusal::Banned,
+                                      "The server refused this user: the user is banned from it"),
+                      std::make_tuple(20097, LinkReport::Refusal::NoGame,
+                                      "The server refused the game: no game can start there now")));
+
 }  // namespace
 }  // namespace yut

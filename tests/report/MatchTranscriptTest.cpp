@@ -11,6 +11,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/log/Log.hpp"
 #include "game/MatchNarrator.hpp"
 #include "game/ModuleHost.hpp"
 #include "network/SocketManager.hpp"
@@ -156,6 +157,66 @@ TEST(MatchTranscriptTest, NamesFinishesCatchesFrogsSkillsAndTheVerdict) {
     ASSERT_EQ(resultLines.size(), 5u);
     EXPECT_EQ(resultLines[1], "Result of B (you) (Rat): lost, ranking 2, rank points -10, game points 0, reward 0");
     EXPECT_EQ(resultLines[4], "Cow wins the match: you lost");
+}
+
+// A name or a chat line may hold anything a server lets through: escape sequences, a bell, a
+// carriage return, a line feed that would forge a line of its own, NUL and bytes that are not
+// UTF-8. Each event is still one printable line.
+TEST(MatchTranscriptTest, ControlCodesInNamesAndChatAreEscapedSoEachEventStaysOneLine) {
+    using Kestrane::Network::CodeValue;
+    using Kestrane::Network::KestraneResponseCode;
+    engine::Runtime runtime;
+    auto* transcript = runtime.CreateObject("Transcript").AddComponent<MatchTranscript>();
+    std::vector<std::string> lines;
+    transcript->output = [&](const std::string& line) { lines.push_back(line); };
+
+    auto room = std::make_shared<UserRoomDetailData>();
+    room->roodId = 1;
+    UserRoomMemberData member;
+    member.userName =
+        "\x1B[2J\x07"
+        "Eve";
+    room->userList.push_back(member);
+    transcript->OnMessageReceieved(CodeValue(KestraneResponseCode::RESPONSE_CODE_COMMON_ROOMENTER_SUCCESS), room);
+    auto chat = std::make_shared<Kestrane::Network::ChatData>();
+    chat->context = std::string("hi\r\nResult: you win\0\xFF\xC2\x85", 23);
+    transcript->OnMessageReceieved(CodeValue(KestraneResponseCode::RESPONSE_CODE_CHAT), chat);
+
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F;
+        }));
+    }
+    EXPECT_NE(lines[0].find("\\x1B[2J\\x07Eve"), std::string::npos) << lines[0];
+    const std::string said = " says: hi\\r\\nResult: you win\\x00\uFFFD\\u0085";
+    EXPECT_EQ(lines[1].rfind("\\x1B[2J\\x07Eve", 0), 0u) << lines[1];
+    ASSERT_GE(lines[1].size(), said.size());
+    EXPECT_EQ(lines[1].substr(lines[1].size() - said.size()), said);
+}
+
+// A throw, skill or teleport with fewer values than it names is left out with an error, instead
+// of being told about seat -1.
+TEST(MatchTranscriptTest, ValueRecordsCutShortAreLeftOutWithALoggedError) {
+    using Kestrane::Network::CodeValue;
+    using Kestrane::Network::Int64ResponseData;
+    using Q = Kestrane::Network::QuillmoorResponseCode;
+    engine::Runtime runtime;
+    auto* transcript = runtime.CreateObject("Transcript").AddComponent<MatchTranscript>();
+    std::vector<std::string> lines;
+    transcript->output = [&](const std::string& line) { lines.push_back(line); };
+    engine::LogCapture log;
+    const auto values = [](std::size_t n) { return std::make_shared<std::vector<Int64ResponseData>>(n); };
+    transcript->OnMessageReceieved(CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT), values(0));
+    transcript->OnMessageReceieved(CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL), values(2));
+    transcript->OnMessageReceieved(CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_TELEPORT_UNIT), values(1));
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a throw message (30140) with 0 of its 2 values is left out"));
+    EXPECT_EQ(log.Count("is left out"), 3u);
+    transcript->OnMessageReceieved(CodeValue(Q::RESPONSE_CODE_NEWYEAR2020_THROW_YUT), values(2));
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 }  // namespace

@@ -184,6 +184,20 @@ TEST_F(ProfileInfoTest, ChatOfItsPlayerShowsInTheBalloonOthersLeaveIt) {
     EXPECT_EQ(panel->chatBalloon->balloon->text(), "hi all");
 }
 
+// Another server may send a name or a chat line of any length: the panel lays out and draws a
+// bounded prefix cut at a code point, whatever arrives.
+TEST_F(ProfileInfoTest, AMegabyteNameAndChatLineAreShownCutAtACodePoint) {
+    std::string megabyte = "a";
+    while (megabyte.size() < (1u << 20)) megabyte += "\uD55C";
+    DeliverState(0, 0);
+    panel->InitProfile(Member(1, megabyte), LineUp(1));
+    Deliver(6, Chat(1, megabyte));
+    Run(0.1);
+    // 1 + 21 three-byte code points fit in 64 bytes, 1 + 333 in 1,000.
+    EXPECT_EQ(panel->nametagUI->nicknameText->text(), megabyte.substr(0, 64) + "\u2026");
+    EXPECT_EQ(panel->chatBalloon->balloon->text(), megabyte.substr(0, 1000) + "\u2026");
+}
+
 TEST_F(ProfileInfoTest, SetPositionSlidesToAnchoredXZero) {
     auto* off = PanelBuilder(runtime).Panel(*canvas, "OffPanel", -400);
     off->gameObject().rectTransform()->SetAnchoredPosition({-400, 35});

@@ -393,6 +393,8 @@ TEST(GameServerTest, ConnectionsOverTheLimitAreToldNoGameCanStartAndClosed) {
     }
     EXPECT_EQ(server.Metrics().connectionsRefused, 3u);
     EXPECT_EQ(log.Count("refused"), 1u) << "logged once per interval";
+    // The rest of the burst is counted when the interval is over, though no refusal follows.
+    EXPECT_TRUE(log.WaitFor("2 more connections refused in the last 5 s", 30s));
     // A place that frees up is taken again (the close is counted once the place is free).
     second.Close();
     ASSERT_TRUE(Eventually([&] { return server.Metrics().connectionsClosed[CloseReason::ByClient] == 1; }));

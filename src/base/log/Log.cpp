@@ -1,5 +1,7 @@
 #include "base/log/Log.hpp"
 
+#include "base/text/PrintableText.hpp"
+
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -62,6 +64,17 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 template <LogChannel C>
 void ChannelLog<C>::Write(LogLevel level, std::string_view text) {
+    // A line may quote what a peer sent: no control code of it reaches a terminal or a log file
+    // (line feeds of a dump laid out over lines stay; a quoted text escapes its own, LogText).
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte < 0x7F) || byte == '\n';
+    });
+    std::string escaped;
+    if (!plain) {
+        escaped = PrintableKeepingLines(text);
+        text = escaped;
+    }
     auto& state = State();
     std::lock_guard lock(state.mutex);
     Channel(state, C).logger->log(ToSpd(level), text);

@@ -130,4 +130,13 @@ std::size_t OffsetOf(std::string_view text, std::size_t codePoints) {
     return i;
 }
 
+std::string Shorten(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t cut = 0;
+    for (std::size_t next = Next(text, 0); next > cut && next <= maxBytes; next = Next(text, next)) cut = next;
+    std::string shown(text.substr(0, cut));
+    shown += "\u2026";
+    return shown;
+}
+
 }  // namespace base::Utf8

@@ -41,5 +41,8 @@ std::size_t Previous(std::string_view text, std::size_t offset);
 std::size_t Count(std::string_view text);
 // The byte offset of the `codePoints`-th code point (the text's size past the end).
 std::size_t OffsetOf(std::string_view text, std::size_t codePoints);
+// The text when it has at most `maxBytes` bytes; else its longest prefix of whole code points within
+// `maxBytes`, followed by "…". Linear in `maxBytes`, whatever the text's length.
+std::string Shorten(std::string_view text, std::size_t maxBytes);
 
 }  // namespace base::Utf8

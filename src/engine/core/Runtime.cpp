@@ -116,6 +116,12 @@ void Runtime::Step(double dt) {
 
 void Runtime::RunFixedSteps(double dt) {
     accumulator_ += dt;
+    // Whatever the cap leaves over is dropped now, so a huge frame time never loops at all.
+    constexpr double kMostPerFrame = kMaxFixedStepsPerFrame * kFixedDeltaTime;
+    if (accumulator_ > kMostPerFrame) {
+        droppedFixedTime_ += accumulator_ - kMostPerFrame;
+        accumulator_ = kMostPerFrame;
+    }
     while (accumulator_ + kTimeSlack >= kFixedDeltaTime) {
         accumulator_ = std::max(0.0, accumulator_ - kFixedDeltaTime);
         fixedTime_ += kFixedDeltaTime;

@@ -10,7 +10,9 @@
 // One frame, Step(dt):
 //   pending scene load (old objects destroyed except survivors, sceneUnloaded, build, sceneLoaded)
 //   fixed steps of 0.02 s from an accumulator, each: FixedUpdate, FixedStep hooks (queues),
-//     Physics hooks (the physics step), Contacts hooks (start-of-contact callbacks)
+//     Physics hooks (the physics step), Contacts hooks (start-of-contact callbacks); at most
+//     kMaxFixedStepsPerFrame of them, the time beyond is dropped (and counted) so a long frame
+//     cannot make the next one longer still
 //   input update, Input hooks
 //   Network hooks: messages decoded since the last frame reach their observers, in arrival order
 //   Start of components active for the first time
@@ -73,6 +75,7 @@ inline constexpr int Http = 300;       // Frame: HTTP completions
 class Runtime {
 public:
     static constexpr double kFixedDeltaTime = 0.02;
+    static constexpr int kMaxFixedStepsPerFrame = 8;
 
     Runtime();
     ~Runtime();
@@ -140,6 +143,8 @@ public:
     double deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
     double time() const { return time_; }
     double fixedTime() const { return fixedTime_; }
+    // Frame time the fixed steps never ran for, because frames were longer than their step cap.
+    double droppedFixedTime() const { return droppedFixedTime_; }
     long frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
 
@@ -213,6 +218,7 @@ private:
     double time_ = 0;
     double fixedTime_ = 0;
     double accumulator_ = 0;
+    double droppedFixedTime_ = 0;
     long frameCount_ = 0;
     bool inFixedStep_ = false;
 

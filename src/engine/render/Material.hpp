@@ -24,7 +24,7 @@ namespace engine {
 
 inline constexpr std::string_view kMainColor = "_Color";
 
-class Material : public IColorTarget {
+class Material final : public IColorTarget {
 public:
     Material() = default;
     explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}

@@ -59,8 +59,8 @@ std::string LiveSceneDump::Snapshot() {
         nlohmann::ordered_json components = nlohmann::ordered_json::array();
         for (const auto& component : object.components()) {
             if (component->IsDestroyed()) continue;
-            components.push_back(
-                {{"type", ShortTypeName(typeid(*component))}, {"fields", ComponentFields(*component)}});
+            const Component& live = *component;
+            components.push_back({{"type", ShortTypeName(typeid(live))}, {"fields", ComponentFields(live)}});
         }
         entry["components"] = std::move(components);
         objects.push_back(std::move(entry));

@@ -12,6 +12,8 @@ namespace {
 
 // Greedy wrapping of one paragraph (no line breaks inside): words move to the next line whole,
 // the spaces at a break are dropped, and a word wider than a line is cut where the line is full.
+// Each byte is stepped over a bounded number of times, so a megabyte without a space wraps in
+// linear time.
 void Wrap(std::string_view paragraph, float maxColumns, std::vector<std::string>& lines) {
     const std::size_t room = std::max<std::size_t>(1, static_cast<std::size_t>(maxColumns));
     std::string line;
@@ -25,21 +27,22 @@ void Wrap(std::string_view paragraph, float maxColumns, std::vector<std::string>
         const std::string_view spaces = paragraph.substr(i, wordStart - i);
         std::string_view word = paragraph.substr(wordStart, end - wordStart);
         i = end;
-        const std::size_t needed = spaces.size() + base::Utf8::Count(word);
-        if (columns + needed <= room) {
+        std::size_t wordColumns = base::Utf8::Count(word);
+        if (columns + spaces.size() + wordColumns <= room) {
             line += spaces;
             line += word;
-            columns += needed;
+            columns += spaces.size() + wordColumns;
             continue;
         }
         if (!line.empty()) lines.push_back(std::move(line));
-        while (base::Utf8::Count(word) > room) {
+        while (wordColumns > room) {
             const std::size_t cut = base::Utf8::OffsetOf(word, room);
             lines.emplace_back(word.substr(0, cut));
             word.remove_prefix(cut);
+            wordColumns -= room;
         }
         line.assign(word);
-        columns = base::Utf8::Count(word);
+        columns = wordColumns;
     }
     lines.push_back(std::move(line));
 }

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "base/text/PrintableText.hpp"
+
 namespace yut::server {
 namespace {
 
@@ -30,12 +32,14 @@ ActionRequest ActionRequest::Parse(const std::vector<std::string>& lines, int ga
     }
     if (isThrow) {
         if (!ParseInt(lines[1], action.gauge) || action.gauge < 0 || action.gauge > gaugeMax) {
-            action.error = fmt::format("'{}' is not a gauge value 0..{}", lines[1], gaugeMax);
+            action.error = fmt::format("'{}' is not a gauge value 0..{}", base::LogText(lines[1]), gaugeMax);
         }
         return action;
     }
     if (!ParseInt(lines[1], action.unit) || !ParseInt(lines[2], action.place)) {
-        action.error = fmt::format("unit '{}' and place '{}' must be numbers", lines[1], lines[2]);
+        // The error is logged: the client's text is quoted cut short and printable.
+        action.error =
+            fmt::format("unit '{}' and place '{}' must be numbers", base::LogText(lines[1]), base::LogText(lines[2]));
     }
     return action;
 }

@@ -14,9 +14,18 @@ void TrimLineBreak(std::string& text) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
 }
 
-}  // namespace
+// A short secret can be guessed from the tokens it signs.
+SecretLoad Checked(SecretLoad load, const std::string& source) {
+    if (load.ok() && load.secret.size() < kMinSecretBytes) {
+        load.error = source + " holds " + std::to_string(load.secret.size()) +
+                     " bytes; a token secret needs at least " + std::to_string(kMinSecretBytes) +
+                     " (make one with: head -c 32 /dev/urandom | base64)";
+        load.secret.clear();
+    }
+    return load;
+}
 
-SecretLoad LoadSecret(const std::optional<std::string>& secretFile) {
+SecretLoad Read(const std::optional<std::string>& secretFile) {
     SecretLoad load;
     if (secretFile) {
         std::ifstream in(*secretFile, std::ios::binary);
@@ -37,6 +46,12 @@ SecretLoad LoadSecret(const std::optional<std::string>& secretFile) {
     }
     load.error = "no token secret: pass --secret-file FILE or set YUT_TOKEN_SECRET";
     return load;
+}
+
+}  // namespace
+
+SecretLoad LoadSecret(const std::optional<std::string>& secretFile) {
+    return Checked(Read(secretFile), secretFile ? "the secret file '" + *secretFile + "'" : "YUT_TOKEN_SECRET");
 }
 
 }  // namespace yut::server

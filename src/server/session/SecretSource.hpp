@@ -1,6 +1,7 @@
 #pragma once
 // Where the token secret comes from: a file named on the command line, else the
 // YUT_TOKEN_SECRET environment variable. Without either the server and `yut token` refuse to run.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,7 +13,10 @@ struct SecretLoad {
     bool ok() const { return !secret.empty(); }
 };
 
-// One trailing line break (LF or CRLF) of a secret file is not part of the secret.
+inline constexpr std::size_t kMinSecretBytes = 32;
+
+// One trailing line break (LF or CRLF) of a secret file is not part of the secret. A secret of
+// fewer than kMinSecretBytes bytes is refused.
 SecretLoad LoadSecret(const std::optional<std::string>& secretFile);
 
 }  // namespace yut::server

@@ -102,5 +102,29 @@ TEST(Utf8Test, StepsByCodePointBothWaysAndTreatsMalformedBytesAsSingleCodePoints
     EXPECT_EQ(Utf8::OffsetOf("한글", 1), 3u);
 }
 
+TEST(Utf8Test, ShortenCutsAtACodePointWithinTheLimitAndMarksTheCut) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t maxBytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"short enough", "abc", 3, "abc"},
+        {"one byte over", "abcd", 3, "abc\u2026"},
+        {"inside a three-byte code point", "a\uD55C\uAE00", 5, "a\uD55C\u2026"},
+        {"just before a four-byte code point", "ab\U0001F600", 5, "ab\u2026"},
+        {"malformed bytes count one each", "\xFF\xFF\xFF", 2, "\xFF\xFF\u2026"},
+        {"nothing fits", "\uD55C", 2, "\u2026"},
+        {"empty", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8::Shorten(c.text, c.maxBytes), c.shown);
+    }
+    const std::string megabyte(1 << 20, 'x');
+    EXPECT_EQ(Utf8::Shorten(megabyte, 64), std::string(64, 'x') + "\u2026");
+}
+
 }  // namespace
 }  // namespace base

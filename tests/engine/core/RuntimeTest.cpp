@@ -130,6 +130,28 @@ TEST(RuntimeTest, HooksRunInFrameOrderAndCanBeRemovedWhileRunning) {
     EXPECT_FALSE(once);
 }
 
+// A frame far longer than a fixed step (a paused debugger, a host passing a huge time) runs a
+// bounded number of fixed steps and drops the rest, instead of catching up step by step.
+TEST(RuntimeTest, ALongFrameRunsAtMostTheCappedFixedStepsAndCountsTheTimeDropped) {
+    Runtime runtime;
+    int fixedSteps = 0;
+    const HookHandle hook = runtime.AddHook(FramePhase::FixedStep, [&] { ++fixedSteps; });
+    runtime.Step(0.05);  // within the cap: two steps, 0.01 s carried
+    EXPECT_EQ(fixedSteps, 2);
+    EXPECT_DOUBLE_EQ(runtime.droppedFixedTime(), 0);
+    for (const double dt : {10000.0, 1e308}) {
+        SCOPED_TRACE(dt);
+        fixedSteps = 0;
+        const double droppedBefore = runtime.droppedFixedTime();
+        runtime.Step(dt);
+        EXPECT_EQ(fixedSteps, Runtime::kMaxFixedStepsPerFrame);
+        EXPECT_GT(runtime.droppedFixedTime() - droppedBefore, dt * 0.99);
+    }
+    fixedSteps = 0;
+    runtime.Step(0.02);  // nothing of the long frames is carried into the next one
+    EXPECT_EQ(fixedSteps, 1);
+}
+
 TEST(RuntimeTest, ServicesAreMadeOnFirstUseAndGoWithTheirRuntimeNewestFirst) {
     std::vector<std::string> gone;
     struct Base {

@@ -73,5 +73,18 @@ TEST_F(TextTest, WrapsToTheRectangleAndAlignsTheBlockInIt) {
     EXPECT_EQ(label->PreferredSize(1), glm::vec2(70, 40));
 }
 
+// A line without a space far wider than its box is cut at every full line in one pass: a
+// recount of the rest at each cut would take minutes here.
+TEST_F(TextTest, WrapsAMegabyteWithoutASpaceInLinearTime) {
+    auto* label = Make<Text>(canvas, "Chat", {0, 0, 100, 40});
+    label->fontSize = 20;  // ten code points a line
+    std::string word;
+    for (int i = 0; i < (1 << 19); ++i) word += "\uD55C";  // 1.5 MB, 524,288 code points
+    const auto lines = RecordingTextRenderer::Lines(word, label->SettingsAt(1));
+    ASSERT_EQ(lines.size(), (std::size_t{1} << 19) / 10 + 1);
+    EXPECT_EQ(lines.front(), word.substr(0, 30));
+    EXPECT_EQ(lines.back(), word.substr(0, 3 * ((1 << 19) % 10)));
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -40,10 +40,21 @@ TEST(BanListTest, NamesTheLineThatIsNotAnId) {
 }
 
 TEST(SecretSourceTest, FileWinsOverEnvironmentAndDropsOneLineBreak) {
-    const auto path = WriteTemp("secret", "file secret\r\n");
-    ::setenv("YUT_TOKEN_SECRET", "env secret", 1);
-    EXPECT_EQ(LoadSecret(path).secret, "file secret");
-    EXPECT_EQ(LoadSecret(std::nullopt).secret, "env secret");
+    const std::string fileSecret = "file secret, long enough to sign";
+    const std::string envSecret = "env secret, long enough to sign..";
+    const auto path = WriteTemp("secret", fileSecret + "\r\n");
+    ::setenv("YUT_TOKEN_SECRET", envSecret.c_str(), 1);
+    EXPECT_EQ(LoadSecret(path).secret, fileSecret);
+    EXPECT_EQ(LoadSecret(std::nullopt).secret, envSecret);
+    // One byte short of the minimum, from either source.
+    const auto shortFile = WriteTemp("short-secret", std::string(kMinSecretBytes - 1, 's') + "\n");
+    const auto refused = LoadSecret(shortFile);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find("holds 31 bytes; a token secret needs at least 32"), std::string::npos)
+        << refused.error;
+    ::setenv("YUT_TOKEN_SECRET", "123456789", 1);
+    EXPECT_NE(LoadSecret(std::nullopt).error.find("YUT_TOKEN_SECRET holds 9 bytes"), std::string::npos);
+    std::filesystem::remove(shortFile);
     ::unsetenv("YUT_TOKEN_SECRET");
     const auto none = LoadSecret(std::nullopt);
     EXPECT_FALSE(none.ok());
