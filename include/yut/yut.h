@@ -135,10 +135,10 @@ YUT_API yut_result yut_create(const char* asset_dir, const yut_options* options,
  * Calls one of the host bridge's operations by name, as the host application would:
  *   "OnSessionEvent"  argument: the session text. A text the command line `yut client` would refuse
  *                     is refused with YUT_ERROR_INVALID_ARGUMENT (the line at fault is named,
- *                     the text is not quoted) and not handed on: fewer or more than six lines (one
- *                     line feed may end the last), switches
- *                     that are not boolean, a carriage return in a line (CR LF ends), an empty
- *                     token or host, a port that is not 1-65535. An empty text is handed on (the
+ *                     the text is not quoted) and not handed on: fewer or more than six lines
+ *                     (one line feed may end the last), switches that are not boolean, a carriage
+ *                     return in a line (CR LF ends), an empty token or host, a port that is not
+ *                     1-65535. An empty text is handed on (the
  *                     bridge then reloads the game scene and keeps waiting).
  *   "ReRun"           reload the game scene (argument ignored, may be NULL)
  *   "OnGameEnd"       leave the room and drop the connection (argument ignored)
