@@ -10,7 +10,7 @@ yut=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
 export XDG_CONFIG_HOME=$work/config
-export YUT_TOKEN_SECRET=client-window-test-secret
+export YUT_TOKEN_SECRET=client-window-test-secret-of-32-bytes
 export SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*"; exit 77; }
@@ -53,7 +53,7 @@ python3 -c 'import ctypes, ctypes.util, sys; ctypes.CDLL(ctypes.util.find_librar
 "$yut" server --port 0 --fill-wait 0 --pace fast --throw-seconds 0.2 --move-seconds 0.2 --seed 7 > "$work/server.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 200); do grep -q 'listening on 127.0.0.1:[0-9]*' "$work/server.out" && break; sleep 0.05; done
-port=$(grep -o 'listening on 127.0.0.1:[0-9]*' "$work/server.out" | cut -d: -f2)
+port=$(grep -o -m1 'listening on 127.0.0.1:[0-9]*' "$work/server.out" | head -n1 | cut -d: -f2)
 [ -n "$port" ] || fail "the server did not start: $(cat "$work/server.out")"
 token=$("$yut" token --user-id 7 --name window-test --ttl 600)
 printf '%s\n127.0.0.1\nFalse\nFalse\nen\n%s' "$token" "$port" > "$work/session.txt"

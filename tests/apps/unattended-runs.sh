@@ -8,7 +8,7 @@ yut=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
 export XDG_CONFIG_HOME=$work/config
-export YUT_TOKEN_SECRET=unattended-runs-test-secret
+export YUT_TOKEN_SECRET=unattended-runs-test-secret-of-32-bytes
 fail() { echo "FAIL: $*" >&2; exit 1; }
 server=""
 trap '[ -n "$server" ] && kill $server 2>/dev/null || true' EXIT
@@ -16,7 +16,7 @@ trap '[ -n "$server" ] && kill $server 2>/dev/null || true' EXIT
 "$yut" server --port 0 --fill-wait 0 --pace fast --throw-seconds 0.05 --move-seconds 0.05 --seed 3 > "$work/server.out" 2>&1 &
 server=$!
 for _ in $(seq 1 200); do grep -q 'listening on 127.0.0.1:[0-9]*' "$work/server.out" && break; sleep 0.05; done
-port=$(grep -o 'listening on 127.0.0.1:[0-9]*' "$work/server.out" | cut -d: -f2)
+port=$(grep -o -m1 'listening on 127.0.0.1:[0-9]*' "$work/server.out" | head -n1 | cut -d: -f2)
 [ -n "$port" ] || fail "the server did not start: $(cat "$work/server.out")"
 printf '%s\n127.0.0.1\nFalse\nFalse\nen\n%s' "$("$yut" token --user-id 3 --name unattended --ttl 600)" "$port" \
   > "$work/session.txt"

@@ -78,6 +78,9 @@ void TweenPool::Compact() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < running_.size(); ++i) {
         Tween* tween = running_[i];
+        // Freed already in this pass, with a sequence released before it: kept, the record would
+        // be stepped (and killed) while free, or twice a frame once it is handed out again.
+        if (!tween->inUse) continue;
         if (tween->owner) continue;  // its sequence steps it (and frees it)
         if (tween->killed) {
             Release(*tween);

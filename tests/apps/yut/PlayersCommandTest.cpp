@@ -158,7 +158,7 @@ TEST_F(PlayersCommandTest, SetLooksTakesOnlyCodesOfTheShippedTables) {
 TEST_F(PlayersCommandTest, AFileThatIsNotAStoreIsRefusedWithItsPathAndLeftUntouched) {
     const std::string garbage(5000, '\x42');
     std::ofstream(path_, std::ios::binary) << garbage;
-    ::setenv("YUT_TOKEN_SECRET", "players command test secret", 1);
+    ::setenv("YUT_TOKEN_SECRET", "players command test secret of 32 bytes", 1);
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"players", "list", "--players-db", path_},
              {"server", "--port", "0", "--players-db", path_},
