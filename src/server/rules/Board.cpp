@@ -137,15 +137,19 @@ std::vector<int> Board::ForwardPath(int station, int previous, int steps) const 
 }
 
 int Board::ForwardStop(int station, int previous, int steps) const {
+    return ForwardLanding(station, previous, steps).station;
+}
+
+Board::Landing Board::ForwardLanding(int station, int previous, int steps) const {
     int current = station;
     int before = previous;
     for (int i = 0; i < steps; ++i) {
-        if (current == START_POSITION) return EXIT_POSITION;
+        if (current == START_POSITION) return {EXIT_POSITION, current};
         const int next = Next(current, before, i == 0);
         before = current;
         current = next;
     }
-    return current;
+    return {current, before};
 }
 
 int Board::StepsToFinish(int station, int previous) const {

@@ -53,6 +53,14 @@ public:
     // Where those steps stop (EXIT_POSITION when they leave the board), without the path.
     int ForwardStop(int station, int previous, int steps) const;
 
+    // The stop of those steps and the station their last step left (HOME when one step enters
+    // the board): what the trail ending there holds as its previous station, without the path.
+    struct Landing {
+        int station = 0;
+        int from = 0;
+    };
+    Landing ForwardLanding(int station, int previous, int steps) const;
+
     // Forward steps still needed to leave the board from here (HOME counts the whole lap).
     int StepsToFinish(int station, int previous) const;
 
