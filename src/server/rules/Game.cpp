@@ -31,8 +31,8 @@ Game::Game(GameConfig config, uint64_t seed, const Board& board, const JobTable&
 }
 
 void Game::Reset(uint64_t seed) {
-    // Everything as a new game has it, built by the constructor; only the pieces' storage and
-    // the recording setting carry over.
+    // Everything as a new game has it, built by the constructor; only the storage of the pieces,
+    // the moving units and the bank, and the recording setting, carry over.
     SparePieces spare = std::move(spare_);
     std::vector<Piece> pieces = std::move(pieces_);
     for (auto& piece : pieces) {
@@ -41,11 +41,16 @@ void Game::Reset(uint64_t seed) {
         spare.pieces.push_back(std::move(piece));
     }
     pieces.clear();
+    std::vector<UnitKey> moving = std::move(moving_);
+    std::vector<YutResult> banked = std::move(banked_);
+    banked.clear();
     const bool record = recordEvents_;
     *this = Game(config_, seed, *board_, *jobs_);
     recordEvents_ = record;
     pieces_ = std::move(pieces);
     spare_ = std::move(spare);
+    moving_ = std::move(moving);
+    banked_ = std::move(banked);
 }
 
 // An action's events: a handful at most, so one allocation holds them.
@@ -460,7 +465,7 @@ void Game::Teleport(int pi, int station, std::vector<GameEvent>& out) {
     EmitPhase(GamePhase::Teleport, out);
     const UnitKey carrier = pieces_[pi].units.front();
     if (recordEvents_) out.push_back(Teleported{carrier.seat, carrier.index, station});
-    pieces_[pi].trail = Trail::Teleported(pieces_[pi].trail, station);
+    pieces_[pi].trail.TeleportTo(station);
     ResolveStop(pi, out);
 }
 

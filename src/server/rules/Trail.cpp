@@ -78,10 +78,15 @@ bool Trail::Advance(const Board& board, YutResult result, bool frog) {
     return true;
 }
 
+void Trail::TeleportTo(int station) {
+    if (AtHome()) stations_.push_back(START_POSITION);
+    stations_.push_back(station);
+}
+
 Trail Trail::Teleported(const Trail& from, int station) {
-    std::vector<int> after = from.AtHome() ? std::vector<int>{START_POSITION} : from.stations_;
-    after.push_back(station);
-    return Trail(std::move(after));
+    Trail after = from;
+    after.TeleportTo(station);
+    return after;
 }
 
 }  // namespace yut::server

@@ -50,6 +50,8 @@ public:
 
     // The trail after a teleport to `station` (back-do then returns to where it left from).
     static Trail Teleported(const Trail& from, int station);
+    // The same teleport made in place.
+    void TeleportTo(int station);
 
 private:
     std::vector<int> stations_;
