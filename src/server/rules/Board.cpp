@@ -103,14 +103,6 @@ bool Board::IsStation(int id) const {
     return false;
 }
 
-int Board::Next(int station, int previous, bool startsHere) const {
-    if (station == HOME) return entry_;
-    if (!Known(station)) return EXIT_POSITION;
-    if (startsHere && shortcutNext_[station] != 0) return shortcutNext_[station];
-    if (Known(previous) && through_[Index(previous, station)] != 0) return through_[Index(previous, station)];
-    return fallback_[station] != 0 ? fallback_[station] : EXIT_POSITION;
-}
-
 std::vector<int> Board::StationIds() const {
     std::vector<int> ids;
     for (const auto& s : stations_) ids.push_back(s.id);
