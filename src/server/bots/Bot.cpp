@@ -23,23 +23,22 @@ std::vector<std::pair<int, double>> Bot::GaugeWeights() const {
 }
 
 std::optional<Bot::Choice> Bot::PreferredMove(const Game& game) {
-    const Board& board = game.BoardLayout();
-    const int seat = game.SeatOnTurn();
+    // Each thread keeps its list: the easy level decides on rooms' threads and simulations'.
+    thread_local std::vector<MoveSummary> scratch;
+    return PreferredMove(game, scratch);
+}
+
+std::optional<Bot::Choice> Bot::PreferredMove(const Game& game, std::vector<MoveSummary>& scratch) {
+    game.LegalMoveSummaries(scratch);
     std::optional<Choice> best;
     // finish > catch (more units first) > carry > progress > the unit that ends furthest ahead.
     std::tuple<bool, int, bool, int, int> bestScore{};
-    for (const auto& move : game.LegalMoves()) {
-        for (int place : move.destinations) {
-            const auto preview = game.Preview(seat, move.unitIndex, place);
-            if (!preview) continue;
-            const auto& after = preview->plan.after;
-            const int remaining = preview->plan.finishes ? 0 : board.StepsToFinish(after.Station(), after.Previous());
-            const std::tuple<bool, int, bool, int, int> score{preview->plan.finishes, preview->unitsCaught,
-                                                              preview->carries, preview->progress, -remaining};
-            if (!best || score > bestScore) {
-                best = Choice{move.unitIndex, place};
-                bestScore = score;
-            }
+    for (const auto& move : scratch) {
+        const std::tuple<bool, int, bool, int, int> score{move.finishes, move.unitsCaught, move.carries, move.progress,
+                                                          -move.remaining};
+        if (!best || score > bestScore) {
+            best = Choice{move.unitIndex, move.place};
+            bestScore = score;
         }
     }
     return best;

@@ -41,6 +41,8 @@ public:
     std::optional<Choice> ChooseMove(const Game& game) const;
     // The fixed preference of the easy level.
     static std::optional<Choice> PreferredMove(const Game& game);
+    // The same, listing the moves into the caller's `scratch` (no allocation once it has grown).
+    static std::optional<Choice> PreferredMove(const Game& game, std::vector<MoveSummary>& scratch);
     // Plays the seat on turn's pending action (throw or move). Refused when the game is over
     // or not started.
     ActionResult Act(Game& game);

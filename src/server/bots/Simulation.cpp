@@ -9,20 +9,12 @@
 #include <ctime>
 #include <string>
 #include <thread>
-#include <variant>
 
 namespace yut::server {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-template <class... F>
-struct Overload : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
 
 std::string Format(const char* format, auto... args) {
     char buffer[512];
@@ -39,46 +31,64 @@ double ThreadCpuSeconds() {
 // Which of the two levels plays team Cow in match m: the first in even matches.
 int CowSlot(int match) { return match % 2; }
 
-void PlayMatch(const SimulationOptions& options, int m, SimulationStats& stats) {
+// An easy decision takes well under a microsecond, less than reading the clock twice: one in
+// this many is timed, and stands for the others. Searches take far longer and are all timed.
+constexpr int64_t TIMED_EASY_DECISION_EVERY = 16;
+
+// What one thread plays its matches on: one game, reset for each match, that builds no events.
+struct MatchTable {
+    explicit MatchTable(const GameConfig& config) : game(config, 0) { game.RecordEvents(false); }
+    Game game;
+};
+
+void PlayMatch(const SimulationOptions& options, int m, MatchTable& table, SimulationStats& stats) {
     const uint64_t seed = Random::Mix(options.seed, static_cast<uint64_t>(m));
-    Game game(options.game, seed);
+    Game& game = table.game;
+    game.Reset(seed);
     const int cowSlot = CowSlot(m);
     // bots[slot] plays the team of that slot's level this match.
     std::array<Bot, 2> bots{
         Bot(Random::Mix(seed, 1), {options.bot.gaugeLow, options.bot.gaugeHigh, options.levels[0]}),
         Bot(Random::Mix(seed, 2), {options.bot.gaugeLow, options.bot.gaugeHigh, options.levels[1]})};
     auto slotOfSeat = [&](int seat) { return TeamOf(seat) == Team::Cow ? cowSlot : 1 - cowSlot; };
-    auto tally = [&](const ActionResult& r) {
-        for (const auto& e : r.events) {
-            std::visit(Overload{
-                           [&](const ThrowResult& t) {
-                               ++stats.resultCounts[ResultSlot(t.result)];
-                               ++stats.levels[slotOfSeat(t.seat)].throws;
-                           },
-                           [&](const UnitMoved&) { ++stats.moves; },
-                           [&](const Caught&) { ++stats.catches; },
-                           [&](const SkillActivated&) { ++stats.skills; },
-                           [](const auto&) {},
-                       },
-                       e);
-        }
-    };
-    tally(game.Start());
+    game.Start();
     int actions = 0;
     while (!game.IsOver() && actions < options.maxActionsPerMatch) {
         const int slot = slotOfSeat(game.SeatOnTurn());
+        Bot& bot = bots[static_cast<std::size_t>(slot)];
         if (game.Phase() == GamePhase::Move) {
-            const auto began = Clock::now();
-            const auto choice = bots[slot].ChooseMove(game);
-            const double micros = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
-            stats.levels[slot].decisionMicros.push_back(static_cast<float>(micros));
-            stats.levels[slot].decisionSeconds += micros * 1e-6;
-            tally(choice ? game.Move(game.SeatOnTurn(), choice->unitIndex, choice->place) : game.Timeout());
+            LevelStats& level = stats.levels[static_cast<std::size_t>(slot)];
+            const int64_t every = bot.Searches() ? 1 : TIMED_EASY_DECISION_EVERY;
+            std::optional<Bot::Choice> choice;
+            if (level.decisions++ % every == 0) {
+                const auto began = Clock::now();
+                choice = bot.ChooseMove(game);
+                const double micros = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+                level.decisionMicros.push_back(static_cast<float>(micros));
+                level.decisionSeconds += static_cast<double>(every) * micros * 1e-6;
+            } else {
+                choice = bot.ChooseMove(game);
+            }
+            if (choice)
+                game.Move(game.SeatOnTurn(), choice->unitIndex, choice->place);
+            else
+                game.Timeout();
         } else {
-            tally(bots[slot].Act(game));
+            bot.Act(game);
         }
         ++actions;
     }
+    const GameTally& tally = game.Tally();
+    for (int seat = 0; seat < SEATS; ++seat) {
+        for (int r = 0; r < 7; ++r) {
+            const int count = tally.throwResults[static_cast<std::size_t>(seat)][static_cast<std::size_t>(r)];
+            stats.resultCounts[static_cast<std::size_t>(r)] += count;
+            stats.levels[static_cast<std::size_t>(slotOfSeat(seat))].throws += count;
+        }
+    }
+    stats.moves += tally.moves;
+    stats.catches += tally.catches;
+    stats.skills += tally.skills;
     ++stats.matches;
     stats.throws += game.ThrowCount();
     stats.turns += game.TurnCount();
@@ -113,6 +123,7 @@ void Merge(SimulationStats& into, SimulationStats&& part) {
         auto& other = part.levels[i];
         level.wins += other.wins;
         level.throws += other.throws;
+        level.decisions += other.decisions;
         level.decisionSeconds += other.decisionSeconds;
         level.decisionMicros.insert(level.decisionMicros.end(), other.decisionMicros.begin(),
                                     other.decisionMicros.end());
@@ -145,7 +156,9 @@ SimulationStats RunSimulation(const SimulationOptions& options) {
     std::vector<SimulationStats> parts(static_cast<std::size_t>(threads));
     auto work = [&](int t) {
         const double cpu = ThreadCpuSeconds();
-        for (int m = t; m < options.matches; m += threads) PlayMatch(options, m, parts[static_cast<std::size_t>(t)]);
+        MatchTable table(options.game);
+        for (int m = t; m < options.matches; m += threads)
+            PlayMatch(options, m, table, parts[static_cast<std::size_t>(t)]);
         parts[static_cast<std::size_t>(t)].cpuSeconds = ThreadCpuSeconds() - cpu;
     };
     if (threads == 1) {
@@ -224,11 +237,11 @@ std::string FormatSimulation(const SimulationStats& s) {
         const auto& times = level.decisionMicros;
         const double thinkPerMatch = level.decisionSeconds / n;
         text += Format(
-            "  %s %-6s won %5d of %d: %.1f%% (95%% interval %.1f%% to %.1f%%); move decisions %zu: median %.1f us, "
+            "  %s %-6s won %5d of %d: %.1f%% (95%% interval %.1f%% to %.1f%%); move decisions %lld: median %.1f us, "
             "p99 %.1f us, max %.1f us; about %.0f matches per second per core with four %s seats\n",
             i == 0 ? "first " : "second", NameOf(level.level), level.wins, decided, 100.0 * level.wins / d,
-            100 * ci.low, 100 * ci.high, times.size(), Quantile(times, 0.5), Quantile(times, 0.99),
-            times.empty() ? 0.0 : static_cast<double>(times.back()),
+            100 * ci.low, 100 * ci.high, static_cast<long long>(level.decisions), Quantile(times, 0.5),
+            Quantile(times, 0.99), times.empty() ? 0.0 : static_cast<double>(times.back()),
             1.0 / std::max(1e-12, enginePerMatch + 2 * thinkPerMatch), NameOf(level.level));
     }
     return text;

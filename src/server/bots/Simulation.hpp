@@ -34,8 +34,9 @@ struct LevelStats {
     BotLevel level = BotLevel::Easy;
     int wins = 0;
     int64_t throws = 0;
-    std::vector<float> decisionMicros;  // every move decision's time, sorted
-    double decisionSeconds = 0;
+    int64_t decisions = 0;              // move decisions made
+    std::vector<float> decisionMicros;  // the timed ones' times, sorted (searches: every one)
+    double decisionSeconds = 0;         // all decisions' time, as the timed ones estimate it
 };
 
 struct SimulationStats {

@@ -103,14 +103,6 @@ bool Board::IsStation(int id) const {
     return false;
 }
 
-int Board::Next(int station, int previous, bool startsHere) const {
-    if (station == HOME) return entry_;
-    if (!Known(station)) return EXIT_POSITION;
-    if (startsHere && shortcutNext_[station] != 0) return shortcutNext_[station];
-    if (Known(previous) && through_[Index(previous, station)] != 0) return through_[Index(previous, station)];
-    return fallback_[station] != 0 ? fallback_[station] : EXIT_POSITION;
-}
-
 std::vector<int> Board::StationIds() const {
     std::vector<int> ids;
     for (const auto& s : stations_) ids.push_back(s.id);
@@ -137,15 +129,19 @@ std::vector<int> Board::ForwardPath(int station, int previous, int steps) const 
 }
 
 int Board::ForwardStop(int station, int previous, int steps) const {
+    return ForwardLanding(station, previous, steps).station;
+}
+
+Board::Landing Board::ForwardLanding(int station, int previous, int steps) const {
     int current = station;
     int before = previous;
     for (int i = 0; i < steps; ++i) {
-        if (current == START_POSITION) return EXIT_POSITION;
+        if (current == START_POSITION) return {EXIT_POSITION, current};
         const int next = Next(current, before, i == 0);
         before = current;
         current = next;
     }
-    return current;
+    return {current, before};
 }
 
 int Board::StepsToFinish(int station, int previous) const {

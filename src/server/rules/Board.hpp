@@ -6,6 +6,8 @@
 //
 //   const Board& board = Board::Standard();
 //   std::vector<int> path = board.ForwardPath(HOME, 0, 3);   // {1, 2, 3}
+#include "server/rules/YutTypes.hpp"
+
 #include <map>
 #include <string>
 #include <utility>
@@ -43,7 +45,14 @@ public:
 
     // The station after `station` for a piece that arrived from `previous` (0 = unknown).
     // `startsHere` is true for the first step of a move, where shortcuts apply.
-    int Next(int station, int previous, bool startsHere) const;
+    // Inline: every step of every move and preview takes it.
+    int Next(int station, int previous, bool startsHere) const {
+        if (station == HOME) return entry_;
+        if (!Known(station)) return EXIT_POSITION;
+        if (startsHere && shortcutNext_[station] != 0) return shortcutNext_[station];
+        if (Known(previous) && through_[Index(previous, station)] != 0) return through_[Index(previous, station)];
+        return fallback_[station] != 0 ? fallback_[station] : EXIT_POSITION;
+    }
 
     // Stations stepped by `steps` forward steps from `station` (HOME = not yet on the board)
     // having come from `previous`. A piece standing on START_POSITION (on the board) or passing
@@ -52,6 +61,14 @@ public:
 
     // Where those steps stop (EXIT_POSITION when they leave the board), without the path.
     int ForwardStop(int station, int previous, int steps) const;
+
+    // The stop of those steps and the station their last step left (HOME when one step enters
+    // the board): what the trail ending there holds as its previous station, without the path.
+    struct Landing {
+        int station = HOME;
+        int from = HOME;
+    };
+    Landing ForwardLanding(int station, int previous, int steps) const;
 
     // Forward steps still needed to leave the board from here (HOME counts the whole lap).
     int StepsToFinish(int station, int previous) const;

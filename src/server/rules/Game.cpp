@@ -30,6 +30,29 @@ Game::Game(GameConfig config, uint64_t seed, const Board& board, const JobTable&
     pieceOfUnit_.assign(static_cast<std::size_t>(SEATS * config_.unitsPerPlayer), -1);
 }
 
+void Game::Reset(uint64_t seed) {
+    // Everything as a new game has it, built by the constructor; only the storage of the pieces,
+    // the moving units and the bank, and the recording setting, carry over.
+    SparePieces spare = std::move(spare_);
+    std::vector<Piece> pieces = std::move(pieces_);
+    for (auto& piece : pieces) {
+        piece.units.clear();
+        piece.trail.Clear();
+        spare.pieces.push_back(std::move(piece));
+    }
+    pieces.clear();
+    std::vector<UnitKey> moving = std::move(moving_);
+    std::vector<YutResult> banked = std::move(banked_);
+    banked.clear();
+    const bool record = recordEvents_;
+    *this = Game(config_, seed, *board_, *jobs_);
+    recordEvents_ = record;
+    pieces_ = std::move(pieces);
+    spare_ = std::move(spare);
+    moving_ = std::move(moving);
+    banked_ = std::move(banked);
+}
+
 // An action's events: a handful at most, so one allocation holds them.
 ActionResult Game::NewResult() {
     ActionResult result;
@@ -61,11 +84,11 @@ ActionResult Game::Start() {
     }
     firstSeat_ =
         config_.firstSeat ? std::clamp(*config_.firstSeat, 0, SEATS - 1) : static_cast<int>(random_.Below(SEATS));
-    ActionResult result = NewResult();
+    ActionResult result = recordEvents_ ? NewResult() : ActionResult{};
     auto& out = result.events;
-    out.push_back(GameStarted{LineUps()});
+    if (recordEvents_) out.push_back(GameStarted{LineUps()});
     phase_ = GamePhase::Start;
-    out.push_back(PhaseChanged{GamePhase::Start, config_.startDurationMs, firstSeat_, 0});
+    if (recordEvents_) out.push_back(PhaseChanged{GamePhase::Start, config_.startDurationMs, firstSeat_, 0});
     BeginTurn(firstSeat_, out);
     return result;
 }
@@ -79,12 +102,13 @@ ActionResult Game::Throw(int seat, int gauge) {
     if (gauge < 0 || gauge > config_.gaugeMax)
         return ActionResult::Reject("gauge " + std::to_string(gauge) + " is outside 0.." +
                                     std::to_string(config_.gaugeMax));
-    ActionResult result = NewResult();
+    ActionResult result = recordEvents_ ? NewResult() : ActionResult{};
     auto& out = result.events;
     const YutResult r = DrawThrow(gauge);
     ++throws_;
     --pendingThrows_;
-    out.push_back(ThrowResult{seat, r, gauge});
+    ++tally_.throwResults[seat][ResultSlot(r)];
+    if (recordEvents_) out.push_back(ThrowResult{seat, r, gauge});
     if (r != YutResult::NAK) {
         banked_.push_back(r);
         if (ThrowsAgain(r)) ++pendingThrows_;
@@ -111,7 +135,7 @@ ActionResult Game::Move(int seat, int unitIndex, int place) {
         return ActionResult::Reject("place " + std::to_string(place) + " is not a destination of unit " + Key(key) +
                                     " (destinations: " + (listed.empty() ? "none" : JoinInts(listed)) + ")");
     }
-    ActionResult result = NewResult();
+    ActionResult result = recordEvents_ ? NewResult() : ActionResult{};
     auto& out = result.events;
     banked_.erase(std::find(banked_.begin(), banked_.end(), *spent));
     ApplyMove(key, *spent, out);
@@ -210,7 +234,7 @@ YutResult Game::DrawThrow(int gauge) {
 
 void Game::EmitPhase(GamePhase phase, std::vector<GameEvent>& out) {
     phase_ = phase;
-    out.push_back(PhaseChanged{phase, PhaseDurationMs(), turn_, turns_});
+    if (recordEvents_) out.push_back(PhaseChanged{phase, PhaseDurationMs(), turn_, turns_});
 }
 
 void Game::BeginTurn(int seat, std::vector<GameEvent>& out) {
@@ -233,13 +257,15 @@ void Game::NextTurn(std::vector<GameEvent>& out) {
 void Game::ContinueTurn(std::vector<GameEvent>& out) {
     if (pendingThrows_ > 0) return EmitPhase(GamePhase::Throw, out);
     if (!banked_.empty()) {
-        auto moves = MovesFor(turn_);
-        if (!moves.empty()) {
+        if (!recordEvents_) {
+            if (HasMoveFor(turn_)) return EmitPhase(GamePhase::Move, out);
+        } else if (auto moves = MovesFor(turn_); !moves.empty()) {
             EmitPhase(GamePhase::Move, out);
             out.push_back(MoveOptions{turn_, std::move(moves)});
             return;
+        } else {
+            out.push_back(ResultsForfeited{turn_, banked_});
         }
-        out.push_back(ResultsForfeited{turn_, banked_});
         banked_.clear();
     }
     NextTurn(out);
@@ -250,31 +276,63 @@ void Game::ContinueTurn(std::vector<GameEvent>& out) {
 void Game::ApplyMove(UnitKey mover, YutResult result, std::vector<GameEvent>& out) {
     int pi = PieceOf(mover);
     const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(mover).frog;
-    auto plan = TrailOf(mover).Plan(*board_, result, frog);
-    assert(plan);
-    if (pi < 0) {
-        pieces_.push_back(Piece{{mover}, Trail{}});
-        pi = static_cast<int>(pieces_.size()) - 1;
-        pieceOfUnit_[Slot(mover)] = pi;
+    ++tally_.moves;
+    // The events carry the path; without them the trail steps forward where it is.
+    std::optional<PlannedMove> plan;
+    if (recordEvents_) {
+        plan = TrailOf(mover).Plan(*board_, result, frog);
+        assert(plan);
     }
-    const std::vector<UnitKey> moved = pieces_[pi].units;
-    if (plan->finishes) {
+    if (pi < 0) pi = EnterPiece(mover);
+    moving_.assign(pieces_[pi].units.begin(), pieces_[pi].units.end());
+    bool finishes = false;
+    if (plan) {
+        finishes = plan->finishes;
         out.push_back(
             UnitMoved{mover.seat, mover.index, result, Info(pieces_[pi].units.front()), std::move(plan->path)});
-        for (const auto& k : moved) {
+        if (!finishes) pieces_[pi].trail = std::move(plan->after);
+    } else {
+        finishes = pieces_[pi].trail.Advance(*board_, result, frog);
+    }
+    if (finishes) {
+        for (const auto& k : moving_) {
             State(k).finished = true;
             State(k).frog = false;
         }
-        pieces_.erase(pieces_.begin() + pi);
+        RemovePiece(pi);
         IndexPieces();
         for (Team side : {Team::Cow, Team::Rat})
             if (TeamFinished(side)) winner_ = side;
-        return;
+    } else {
+        ResolveStop(pi, out);
+        ApplySkills(moving_, out);
     }
-    out.push_back(UnitMoved{mover.seat, mover.index, result, Info(pieces_[pi].units.front()), std::move(plan->path)});
-    pieces_[pi].trail = std::move(plan->after);
-    ResolveStop(pi, out);
-    ApplySkills(moved, out);
+    moving_.clear();
+}
+
+int Game::EnterPiece(UnitKey unit) {
+    Piece piece;
+    if (!spare_.pieces.empty()) {
+        piece = std::move(spare_.pieces.back());
+        spare_.pieces.pop_back();
+    }
+    piece.units.push_back(unit);
+    pieces_.push_back(std::move(piece));
+    const int pi = static_cast<int>(pieces_.size()) - 1;
+    pieceOfUnit_[Slot(unit)] = pi;
+    return pi;
+}
+
+void Game::RemovePiece(int pi) {
+    Piece gone = std::move(pieces_[pi]);
+    pieces_.erase(pieces_.begin() + pi);
+    KeepSpare(std::move(gone));
+}
+
+void Game::KeepSpare(Piece&& piece) {
+    piece.units.clear();
+    piece.trail.Clear();
+    spare_.pieces.push_back(std::move(piece));
 }
 
 int Game::ResolveStop(int pi, std::vector<GameEvent>& out) {
@@ -285,27 +343,32 @@ int Game::ResolveStop(int pi, std::vector<GameEvent>& out) {
             ++j;
             continue;
         }
-        UnitInfo otherTop = Info(pieces_[j].units.front());  // with its passengers
+        UnitInfo otherTop;  // with its passengers
+        if (recordEvents_) otherTop = Info(pieces_[j].units.front());
         Piece other = std::move(pieces_[j]);
         pieces_.erase(pieces_.begin() + static_cast<long>(j));
         if (static_cast<int>(j) < pi) --pi;
         if (SameTeam(other.units.front().seat, carrier.seat)) {
             auto& units = pieces_[pi].units;
             units.insert(units.end(), other.units.begin(), other.units.end());
+            KeepSpare(std::move(other));
             IndexPieces();
-            out.push_back(Grouped{Info(carrier), std::move(otherTop)});
+            if (recordEvents_) out.push_back(Grouped{Info(carrier), std::move(otherTop)});
             continue;
         }
         IndexPieces();
         // Caught: the whole group goes home; the catching player scores and throws again.
         std::vector<UnitKey> lifted;
         for (const auto& k : other.units) {
-            if (State(k).frog) lifted.push_back(k);
+            if (State(k).frog && recordEvents_) lifted.push_back(k);
             State(k).frog = false;
         }
-        gamePoints_[turn_] += static_cast<int>(other.units.size());
+        const int caught = static_cast<int>(other.units.size());
+        KeepSpare(std::move(other));
+        gamePoints_[turn_] += caught;
         ++pendingThrows_;
-        out.push_back(Caught{Info(carrier), std::move(otherTop), static_cast<int>(other.units.size())});
+        ++tally_.catches;
+        if (recordEvents_) out.push_back(Caught{Info(carrier), std::move(otherTop), caught});
         for (const auto& k : lifted) out.push_back(UnitUpdated{Info(k)});
         if (config_.skillsEnabled) {
             for (const auto& k : pieces_[pi].units) {
@@ -313,7 +376,8 @@ int Game::ResolveStop(int pi, std::vector<GameEvent>& out) {
                 if (job && job->skill == SkillKind::Rally && !State(k).skillUsed) {
                     State(k).skillUsed = true;
                     ++pendingThrows_;
-                    out.push_back(SkillActivated{k.seat, k.index, job->code, job->skillCode});
+                    ++tally_.skills;
+                    if (recordEvents_) out.push_back(SkillActivated{k.seat, k.index, job->code, job->skillCode});
                     break;
                 }
             }
@@ -335,7 +399,8 @@ bool Game::TrySkill(UnitKey unit, std::vector<GameEvent>& out) {
     const int station = pieces_[pi].trail.Station();
     auto announce = [&] {
         State(unit).skillUsed = true;
-        out.push_back(SkillActivated{unit.seat, unit.index, job->code, job->skillCode});
+        ++tally_.skills;
+        if (recordEvents_) out.push_back(SkillActivated{unit.seat, unit.index, job->code, job->skillCode});
     };
     switch (job->skill) {
         case SkillKind::FrogCurse: {
@@ -359,7 +424,7 @@ bool Game::TrySkill(UnitKey unit, std::vector<GameEvent>& out) {
             if (!target) return false;
             announce();
             State(*target).frog = true;
-            out.push_back(UnitUpdated{Info(*target)});
+            if (recordEvents_) out.push_back(UnitUpdated{Info(*target)});
             return true;
         }
         case SkillKind::Blink: {
@@ -378,6 +443,11 @@ bool Game::TrySkill(UnitKey unit, std::vector<GameEvent>& out) {
             if (!called) return false;
             announce();
             EmitPhase(GamePhase::Teleport, out);
+            if (!recordEvents_) {
+                pieces_[pi].units.push_back(*called);
+                pieceOfUnit_[Slot(*called)] = pi;
+                return true;
+            }
             out.push_back(Teleported{called->seat, called->index, station});
             UnitInfo joined = Info(*called);
             pieces_[pi].units.push_back(*called);
@@ -394,8 +464,8 @@ bool Game::TrySkill(UnitKey unit, std::vector<GameEvent>& out) {
 void Game::Teleport(int pi, int station, std::vector<GameEvent>& out) {
     EmitPhase(GamePhase::Teleport, out);
     const UnitKey carrier = pieces_[pi].units.front();
-    out.push_back(Teleported{carrier.seat, carrier.index, station});
-    pieces_[pi].trail = Trail::Teleported(pieces_[pi].trail, station);
+    if (recordEvents_) out.push_back(Teleported{carrier.seat, carrier.index, station});
+    pieces_[pi].trail.TeleportTo(station);
     ResolveStop(pi, out);
 }
 
@@ -410,6 +480,7 @@ bool Game::TeamFinished(Team side) const {
 
 void Game::EndGame(Team winner, std::vector<GameEvent>& out) {
     phase_ = GamePhase::Over;
+    if (!recordEvents_) return;
     GameEnded ended{winner, {}};
     std::vector<int> order{0, 1, 2, 3};
     auto finishedUnits = [&](int seat) {
@@ -521,6 +592,62 @@ std::vector<MoveInfo> Game::MovesFor(int seat) const {
         if (!info.destinations.empty()) moves.push_back(std::move(info));
     }
     return moves;
+}
+
+bool Game::HasMoveFor(int seat) const {
+    const auto results = DistinctBanked();
+    for (int i = 0; i < config_.unitsPerPlayer; ++i) {
+        const UnitKey k{seat, i};
+        if (State(k).finished) continue;
+        const int pi = PieceOf(k);
+        const Trail& trail = TrailOf(k);
+        const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+        for (auto r : results)
+            if (trail.Stop(*board_, r, frog)) return true;
+    }
+    return false;
+}
+
+void Game::LegalMoveSummaries(std::vector<MoveSummary>& out) const {
+    out.clear();
+    if (phase_ != GamePhase::Move) return;
+    const auto results = DistinctBanked();
+    for (int i = 0; i < config_.unitsPerPlayer; ++i) {
+        const UnitKey k{turn_, i};
+        if (State(k).finished) continue;
+        const int pi = PieceOf(k);
+        const Trail& trail = TrailOf(k);
+        const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+        const int remainingNow = Remaining(trail);
+        const auto first = static_cast<std::ptrdiff_t>(out.size());
+        for (auto r : results) {
+            const auto landing = trail.Land(*board_, r, frog);
+            if (!landing) continue;
+            const int place = landing->finishes ? EXIT_POSITION : landing->station;
+            // A place several results reach spends the smallest of them, as Move() does.
+            auto move =
+                std::find_if(out.begin() + first, out.end(), [&](const MoveSummary& m) { return m.place == place; });
+            if (move == out.end()) {
+                out.push_back(MoveSummary{i, place});
+                move = out.end() - 1;
+                if (!landing->finishes) {
+                    const int other = PieceAt(place);
+                    if (other >= 0 && other != pi) {
+                        if (SameTeam(pieces_[other].units.front().seat, turn_))
+                            move->carries = true;
+                        else
+                            move->unitsCaught = static_cast<int>(pieces_[other].units.size());
+                    }
+                }
+            } else if (StepsOf(r) >= StepsOf(move->spent)) {
+                continue;
+            }
+            move->spent = r;
+            move->finishes = landing->finishes;
+            move->remaining = landing->finishes ? 0 : board_->StepsToFinish(landing->station, landing->previous);
+            move->progress = remainingNow - move->remaining;
+        }
+    }
 }
 
 std::vector<MoveInfo> Game::LegalMoves() const {

@@ -61,6 +61,26 @@ struct MovePreview {
     int progress = 0;      // forward steps gained towards finishing (negative for back-do)
 };
 
+// A legal move and what it would do, as Preview() tells it, for choosers that weigh every move.
+struct MoveSummary {
+    int unitIndex = 0;
+    int place = 0;
+    YutResult spent = YutResult::DO;
+    bool finishes = false;
+    int remaining = 0;  // forward steps still needed to finish afterwards (0 when it finishes)
+    int unitsCaught = 0;
+    bool carries = false;
+    int progress = 0;
+};
+
+// What a game's actions did so far, counted whether or not their events are built.
+struct GameTally {
+    std::array<std::array<int, 7>, SEATS> throwResults{};  // [seat][ResultSlot(result)]
+    int moves = 0;
+    int catches = 0;  // caught groups
+    int skills = 0;   // skills activated
+};
+
 // A chosen position for tests and tools: who stands where, and the turn to resume.
 struct Position {
     struct Piece {
@@ -108,6 +128,18 @@ public:
     std::vector<MoveInfo> LegalMoves() const;
     // What a move would do, without doing it; nothing if it is not legal now.
     std::optional<MovePreview> Preview(int seat, int unitIndex, int place) const;
+    // Every destination of LegalMoves(), in its order, with its Preview(), written into `out`
+    // (cleared first). Nothing is allocated once `out` has held as many moves.
+    void LegalMoveSummaries(std::vector<MoveSummary>& out) const;
+
+    // Bot-only simulations build no events: with recording off, actions return none (their
+    // rejections stay) and the game's play and tally are unchanged.
+    void RecordEvents(bool on) { recordEvents_ = on; }
+    bool RecordsEvents() const { return recordEvents_; }
+    const GameTally& Tally() const { return tally_; }
+    // The game as a new one of the same settings, board and jobs would be for `seed`, keeping
+    // this one's storage (and its recording setting) for the next match.
+    void Reset(uint64_t seed);
 
     UnitView Unit(int seat, int index) const;
     // Whether a unit has finished, without building its view (for searches); false for no unit.
@@ -151,6 +183,16 @@ private:
         std::vector<UnitKey> units;
         Trail trail;
     };
+    // Pieces that left the board, kept with their storage for the next to enter. A copy of the
+    // game starts without them: searches copy games by the thousand.
+    struct SparePieces {
+        std::vector<Piece> pieces;
+        SparePieces() = default;
+        SparePieces(const SparePieces&) {}
+        SparePieces& operator=(const SparePieces&) { return *this; }
+        SparePieces(SparePieces&&) = default;
+        SparePieces& operator=(SparePieces&&) = default;
+    };
 
     UnitState& State(UnitKey k) { return units_[k.seat][k.index]; }
     const UnitState& State(UnitKey k) const { return units_[k.seat][k.index]; }
@@ -173,6 +215,10 @@ private:
     DistinctResults DistinctBanked() const;
     std::optional<YutResult> ResultFor(UnitKey k, int place) const;
     std::vector<MoveInfo> MovesFor(int seat) const;
+    bool HasMoveFor(int seat) const;
+    int EnterPiece(UnitKey unit);      // a new piece of the unit alone; returns its index
+    void RemovePiece(int pieceIndex);  // its storage is kept for the next to enter
+    void KeepSpare(Piece&& piece);
 
     static ActionResult NewResult();
     YutResult DrawThrow(int gauge);
@@ -208,6 +254,10 @@ private:
     std::vector<int> pieceOfUnit_;  // by Slot(unit): its index in pieces_, -1 when not on the board
     std::vector<int> gamePoints_;
     std::optional<Team> winner_;
+    bool recordEvents_ = true;
+    GameTally tally_;
+    std::vector<UnitKey> moving_;  // the moving piece's units during a move (empty between moves)
+    SparePieces spare_;
 };
 
 }  // namespace yut::server

@@ -33,8 +33,25 @@ public:
     // The stop of Plan() (EXIT_POSITION when finishing), without building the move.
     std::optional<int> Stop(const Board& board, YutResult result, bool frog) const;
 
+    // Where Plan() leaves the piece, without building the move: whether it finishes, or the
+    // station and the previous station of the trail afterwards.
+    struct Landing {
+        bool finishes = false;
+        int station = HOME;
+        int previous = 0;
+    };
+    std::optional<Landing> Land(const Board& board, YutResult result, bool frog) const;
+
+    // Makes Plan()'s move in place (the trail becomes its `after`, keeping its storage) and
+    // returns whether the piece finished. The result must have a legal use here.
+    bool Advance(const Board& board, YutResult result, bool frog);
+
+    void Clear() { stations_.clear(); }
+
     // The trail after a teleport to `station` (back-do then returns to where it left from).
     static Trail Teleported(const Trail& from, int station);
+    // The same teleport made in place.
+    void TeleportTo(int station);
 
 private:
     std::vector<int> stations_;
