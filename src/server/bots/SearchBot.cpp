@@ -138,7 +138,10 @@ SearchBot::Limits SearchBot::LimitsFor(BotLevel level) {
 SearchBot::Decision SearchBot::ChooseMove(const Game& game) const {
     Decision decision;
     if (game.Phase() != GamePhase::Move) return decision;
-    const Game blind = game.Blind();
+    // The search plays its moves on copies of this one and reads only their positions, so none of
+    // them builds the events a room would send.
+    Game blind = game.Blind();
+    blind.RecordEvents(false);
     Search search(limits_, blind);
     for (int depth = 0; depth <= limits_.maxDepth; ++depth) {
         // The shallowest search always runs to its end (bounded by time only), so there is a choice.
