@@ -12,6 +12,10 @@ rm -rf "$work" && mkdir -p "$work"
 export XDG_CONFIG_HOME=$work/config
 export YUT_TOKEN_SECRET=client-window-test-secret-of-32-bytes
 export SDL_AUDIODRIVER=dummy
+# Under the address sanitizer, a real window loads system libraries (the session bus, the X and GL
+# drivers, unloaded again at exit) whose own allocations are reported as leaks; the module's leaks
+# are checked by the headless tests, which run the same code without them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*"; exit 77; }
 pids=()
