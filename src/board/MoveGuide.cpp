@@ -10,6 +10,7 @@
 #include "engine/log/Log.hpp"
 #include "match/MatchState.hpp"
 #include "network/DataNotificationManager.hpp"
+#include "wire/GameEnums.hpp"
 #include "wire/Codes.hpp"
 
 namespace yut {
@@ -22,7 +23,6 @@ using Kestrane::Network::QuillmoorResponseCode;
 
 constexpr int kCatchCode = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_CATCH_UNIT);
 constexpr int kSkillCode = static_cast<int>(QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_ACTIVATE_SKILL);
-constexpr int kMovePhase = 301;
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void MoveGuide::Update() {
 
 bool MoveGuide::InMovePhase() const {
     const MatchState& state = engine::Service<MatchState>();
-    return state.phase.Value() == kMovePhase && state.IsMyTurn();
+    return state.phase.Value() == GameState::MOVE && state.IsMyTurn();
 }
 
 void MoveGuide::Refresh() {
