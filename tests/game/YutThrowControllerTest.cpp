@@ -403,6 +403,21 @@ TEST_F(YutThrowControllerTest, ResultIsHiddenFiveSecondsLaterWithTheSticksAndThe
     EXPECT_EQ(fill->fillAmount, 0.0f);
 }
 
+// A result image that pops in only once the sticks have settled keeps its five seconds from there.
+TEST_F(YutThrowControllerTest, ResultThatAppearsLateStaysFiveSecondsFromItsAppearance) {
+    for (auto* pop : image->gameObject().GetComponents<engine::TweenAnimation>()) {
+        for (auto& track : pop->tweens) track.delay = 1.2;
+    }
+    SendState(300, kMe + 1);
+    SendThrow({kMe + 1, 3});
+    Seconds(6.1);  // 4.9 s after it appeared
+    EXPECT_TRUE(image->gameObject().activeSelf());
+    EXPECT_TRUE(controller->yutObject->activeSelf());
+    Seconds(0.2);
+    EXPECT_FALSE(image->gameObject().activeSelf());
+    EXPECT_FALSE(controller->yutObject->activeSelf());
+}
+
 TEST_F(YutThrowControllerTest, SecondResultDuringTheCountdownRestartsItAndThrowsAgainWithItsOwnSound) {
     SendState(300, kMe + 1);
     SendThrow({kMe + 1, 1});
