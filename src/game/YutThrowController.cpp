@@ -161,7 +161,7 @@ void YutThrowController::ShowYut(const EventStateData& data) {
     }
     auto* status = NewYearGameStatusManager::Instance();
     const UserRoomMemberData* me = status ? status->MyMemberData() : nullptr;
-    userEnabled.SetValue(me && me->gameIndex == data.turnData.turnIndex);
+    userEnabled.SetValue(!watchOnly && me && me->gameIndex == data.turnData.turnIndex);
 }
 
 void YutThrowController::ThrowYut() {

@@ -65,6 +65,7 @@ public:
     bool hideOn = false;      // the hide countdown runs
     float lifetime = 0.0f;    // seconds until the result display hides
     float maxGauge = 100.0f;
+    bool watchOnly = false;  // the match is watched, not played: the gauge is never offered
 
     engine::Subject<YutResult> YutStream;  // every received result, in arrival order
     engine::ReactiveProperty<float> powerGauge{0.0f};

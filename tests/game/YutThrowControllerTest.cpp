@@ -24,6 +24,7 @@
 #include "engine/ui/Image.hpp"
 #include "game/ModuleFixture.hpp"
 #include "game/NewYearGameStatusManager.hpp"
+#include "game/WatchOnly.hpp"
 #include "game/Yut.hpp"
 #include "game/YutTable.hpp"
 #include "network/SessionManager.hpp"
@@ -451,6 +452,24 @@ TEST_F(YutThrowControllerTest, ThrowPhaseDuringTheCountdownCancelsItAndResetsThe
     Seconds(6.0);
     EXPECT_TRUE(image->gameObject().activeSelf()) << "the images stay until the next result's countdown ends";
     EXPECT_TRUE(controller->yutObject->activeSelf());
+}
+
+TEST_F(YutThrowControllerTest, WatchedMatchShowsTheSticksButNeverAsksItsViewerToThrowOrMove) {
+    MakeWatchOnly(controller->gameObject().scene());
+    auto* moveHint = engine::FindObjectByPath(controller->gameObject().scene(), "Canvas/MoveGuide/MoveHint");
+    ASSERT_NE(moveHint, nullptr);
+    SendState(300, kMe);
+    EXPECT_TRUE(controller->yutObject->activeSelf());
+    EXPECT_FALSE(controller->yutUI->activeSelf()) << "no gauge";
+    input.MouseDown({640, 360});
+    Frames(4);
+    input.MouseUp();
+    Frames(1);
+    EXPECT_TRUE(Throws().empty());
+    SendThrow({kMe, 3});
+    SendState(301, kMe);
+    Frames(2);
+    EXPECT_FALSE(moveHint->activeSelf()) << "no move hint";
 }
 
 TEST_F(YutThrowControllerTest, ThrowResultWithoutItsResultIsLoggedAndSkippedAndTheNextOneIsShown) {
