@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -176,14 +177,20 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
     LoopOptions loop;
     bool refused = false;
     bool shotOfTheEnd = false;
+    std::optional<std::chrono::steady_clock::time_point> endedAt;
+    constexpr auto kResultShotWait = std::chrono::seconds(8);
     loop.keepRunning = [&] {
         if (report && report->RefusedSeconds() >= RefusalLimitSeconds) {
             refused = true;
             return false;
         }
-        if (shooting && transcriptRef && transcriptRef->GameEnded() && screen.ScreenshotSaved()) {
-            shotOfTheEnd = true;
-            return false;
+        if (shooting && transcriptRef && transcriptRef->GameEnded()) {
+            // The result screen shows within seconds of the end; a frame later than that never comes.
+            if (!endedAt) endedAt = std::chrono::steady_clock::now();
+            if (screen.ScreenshotSaved() || std::chrono::steady_clock::now() - *endedAt > kResultShotWait) {
+                shotOfTheEnd = true;
+                return false;
+            }
         }
         return std::chrono::steady_clock::now() - started < limit;
     };
@@ -214,7 +221,7 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
         case LoopEnd::Stopped:
             if (shotOfTheEnd) {
                 std::cout << fmt::format("Match over in {:.1f} s ({} frames)\n", result.seconds, result.frames);
-                return ExitOk;
+                return screenshotMissing ? ExitFailed : ExitOk;
             }
             std::cerr << fmt::format("yut play: the match did not end within {:.0f} s\n", options.maxSeconds);
             return ExitFailed;
