@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -104,6 +105,7 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
     server::ServerLog::SetConsoleEnabled(options.verbose);
 
     bool personPlays = false;
+    const bool shooting = !options.display.screenshot.empty();
     engine::Ref<MatchTranscript> transcriptRef;
     engine::Ref<LinkReport> report;
     const auto print = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
@@ -118,8 +120,9 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
         transcript->output = print;
         // A person in the window closes the game from the result screen; unattended runs
         // (headless, or saving a screenshot), and a scene laid out without a result screen, end
-        // with the match.
-        transcript->closeOnGameEnd = !personPlays || !HasResultScreen(scene);
+        // with the match. A screenshot still to come after the match is of the result screen:
+        // the run goes on until it is saved.
+        transcript->closeOnGameEnd = (!personPlays && !shooting) || !HasResultScreen(scene);
         transcriptRef = transcript;
         report = AddLinkReport(scene, print);
     }}};
@@ -173,10 +176,21 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
     const auto limit = std::chrono::duration<double>(options.maxSeconds);
     LoopOptions loop;
     bool refused = false;
+    bool shotOfTheEnd = false;
+    std::optional<std::chrono::steady_clock::time_point> endedAt;
+    constexpr auto kResultShotWait = std::chrono::seconds(8);
     loop.keepRunning = [&] {
         if (report && report->RefusedSeconds() >= RefusalLimitSeconds) {
             refused = true;
             return false;
+        }
+        if (shooting && transcriptRef && transcriptRef->GameEnded()) {
+            // The result screen shows within seconds of the end; a frame later than that never comes.
+            if (!endedAt) endedAt = std::chrono::steady_clock::now();
+            if (screen.ScreenshotSaved() || std::chrono::steady_clock::now() - *endedAt > kResultShotWait) {
+                shotOfTheEnd = true;
+                return false;
+            }
         }
         return std::chrono::steady_clock::now() - started < limit;
     };
@@ -205,6 +219,10 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
             std::cerr << "yut play: the window was closed; left the match\n";
             return result.ExitStatus();
         case LoopEnd::Stopped:
+            if (shotOfTheEnd) {
+                std::cout << fmt::format("Match over in {:.1f} s ({} frames)\n", result.seconds, result.frames);
+                return screenshotMissing ? ExitFailed : ExitOk;
+            }
             std::cerr << fmt::format("yut play: the match did not end within {:.0f} s\n", options.maxSeconds);
             return ExitFailed;
     }

@@ -66,6 +66,7 @@ public:
     // frame, or saving failed). The first case is said on standard error here; a failed save was
     // said when it happened.
     bool ScreenshotMissing() const;
+    bool ScreenshotSaved() const { return screenshotSaved_; }
 
 private:
     void TakeHeadlessScreenshot();

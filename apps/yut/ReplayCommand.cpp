@@ -20,6 +20,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/log/Log.hpp"
 #include "game/ModuleHost.hpp"
+#include "game/WatchOnly.hpp"
 #include "network/SocketManager.hpp"
 #include "replay/ReplayServer.hpp"
 #include "report/MatchTranscript.hpp"
@@ -98,6 +99,8 @@ int RunReplay(const ReplayOptions& options) {
     bool personWatches = false;
     engine::Ref<MatchTranscript> transcriptRef;
     ModuleHost module{ModuleHost::Options{[&](engine::Scene& scene) {
+        // The recorded seat's turns are shown, not offered to the viewer.
+        MakeWatchOnly(scene);
         if (!options.verbose) {
             for (auto* object : scene.objects()) {
                 if (auto* socket = object->GetComponent<Kestrane::Network::SocketManager>()) socket->isDebug = false;

@@ -13,6 +13,7 @@
 #include "game/HostHandlingManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SessionManager.hpp"
+#include "screens/BoardPlayback.hpp"
 #include "screens/ProfileInfo.hpp"
 #include "screens/ProfilePanels.hpp"
 #include "wire/Codes.hpp"
@@ -56,6 +57,16 @@ void Skip(int code, fmt::format_string<Args...> why, Args&&... args) {
 void NewYearGameStatusManager::Awake() {
     state.Reset();
     engine::Service<ProfilePanels>().slots = profilePanels;
+    // The result screen waits for the board to play the winning move out, then the pieces stand
+    // where the state has them and are no longer the game's.
+    const engine::Ref<NewYearGameStatusManager> self(this);
+    engine::Service<BoardPlayback>() =
+        BoardPlayback{[self] { return !self || !self->boardController || self->boardController->CaughtUp(); },
+                      [self] {
+                          if (!self) return;
+                          if (auto* board = self->boardController.get()) board->CatchUpNow();
+                          self->players.clear();
+                      }};
     boardObjects.players.clear();
     boardObjects.placeMap.clear();
     boardObjects.unitUIs = unitUIs;
@@ -167,12 +178,10 @@ void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<Unit
     if (!applied) Skip(code, "{}", why);
 }
 
-// The pieces stay on screen under the result screen; they are simply no longer the game's.
+// The pieces stay on screen under the result screen; they are simply no longer the game's once
+// the board has played them out (BoardPlayback, which the result screen waits for).
 void NewYearGameStatusManager::OnMessageReceieved(int code, std::shared_ptr<EventEndList> data) {
     if (code != kGameEnd || data == nullptr) return;
-    // The pieces first take the places the state has for them.
-    if (auto* board = boardController.get()) board->CatchUpNow();
-    players.clear();
     state.End(std::move(data));
 }
 

@@ -28,7 +28,6 @@ constexpr float kFaceThreshold = 0.5f;
 constexpr float kSteerAfter = 0.5f;  // seconds after Reset before the corrective roll may act
 constexpr float kCorrectiveTorque = 9000.0f;
 constexpr float kThrowLift = 0.1f;  // world units
-constexpr float kFallPush = 1.0f;   // the extra sideways impulse of the stick that falls out
 
 // A stick lies still once it moved slower than this for kStillTime.
 constexpr float kStillSpeed = 0.05f;  // m/s

@@ -42,6 +42,9 @@ public:
 
     static constexpr const char* kGroundTag = "GameGround";
     static constexpr const char* kDustEffect = "YutDust";
+    // The extra impulse towards −x of the stick that falls out of a nak: enough to leave the tray,
+    // little enough to come to rest beside it, short of the board.
+    static constexpr float kFallPush = 0.12f;
 
     // Editor fields. The ranges are impulses (newton seconds) for a stick of the standard shape
     // (YutStickShape) weighing 0.8 kg: about 3 m/s up and 0.3 m/s to the side, a tumble of a few

@@ -9,8 +9,10 @@
 //   table.yuts[3]->ThrowYut(yut::YutType::Back, false);
 //
 // Sizes are metres. The mat is 1.2 m square; the ground slab reaches well beyond it, so a stick
-// that falls out of a failed throw lands on the floor beside the mat.
+// that falls out of a failed throw lands beside the tray, between it and the board.
 #include <array>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Transform.hpp"
 
@@ -28,6 +30,10 @@ struct YutTable {
     static constexpr float kMatSize = 1.2f;
     static constexpr float kGroundSize = 6.0f;
     static constexpr float kStickSpacing = 0.08f;
+    // The tray the sticks lie on (x across, z deep), centred under them.
+    static constexpr glm::vec2 kTraySize{0.36f, 0.44f};
+    // How far from the tray's centre, towards −x, the board begins.
+    static constexpr float kBoardSideGap = 0.30f;
 
     // Rigidbody values of a stick: a hardwood stick of the standard shape, with a little air drag
     // and a spin limit that keeps its contacts with the mat reliable.

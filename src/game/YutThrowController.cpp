@@ -161,7 +161,7 @@ void YutThrowController::ShowYut(const EventStateData& data) {
     }
     auto* status = NewYearGameStatusManager::Instance();
     const UserRoomMemberData* me = status ? status->MyMemberData() : nullptr;
-    userEnabled.SetValue(me && me->gameIndex == data.turnData.turnIndex);
+    userEnabled.SetValue(!watchOnly && me && me->gameIndex == data.turnData.turnIndex);
 }
 
 void YutThrowController::ThrowYut() {
@@ -191,11 +191,21 @@ void YutThrowController::ApplyYut(YutResult result) {
         yutResultSpaceImage->gameObject().SetActive(false);
     }
     hideOn = true;
-    lifetime = kHideAfter;
+    lifetime = kHideAfter + ResultAppearDelay();
     const YutFaces faces = YutFaces::For(result);
     for (std::size_t i = 0; i < yuts.size(); ++i) {
         if (yuts[i]) yuts[i]->ThrowYut(faces.faces[i], faces.isFall[i]);
     }
+}
+
+float YutThrowController::ResultAppearDelay() const {
+    double delay = 0.0;
+    if (yutResultImage) {
+        for (const auto* pop : yutResultImage->gameObject().GetComponents<engine::TweenAnimation>()) {
+            for (const auto& track : pop->tweens) delay = std::max(delay, track.delay);
+        }
+    }
+    return static_cast<float>(delay);
 }
 
 void YutThrowController::ShowImage(engine::Image* image, const std::string& term) {

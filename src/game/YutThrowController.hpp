@@ -4,7 +4,9 @@
 // releasing sends the throw request with the gauge value. When the server answers (30140
 // [thrower, result]) every client throws the sticks so that they land showing that result, pops
 // the result images, plays a throw sound at once and the result sound two seconds later, and hides
-// everything again after five seconds. The result always comes from the server.
+// everything again once the result has been seen for five seconds (its pop-in may wait for the
+// sticks to settle: the countdown starts when the result image appears). The result always comes
+// from the server.
 //
 //   idle ──300──► throw phase ──hold──► charging ──release──► request sent (gauge hidden)
 //     ▲          (sticks reset;                                        │
@@ -46,7 +48,7 @@ class YutThrowController : public engine::Component,
                            public Kestrane::Network::IDataObserver<EventStateData>,
                            public Kestrane::Network::IDataObserver<std::vector<Int64ResponseData>> {
 public:
-    static constexpr float kHideAfter = 5.0f;   // seconds the result stays shown
+    static constexpr float kHideAfter = 5.0f;   // seconds the result stays shown once it appears
     static constexpr double kSoundDelay = 2.0;  // seconds from a result to its sound
 
     // Editor fields
@@ -63,6 +65,7 @@ public:
     bool hideOn = false;      // the hide countdown runs
     float lifetime = 0.0f;    // seconds until the result display hides
     float maxGauge = 100.0f;
+    bool watchOnly = false;  // the match is watched, not played: the gauge is never offered
 
     engine::Subject<YutResult> YutStream;  // every received result, in arrival order
     engine::ReactiveProperty<float> powerGauge{0.0f};
@@ -84,6 +87,8 @@ public:
     static std::string SpritePath(const std::string& term);
     // The result sound's element of yutResultSounds.
     static int ResultSoundIndex(YutResult result);
+    // Seconds from a result's arrival to its image appearing: the latest delay of the image's tweens.
+    float ResultAppearDelay() const;
 
     void OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) override;

@@ -32,6 +32,14 @@ void DiceResult::Start() {
     Observe(DataNotificationManager<std::vector<Int64ResponseData>>::GetInstance(), kThrow, this).AddTo(*this);
     Observe(DataNotificationManager<NewYear2020MoveData>::GetInstance(), kMove, this).AddTo(*this);
     results.ObserveReset().Subscribe([this](engine::Unit) { HideSlots(); }).AddTo(*this);
+    // The match is over: the last turn's tiles go, rather than show half under the result screen.
+    engine::Service<MatchState>()
+        .eventEndDatas.Where([](const std::shared_ptr<MatchState::EventEndList>& end) { return end != nullptr; })
+        .Subscribe([this](const std::shared_ptr<MatchState::EventEndList>&) {
+            SetAlpha(0);
+            results.Clear();
+        })
+        .AddTo(*this);
     results.ObserveAdd()
         .Subscribe([this](const engine::CollectionAddEvent<int>& added) { ShowTile(added.index, added.value); })
         .AddTo(*this);

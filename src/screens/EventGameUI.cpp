@@ -3,6 +3,7 @@
 #include "base/text/ShownText.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Camera.hpp"
@@ -10,6 +11,7 @@
 #include "match/MatchState.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/IHostBridge.hpp"
+#include "screens/BoardPlayback.hpp"
 #include "screens/ProfileInfo.hpp"
 #include "screens/ProfilePanels.hpp"
 #include "screens/ResultUI.hpp"
@@ -81,20 +83,19 @@ void EventGameUI::Start() {
 
     // A new match shows none of the old one's results.
     state.match.Skip(1)
-        .Subscribe([result = gameResult](int) {
-            if (result) result->gameObject().SetActive(false);
+        .Subscribe([this](int) {
+            pendingResults_.reset();
+            if (gameResult) gameResult->gameObject().SetActive(false);
         })
         .AddTo(*this);
 
     state.eventEndDatas.DistinctUntilChanged()
         .Where([](const EventEndPtr& results) { return results != nullptr; })
-        .Subscribe([result = gameResult](const EventEndPtr& results) {
-            if (result) {
-                result->gameObject().SetActive(true);
-                result->SetGameResult(*results);
-            } else {
-                engine::Log::Error("EventGameUI: no result screen for the game end");
-            }
+        .Subscribe([this](const EventEndPtr& results) {
+            if (!gameResult) engine::Log::Error("EventGameUI: no result screen for the game end");
+            pendingResults_ = results;
+            resultWait_ = 0;
+            ShowResultWhenBoardIsDone();
             if (auto* bridge = engine::CurrentServices().Find<Kestrane::Network::IHostBridge>()) {
                 bridge->OnGameEnd();
             } else {
@@ -102,6 +103,25 @@ void EventGameUI::Start() {
             }
         })
         .AddTo(*this);
+}
+
+void EventGameUI::Update() {
+    if (!pendingResults_) return;
+    resultWait_ += engine::Time::deltaTime();
+    ShowResultWhenBoardIsDone();
+}
+
+void EventGameUI::ShowResultWhenBoardIsDone() {
+    if (!pendingResults_) return;
+    BoardPlayback* playback = engine::CurrentServices().Find<BoardPlayback>();
+    const bool settled = !playback || !playback->settled || playback->settled();
+    if (!settled && resultWait_ < kResultWaitCap) return;
+    if (playback && playback->finish) playback->finish();
+    const EventEndPtr results = std::move(pendingResults_);
+    pendingResults_.reset();
+    if (!gameResult) return;
+    gameResult->gameObject().SetActive(true);
+    gameResult->SetGameResult(*results);
 }
 
 void EventGameUI::SetActiveLoading(bool value) {

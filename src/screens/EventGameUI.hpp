@@ -7,7 +7,8 @@
 //   start data           the intro: the board camera zooms, the four panels slide in one by one
 //   + start player       the countdown: a box naming the first player, then 3, 2, 1 and a start
 //                        mark, each popping in and out; a throw result folds it at once
-//   end data             the result screen; the module leaves the room and disconnects
+//   end data             the module leaves the room and disconnects; the result screen shows once
+//                        the board has played the last move out (at most kResultWaitCap later)
 //
 // Subscriptions, made on the first frame in this order (when one value satisfies several, their
 // actions run in this order too):
@@ -42,6 +43,8 @@ class EventGameUI : public engine::Component,
 public:
     static constexpr float kZoomedFieldOfView = 48;
     static constexpr double kGiveWaySeconds = 0.1;
+    // The longest the result screen waits for the board to play the winning move out.
+    static constexpr double kResultWaitCap = 3.0;
 
     engine::Ref<engine::Camera> placeCamera;
     engine::Ref<engine::Object> loadingPanel;
@@ -61,13 +64,17 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    void ShowResultWhenBoardIsDone();
     void Intro();
     void CountdownStart(int startPlayer);
     void StopCountdown();
 
     engine::Sequence countdownTimeline_;
+    std::shared_ptr<std::vector<EventEndData>> pendingResults_;  // the game end, not shown yet
+    double resultWait_ = 0;
 };
 
 }  // namespace yut

@@ -77,14 +77,14 @@ TEST(YutTest, ThrowPushesEachStickUpAndTowardsItsOwnCorner) {
     }
 }
 
-TEST(YutTest, FallingStickIsPushedOneUnitOfImpulseFurtherTowardsMinusX) {
+TEST(YutTest, FallingStickIsPushedFurtherTowardsMinusX) {
     glm::vec3 velocity[2];
     for (int fall = 0; fall < 2; ++fall) {
         StickTable t(77);
         t.Yut(3).ThrowYut(F, fall == 1);
         velocity[fall] = t.Yut(3).rigidbody->velocity();
     }
-    EXPECT_NEAR(velocity[1].x - velocity[0].x, -1.0f / YutTable::kStickMass, 1e-4f);
+    EXPECT_NEAR(velocity[1].x - velocity[0].x, -Yut::kFallPush / YutTable::kStickMass, 1e-4f);
     EXPECT_FLOAT_EQ(velocity[1].y, velocity[0].y);
     EXPECT_FLOAT_EQ(velocity[1].z, velocity[0].z);
 }
@@ -221,6 +221,36 @@ TEST(YutTest, SticksThrownWithinHalfASecondOfTheResetStillRestOnTheTargetFaces) 
         }
     }
     EXPECT_LT(settled, 12 * 4 / 4) << "the steering does most of the work";
+}
+
+// A nak's stick falls off the tray on the board's side but stops short of the board; the other
+// three stay on the tray. Thrown with the game layout's strengths.
+TEST(YutTest, NakStickRestsBesideTheTrayAndShortOfTheBoard) {
+    const YutFaces faces = YutFaces::For(YutResult::NAK);
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+        StickTable t(seed);
+        for (int i = 0; i < 4; ++i) {
+            Yut& y = t.Yut(i);
+            y.horizontalRangeMin = 0.03f;
+            y.horizontalRangeMax = 0.08f;
+            y.verticalRangeMin = 2.0f;
+            y.verticalRangeMax = 2.5f;
+            y.rotationForce = 0.05f;
+            y.ThrowYut(faces.faces[i], faces.isFall[i]);
+        }
+        ASSERT_TRUE(t.StepUntilAllRest()) << "seed " << seed;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", stick " << i);
+            const glm::vec3 at = t.Yut(i).transform().position();
+            if (faces.isFall[i]) {
+                EXPECT_LT(at.x, -YutTable::kTraySize.x / 2) << "off the tray";
+                EXPECT_GT(at.x, -YutTable::kBoardSideGap) << "short of the board";
+            } else {
+                EXPECT_LT(std::abs(at.x), YutTable::kTraySize.x / 2 + 0.01f) << "on the tray";
+            }
+            EXPECT_LT(std::abs(at.z), YutTable::kTraySize.y / 2);
+        }
+    }
 }
 
 TEST(YutTest, StickThatLandsOnTheWrongFaceBeforeTheRollMayActIsTurnedOverInAShortSettle) {

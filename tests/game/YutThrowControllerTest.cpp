@@ -24,6 +24,7 @@
 #include "engine/ui/Image.hpp"
 #include "game/ModuleFixture.hpp"
 #include "game/NewYearGameStatusManager.hpp"
+#include "game/WatchOnly.hpp"
 #include "game/Yut.hpp"
 #include "game/YutTable.hpp"
 #include "network/SessionManager.hpp"
@@ -403,6 +404,21 @@ TEST_F(YutThrowControllerTest, ResultIsHiddenFiveSecondsLaterWithTheSticksAndThe
     EXPECT_EQ(fill->fillAmount, 0.0f);
 }
 
+// A result image that pops in only once the sticks have settled keeps its five seconds from there.
+TEST_F(YutThrowControllerTest, ResultThatAppearsLateStaysFiveSecondsFromItsAppearance) {
+    for (auto* pop : image->gameObject().GetComponents<engine::TweenAnimation>()) {
+        for (auto& track : pop->tweens) track.delay = 1.2;
+    }
+    SendState(300, kMe + 1);
+    SendThrow({kMe + 1, 3});
+    Seconds(6.1);  // 4.9 s after it appeared
+    EXPECT_TRUE(image->gameObject().activeSelf());
+    EXPECT_TRUE(controller->yutObject->activeSelf());
+    Seconds(0.2);
+    EXPECT_FALSE(image->gameObject().activeSelf());
+    EXPECT_FALSE(controller->yutObject->activeSelf());
+}
+
 TEST_F(YutThrowControllerTest, SecondResultDuringTheCountdownRestartsItAndThrowsAgainWithItsOwnSound) {
     SendState(300, kMe + 1);
     SendThrow({kMe + 1, 1});
@@ -436,6 +452,24 @@ TEST_F(YutThrowControllerTest, ThrowPhaseDuringTheCountdownCancelsItAndResetsThe
     Seconds(6.0);
     EXPECT_TRUE(image->gameObject().activeSelf()) << "the images stay until the next result's countdown ends";
     EXPECT_TRUE(controller->yutObject->activeSelf());
+}
+
+TEST_F(YutThrowControllerTest, WatchedMatchShowsTheSticksButNeverAsksItsViewerToThrowOrMove) {
+    MakeWatchOnly(controller->gameObject().scene());
+    auto* moveHint = engine::FindObjectByPath(controller->gameObject().scene(), "Canvas/MoveGuide/MoveHint");
+    ASSERT_NE(moveHint, nullptr);
+    SendState(300, kMe);
+    EXPECT_TRUE(controller->yutObject->activeSelf());
+    EXPECT_FALSE(controller->yutUI->activeSelf()) << "no gauge";
+    input.MouseDown({640, 360});
+    Frames(4);
+    input.MouseUp();
+    Frames(1);
+    EXPECT_TRUE(Throws().empty());
+    SendThrow({kMe, 3});
+    SendState(301, kMe);
+    Frames(2);
+    EXPECT_FALSE(moveHint->activeSelf()) << "no move hint";
 }
 
 TEST_F(YutThrowControllerTest, ThrowResultWithoutItsResultIsLoggedAndSkippedAndTheNextOneIsShown) {

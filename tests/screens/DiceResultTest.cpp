@@ -75,6 +75,15 @@ TEST_F(DiceResultTest, ThrowsOfTheTurnFillTheTilesInOrderWithoutNaks) {
     EXPECT_EQ(Tiles(), "yut_ko mo_ko do_ko");
 }
 
+TEST_F(DiceResultTest, TheMatchsEndTakesTheLastTurnsTilesAway) {
+    DeliverState(301, 1);
+    DeliverThrow(1, YUT);
+    ASSERT_EQ(Tiles(), "yut_ko - -");
+    status->eventEnd.SetValue(std::make_shared<MatchState::EventEndList>(4));
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_EQ(Tiles(), "- - -");
+}
+
 // A move of the player's spends one of the banked results: its tile leaves and the rest close up;
 // another player's move, or one no banked result fits, leaves the row as it is.
 TEST_F(DiceResultTest, AMoveTakesTheResultItSpentOffTheRow) {

@@ -4,6 +4,7 @@
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/LocalizedText.hpp"
 #include "engine/render/Camera.hpp"
+#include "screens/BoardPlayback.hpp"
 #include "screens/ResultUI.hpp"
 
 namespace yut::test {
@@ -224,6 +225,38 @@ TEST_F(EventGameUITest, EachDistinctEndListShowsTheResultAndLeavesTheRoomOnce) {
     EXPECT_EQ(bridge->calls.size(), 1u);
     status->eventEnd.SetValue(std::make_shared<MatchState::EventEndList>(4));
     EXPECT_EQ(bridge->calls.size(), 2u);
+}
+
+// The result screen waits for the board to play the winning move out, and never longer than the cap.
+TEST_F(EventGameUITest, ResultWaitsForTheBoardToPlayTheLastMoveOutAtMostThreeSeconds) {
+    struct Case {
+        const char* name;
+        double boardDoneAfter;  // seconds after the results; < 0: never
+        double shownAfter;
+    };
+    const Case cases[] = {{"board already done", 0, 0}, {"move played out", 1.2, 1.2}, {"board stuck", -1, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool boardDone = false;
+        int finished = 0;
+        engine::Service<BoardPlayback>() = BoardPlayback{[&] { return boardDone; }, [&] { ++finished; }};
+        result->gameObject().SetActive(false);
+        Frame();
+        const double end = runtime.time();
+        boardDone = c.boardDoneAfter == 0;
+        status->eventEnd.SetValue(std::make_shared<MatchState::EventEndList>(4));
+        EXPECT_FALSE(bridge->calls.empty()) << "the room is left at once";
+        double shownAt = result->gameObject().activeSelf() ? 0 : -1;
+        while (shownAt < 0 && runtime.time() < end + 4) {
+            if (c.boardDoneAfter > 0 && runtime.time() >= end + c.boardDoneAfter - 1e-9) boardDone = true;
+            Frame();
+            if (result->gameObject().activeSelf()) shownAt = runtime.time() - end;
+        }
+        EXPECT_NEAR(shownAt, c.shownAfter, 0.04);
+        EXPECT_EQ(finished, 1) << "the rest of the board is played at once when the result shows";
+        bridge->calls.clear();
+    }
+    engine::Service<BoardPlayback>() = {};
 }
 
 TEST_F(EventGameUITest, InitSequenceCalledAgainRunsTheWholeCountdownAgain) {

@@ -30,6 +30,17 @@ std::string Printable(std::string_view typed) {
     return kept;
 }
 
+// Whether a line's first letter is of a right-to-left script: such a line is drawn from its
+// right end, so a caret after the first n bytes stands n bytes' width left of that end.
+bool StartsRightToLeft(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = base::Utf8::DecodeAt(text, at);
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return true;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c < 0x0590) || c >= 0x1100) return false;
+    }
+    return false;
+}
+
 // The nearest code point boundary at or before `offset`.
 std::size_t Boundary(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
@@ -265,23 +276,33 @@ void InputField::PopulateCaret(UiDrawList& list, const UiDrawContext& context, c
         list.AddQuad(a, b, c, d);
         list.End();
     };
+    const bool mirrored = StartsRightToLeft(shown);
+    const float lineStart = label->CaretRect(shown, 0, scale).x;
+    const float lineEnd = label->CaretRect(shown, shown.size(), scale).x;
+    const auto caretAt = [&](std::size_t offset) {
+        Rect at = label->CaretRect(shown, offset, scale);
+        if (mirrored) at.x = lineStart + lineEnd - at.x;
+        return at;
+    };
     if (anchor_ != caret_) {
-        const Rect from = label->CaretRect(shown, std::min(anchor_, caret_), scale);
-        const Rect to = label->CaretRect(shown, std::max(anchor_, caret_), scale);
-        mark(UiDrawKind::Selection, from.x, to.x, from.y, from.y + from.height, selectionColor);
+        const Rect from = caretAt(std::min(anchor_, caret_));
+        const Rect to = caretAt(std::max(anchor_, caret_));
+        mark(UiDrawKind::Selection, std::min(from.x, to.x), std::max(from.x, to.x), from.y, from.y + from.height,
+             selectionColor);
         return;
     }
     if (!composition_.text.empty()) {
-        const Rect from = label->CaretRect(shown, caret_, scale);
-        const Rect to = label->CaretRect(shown, caret_ + composition_.text.size(), scale);
+        const Rect from = caretAt(caret_);
+        const Rect to = caretAt(caret_ + composition_.text.size());
         const float thickness = 2 / scale;  // two pixels
-        mark(UiDrawKind::Composition, from.x, to.x, from.y, from.y + thickness, caretColor);
+        mark(UiDrawKind::Composition, std::min(from.x, to.x), std::max(from.x, to.x), from.y, from.y + thickness,
+             caretColor);
     }
     const double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0;
     if (period > 0 && std::fmod(runtime().time() - blinkStart_, period) >= period / 2) return;
     const std::size_t composed =
         base::Utf8::OffsetOf(composition_.text, static_cast<std::size_t>(std::max(0, composition_.cursor)));
-    const Rect at = label->CaretRect(shown, caret_ + composed, scale);
+    const Rect at = caretAt(caret_ + composed);
     mark(UiDrawKind::Caret, at.x - caretWidth / 2, at.x + caretWidth / 2, at.y, at.y + at.height, caretColor);
 }
 

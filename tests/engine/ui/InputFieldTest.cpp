@@ -221,5 +221,34 @@ TEST_F(InputFieldTest, CaretSelectionAndCompositionAreDrawnOverTheText) {
     EXPECT_TRUE(marks(UiDrawKind::Caret).empty());
 }
 
+// A line that begins with a right-to-left letter is drawn from its right end: the caret after the
+// last letter typed stands at the line's left end, the one after its first letter one letter in from
+// the right.
+TEST_F(InputFieldTest, CaretOfRightToLeftTextStandsAtTheVisualEndOfWhatWasTyped) {
+    const auto caretX = [&] {
+        for (const auto& item : Collect().items()) {
+            if (item.kind != UiDrawKind::Caret) continue;
+            float low = 1e9f;
+            for (const auto& v : drawn.VerticesOf(item)) low = std::min(low, v.position.x);
+            return low + 1;  // two units wide, centred on the caret
+        }
+        return -1.0f;
+    };
+    Tap({450, 120});
+    field->SetText("abcd");
+    Press(Key::End);
+    const float ltrEnd = caretX();
+    Press(Key::Home);
+    const float ltrStart = caretX();
+    ASSERT_FLOAT_EQ(ltrEnd - ltrStart, 40);
+
+    field->SetText("\u0633\u0644\u0627\u0645");  // four Arabic letters
+    Press(Key::End);
+    EXPECT_FLOAT_EQ(caretX(), ltrStart) << "after the last letter: the left end";
+    Press(Key::Home);
+    Press(Key::Right);
+    EXPECT_FLOAT_EQ(caretX(), ltrStart + 30) << "after the first letter: one letter from the right end";
+}
+
 }  // namespace
 }  // namespace engine::test
