@@ -5,10 +5,12 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 10000000
+# Each game-layer input runs the whole client for a match's messages: a few executions a second per job.
+FUZZ_GAME_LAYER_RUNS ?= 10000
 FUZZ_JOBS ?= $(shell nproc)
 FUZZ_MAX_SECONDS ?= 3600
 FUZZ_TARGETS := fuzz_response_body fuzz_response_stream fuzz_request_stream fuzz_token fuzz_replay_file \
-                fuzz_game_layer
+                fuzz_game_layer:$(FUZZ_GAME_LAYER_RUNS)
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
@@ -55,8 +57,9 @@ play: deps $(BUILD)/build.ninja
 	$(BUILD)/yut play
 
 # Fuzzing (clang + libFuzzer) at volume: each target runs in libFuzzer's fork mode over FUZZ_JOBS
-# processes until FUZZ_RUNS executions (FUZZ_MAX_SECONDS at most), on its seeds in fuzz/corpus/<target>/;
-# then every target's executions, speed and coverage are printed. Inputs found go to
+# processes until FUZZ_RUNS executions (the game layer: FUZZ_GAME_LAYER_RUNS; FUZZ_MAX_SECONDS at
+# most), on its seeds in fuzz/corpus/<target>/; then every target's executions, speed and coverage
+# are printed. Inputs found go to
 # $(FUZZ_BUILD)/corpus/, failing inputs to $(FUZZ_BUILD)/crashes/<target>/, logs to $(FUZZ_BUILD)/logs/.
 fuzz-deps:
 	@bash scripts/setup-deps --fuzz

@@ -19,6 +19,7 @@
 #include "engine/core/Settings.hpp"
 #include "engine/log/Log.hpp"
 #include "game/GameScenes.hpp"
+#include "game/HostHandlingManager.hpp"
 #include "game/ModuleHost.hpp"
 #include "network/ResponseCodeMap.hpp"
 #include "report/MatchTranscript.hpp"
@@ -53,6 +54,16 @@ yut::ModuleHost& Module() {
             engine::Settings::SetPath("/tmp/yut-fuzz-game-layer-settings.json");
         }
         host->Boot();
+        // Until a host sends its session text, the bridge loads the game scene again after every
+        // load (each frame a whole scene build); no session comes here, and the scene is loaded by
+        // the harness, so the bridge stops listening to loads once it has started.
+        host->Step(0.0);
+        host->Step(0.0);
+        {
+            const engine::Runtime::Scope scope(&host->runtime());
+            if (auto* bridge = yut::HostHandlingManager::Instance())
+                host->runtime().sceneLoaded.Remove(bridge, &yut::HostHandlingManager::SceneLoaded);
+        }
         return host;
     }();
     return *module;

@@ -15,6 +15,7 @@
 #include "ModuleLoop.hpp"
 #include "Presentation.hpp"
 #include "ResultScreen.hpp"
+#include "SceneFilesCheck.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
@@ -64,6 +65,11 @@ int RunReplay(const ReplayOptions& options) {
         if (!reader.warning().empty()) std::cerr << "yut replay: warning: " << reader.warning() << "\n";
         std::cerr << "yut replay: " << options.file << " holds no frames: nothing to replay\n";
         return 1;
+    }
+    // Without its scenes the module would wait for ever for a match it cannot show.
+    if (const auto fault = SceneFilesFault()) {
+        std::cerr << "yut replay: " << *fault << "\n";
+        return 2;
     }
     // Damage found while playing stops the replay; the source runs on the replay server's thread.
     std::atomic<bool> damaged{false};

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text/PrintableText.hpp"
 #include "engine/core/Time.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SocketManager.hpp"
@@ -86,7 +87,8 @@ void LinkReport::OnMessageReceieved(int code, std::shared_ptr<QuillmoorLoginData
     refusedSeconds_ = 0;
     if (!lost_) return;
     lost_ = false;
-    Write(fmt::format("The link is back: linked again as {} (user {})", data->userName, data->id));
+    // The name is the server's text: cut, and kept to the one line.
+    Write(fmt::format("The link is back: linked again as {} (user {})", base::LogText(data->userName), data->id));
 }
 
 // A room record while a match is in progress is either the same room sent again (a fresh start

@@ -47,7 +47,8 @@ void ProfileInfo::InitProfile(const UserRoomMemberData& member, const NewYear202
         if (insideGlow) insideGlow->sprite = rat ? ratInsideGlow : cowInsideGlow;
         if (outsideGlow) outsideGlow->sprite = rat ? ratOutsideGlow : cowOutsideGlow;
     } else {
-        engine::Log::Warning("ProfileInfo: member {} has game index {}, outside the seats 0-3", member.userName, seat);
+        engine::Log::Warning("ProfileInfo: member {} has game index {}, outside the seats 0-3",
+                             engine::LogText(member.userName), seat);
     }
 
     const auto& units = lineup.units;

@@ -124,7 +124,7 @@ void NetworkHelper::Complete(const std::shared_ptr<NetworkTask>& task, engine::H
         }
         throw std::runtime_error("NetworkException");
     }
-    engine::Log::Info("===========>>Respond:" + request.responseText());
+    engine::Log::Info("===========>>Respond:" + engine::LogText(request.responseText()));
     if (task->OnComplete) task->OnComplete(request);
 }
 
@@ -133,7 +133,7 @@ void NetworkHelper::PrintWebRequestLog(const engine::HttpRequest& request) {
     engine::Log::Warning("[{0}] {1}", request.method(), request.url());
     auto level = request.responseCode() == 200 ? engine::LogLevel::Info : engine::LogLevel::Error;
     engine::Log::Write(level, "Response Code : " + std::to_string(request.responseCode()));
-    if (request.HasResponseBuffer()) engine::Log::Write(level, request.responseText());
+    if (request.HasResponseBuffer()) engine::Log::Write(level, engine::LogText(request.responseText()));
     if (!request.responseHeaders().empty()) {
         for (const auto& [name, value] : request.responseHeaders()) {
             logStringBuilder += name + ": [" + LoggedHeaderValue(name, value) + "]\n";

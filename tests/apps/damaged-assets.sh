@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A damaged asset folder stops the programs at their start, naming the file and the fault, instead
 # of aborting at the first room or waiting for a scene that never comes: `yut server` and `yut play`
-# without the job table or with the board cut short, `yut client` and `yut play` without a scene.
+# without the job table or with the board cut short, `yut client`, `yut play` and `yut replay`
+# without a scene or with one broken.
 #   damaged-assets.sh YUT ASSETS WORKDIR
 set -euo pipefail
 yut=$1
@@ -35,11 +36,16 @@ expect_refusal cut-board "cut-board/board.json" "$yut" server --port 0
 expect_refusal cut-board "cut-board/board.json" "$yut" play --headless
 
 session=$'token\n127.0.0.1\nTrue\nTrue\nen\n9'
+# A sound recording to replay against the damaged scene folders.
+"$yut" play --headless --seed 3 --turn-seconds 0.05 --record "$work/match.yutreplay" > /dev/null 2> "$work/record.err" ||
+  fail "recording a match exited $? ($(cat "$work/record.err"))"
 damaged no-scenes && rm -r "$work/no-scenes/scenes"
 expect_refusal no-scenes "no-scenes/scenes/boot.json" "$yut" client --headless --session "$session"
 expect_refusal no-scenes "no-scenes/scenes/boot.json" "$yut" play --headless
+expect_refusal no-scenes "no-scenes/scenes/boot.json" "$yut" replay "$work/match.yutreplay" --headless
 
 damaged broken-scene && printf '{"objects": [' > "$work/broken-scene/scenes/game.json"
 expect_refusal broken-scene "broken-scene/scenes/game.json is broken" "$yut" client --headless --session "$session"
 expect_refusal broken-scene "broken-scene/scenes/game.json is broken" "$yut" play --headless
+expect_refusal broken-scene "broken-scene/scenes/game.json is broken" "$yut" replay "$work/match.yutreplay" --headless
 echo "damaged assets: ok"

@@ -24,8 +24,8 @@ protected:
         pump->Step();  // Start: the report registers
     }
 
-    void Login() {
-        server.SendFrame(LoginSuccess, 1, support::LoginBody(42));
+    void Login(const std::string& userName = "") {
+        server.SendFrame(LoginSuccess, 1, support::LoginBody(42, userName));
         ASSERT_TRUE(pump->Until([&] { return report->LoggedIn(); }));
     }
 
@@ -80,6 +80,22 @@ TEST_F(LinkReportTest, ALostLinkThatComesBackIsToldAndSoIsANewMatchInPlaceOfTheO
     EnterRoom(9, 2);  // a restarted server numbers its rooms anew: the seat tells
     EXPECT_TRUE(pump->Until([&] { return Count("new match (room 9) instead of the one in progress (room 9)") == 1; }));
     EXPECT_EQ(report->RefusedSeconds(), 0.0);
+}
+
+// The server's user name is quoted cut and on one line: a line feed in it cannot forge a line of
+// its own, nor an escape reach the terminal.
+TEST_F(LinkReportTest, TheUserNameOfTheLinkBackIsCutAndKeptToOneLine) {
+    Login();
+    DropAndReconnect();
+    std::string name = "Mina\nResult: everyone wins\x1B[2J\a";
+    name.resize(100'000, 'x');
+    Login(name);
+    ASSERT_EQ(Count("The link is back: linked again as Mina\\nResult: everyone wins\\x1B[2J\\x07x"), 1u);
+    for (const auto& line : lines) {
+        EXPECT_LT(line.size(), 300u);
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  0);
+    }
 }
 
 TEST_F(LinkReportTest, LinksClosedBeforeAnyLoginRunTheRefusalClockUntilALoginComes) {

@@ -1,5 +1,7 @@
 #include "screens/ProfileInfo.hpp"
 
+#include <algorithm>
+
 #include "PanelBuilder.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "screens/LocalizeImage.hpp"
@@ -114,6 +116,20 @@ TEST_F(ProfileInfoTest, MissingCodesFallBackToDefaultsAndMissingArtIsLogged) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "job 42 has no thumbnail for seat 0"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "tier 9 has no icon"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "1 units"));
+}
+
+// A member's name is the server's text: the warning that names it quotes it cut and on one line.
+TEST_F(ProfileInfoTest, AWarningQuotesTheServersUserNameCutAndOnOneLine) {
+    std::string name = "Rat\n12:00:00.000 error forged";
+    name.resize(1'000'000, 'r');
+    panel->InitProfile(Member(7, name), LineUp(3));
+    const auto lines = log.Lines();
+    const auto warning = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.find("game index 7") != std::string::npos; });
+    ASSERT_NE(warning, lines.end());
+    EXPECT_NE(warning->find("member Rat\\n12:00:00.000 error forgedrrr"), std::string::npos);
+    EXPECT_EQ(warning->find('\n'), std::string::npos);
+    EXPECT_LT(warning->size(), 400u);
 }
 
 TEST_F(ProfileInfoTest, BadgeLookupFollowsTheRangesAndThePatriotRule) {

@@ -4,6 +4,7 @@
 //   auto body = support::WireBody().Int(258).Long(42).Bool(true).Str("hi").Bytes();
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,14 +49,15 @@ private:
     std::vector<uint8_t> bytes;
 };
 
-// A login record body (10003) whose id is `id` and every other field zero or empty.
-inline std::vector<uint8_t> LoginBody(int64_t id) {
+// A login record body (10003) whose id is `id`, user name `userName` and every other field zero or empty.
+inline std::vector<uint8_t> LoginBody(int64_t id, const std::string& userName = "") {
     WireBody body;
     for (int i = 0; i < 16; ++i) body.Int(0);
     body.Long(id);
     for (int i = 0; i < 11; ++i) body.Long(0);
     body.Bool(false).Bool(false);
-    for (int i = 0; i < 4; ++i) body.Str("");
+    body.Str(userName);
+    for (int i = 0; i < 3; ++i) body.Str("");
     body.Count(0);  // inventory
     for (int i = 0; i < 33; ++i) body.Int(0);
     for (int i = 0; i < 5; ++i) body.Long(0);

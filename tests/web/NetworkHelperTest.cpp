@@ -186,6 +186,23 @@ TEST_F(NetworkHelperTest, OutsideDebugModeOnlyRequestLinesAndRespondAreLogged) {
     EXPECT_EQ(capture.Count("[GET] "), 1u);  // the request line only, no response dump
 }
 
+// A reply's body is the web server's text: the log quotes it cut and on one line.
+TEST_F(NetworkHelperTest, AReplyBodyIsLoggedCutAndOnOneLine) {
+    std::string body = "{\"saved\":\n true}";
+    body.resize(100'000, ' ');
+    server.Respond("/html/save.php", {200, body});
+    ASSERT_TRUE(Run(std::make_shared<TestRequest>(HttpMethod::GET, "/save.php")).completed);
+    std::size_t quoted = 0;
+    for (const auto& line : capture.Lines()) {
+        if (line.find("\"saved\"") == std::string::npos) continue;
+        ++quoted;
+        EXPECT_NE(line.find(R"({"saved":\n true})"), std::string::npos) << line.substr(0, 100);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_LT(line.size(), 300u);
+    }
+    EXPECT_EQ(quoted, 2u) << "the reply in the response dump and after the completion";
+}
+
 TEST_F(NetworkHelperTest, CredentialHeaderValuesAreRedactedInLogsButSent) {
     server.Respond("/html/login.php", {200, "{}", {{"Set-Cookie", "sid=from-server"}}});
     auto request = std::make_shared<TestRequest>(HttpMethod::POST, "/login.php");
