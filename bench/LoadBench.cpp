@@ -298,6 +298,8 @@ LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t&
     return figures;
 }
 
+double Millis(uint64_t micros) { return static_cast<double>(micros) / 1000.0; }
+
 double Lost(const load::LoadResult& r) { return static_cast<double>(r.counts.errors + r.counts.closed + r.unfinished); }
 
 // With the scheduler's autogroups, a nice value counts only against the processes of the same
@@ -429,12 +431,15 @@ int main() {
         std::printf(
             "thinking run %d (load %s): %d rooms of four thinking 100 ms, two threads on two cores: %zu matches,"
             " %.0f lost; action p50 %.2f ms, p99 %.2f ms (goal 5), max %.2f ms; login p99 %.1f ms, max %.1f ms"
-            " (goal < 1000); server CPU %.2f cores\n",
-            rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r),
-            static_cast<double>(r.action.Percentile(0.5)) / 1000.0,
-            static_cast<double>(r.action.Percentile(0.99)) / 1000.0, static_cast<double>(r.action.Max()) / 1000.0,
-            static_cast<double>(r.login.Percentile(0.99)) / 1000.0, static_cast<double>(r.login.Max()) / 1000.0,
-            r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0);
+            " (goal < 1000); server CPU %.2f cores\n"
+            "  as the load tool's event loops handled it: action p50 %.2f ms, p99 %.2f ms, max %.2f ms; the answer"
+            " waited in the socket for the loop p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+            rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r), Millis(r.action.Percentile(0.5)),
+            Millis(r.action.Percentile(0.99)), Millis(r.action.Max()), Millis(r.login.Percentile(0.99)),
+            Millis(r.login.Max()), r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0,
+            Millis(r.actionHandled.Percentile(0.5)), Millis(r.actionHandled.Percentile(0.99)),
+            Millis(r.actionHandled.Max()), Millis(r.loopDelay.Percentile(0.5)), Millis(r.loopDelay.Percentile(0.99)),
+            Millis(r.loopDelay.Max()));
         std::fflush(stdout);
     }
     std::printf("\n");
