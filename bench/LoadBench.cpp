@@ -38,6 +38,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -270,6 +271,14 @@ struct LoadFigures {
     bool ok = false;
 };
 
+// YUT_BENCH_BUSY_POLL=1: the load tool's threads poll rather than sleep, so the server under test
+// does not pay for waking them. Only for a machine whose load cores nothing else wants: on a busy
+// one the polling threads crowd out the rest.
+bool BusyPoll() {
+    const char* text = std::getenv("YUT_BENCH_BUSY_POLL");
+    return text != nullptr && std::string_view(text) == "1";
+}
+
 LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t& loadCpus, int rooms, int thinkMs,
                       int matches, int admit = 0) {
     LoadFigures figures;
@@ -287,6 +296,7 @@ LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t&
     options.admit = admit;
     options.rampSeconds = thinkMs > 0 ? 10 : 1;
     options.procs = std::max(1, std::min(CPU_COUNT(&loadCpus), rooms));
+    options.busyPoll = BusyPoll();
     options.maxSeconds = 240;
     options.progress = false;
     figures.result = load::RunLoad(options, {});
@@ -421,6 +431,8 @@ int main() {
             " two threads %.0f (%.2f x one thread, goal 1.85)\n\n",
             repeat, Mean(floors), Mean(oneRates), Mean(oneRatios), Mean(twoRates), Mean(scaling));
 
+    if (wanted("thinking"))
+        std::printf("the load tool's threads %s\n", BusyPoll() ? "poll without sleeping" : "sleep between events");
     for (int rep = 1; rep <= repeat && wanted("thinking"); ++rep) {
         const LoadFigures thinking = RunLoadOn(2, twoCores, loadCpus, thinkingRooms, 100, 1);
         if (!thinking.ok) {

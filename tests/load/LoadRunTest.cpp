@@ -51,6 +51,22 @@ TEST(LoadRunTest, RoomsOfClientsThatActAtOncePlayToTheEndUnderTheDefaultRequestL
     EXPECT_EQ(result.actionHandled.Count(), result.action.Count());
 }
 
+// Polling threads play as the sleeping ones do, and still end with the run.
+TEST(LoadRunTest, ClientsOnPollingThreadsPlayToTheEndAndTheRunStops) {
+    auto config = support::TestServer::FastConfig();
+    config.fillWait = 1h;
+    support::TestServer server(config);
+    auto options = OptionsFor(server, 3);
+    options.busyPoll = true;
+    options.threads = 2;
+    LoadRun run(options, 0, options.rooms, 0);
+    const auto result = run.Run({});
+    EXPECT_EQ(result.counts.errors + result.counts.closed + result.unfinished, 0);
+    EXPECT_EQ(result.roomsDone.size(), 3u);
+    EXPECT_EQ(result.loopDelay.Count(), result.action.Count());
+    EXPECT_GT(result.action.Count(), 0u);
+}
+
 // What the processes of a run report travels as text to the parent: nothing is lost on the way.
 TEST(LoadRunTest, AResultSurvivesItsTextForm) {
     LoadResult r;
