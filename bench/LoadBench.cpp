@@ -38,6 +38,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -270,6 +271,14 @@ struct LoadFigures {
     bool ok = false;
 };
 
+// YUT_BENCH_BUSY_POLL=1: the load tool's threads poll rather than sleep, so the server under test
+// does not pay for waking them. Only for a machine whose load cores nothing else wants: on a busy
+// one the polling threads crowd out the rest.
+bool BusyPoll() {
+    const char* text = std::getenv("YUT_BENCH_BUSY_POLL");
+    return text != nullptr && std::string_view(text) == "1";
+}
+
 LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t& loadCpus, int rooms, int thinkMs,
                       int matches, int admit = 0) {
     LoadFigures figures;
@@ -287,6 +296,7 @@ LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t&
     options.admit = admit;
     options.rampSeconds = thinkMs > 0 ? 10 : 1;
     options.procs = std::max(1, std::min(CPU_COUNT(&loadCpus), rooms));
+    options.busyPoll = BusyPoll();
     options.maxSeconds = 240;
     options.progress = false;
     figures.result = load::RunLoad(options, {});
@@ -297,6 +307,8 @@ LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t&
     figures.ok = true;
     return figures;
 }
+
+double Millis(uint64_t micros) { return static_cast<double>(micros) / 1000.0; }
 
 double Lost(const load::LoadResult& r) { return static_cast<double>(r.counts.errors + r.counts.closed + r.unfinished); }
 
@@ -419,6 +431,8 @@ int main() {
             " two threads %.0f (%.2f x one thread, goal 1.85)\n\n",
             repeat, Mean(floors), Mean(oneRates), Mean(oneRatios), Mean(twoRates), Mean(scaling));
 
+    if (wanted("thinking"))
+        std::printf("the load tool's threads %s\n", BusyPoll() ? "poll without sleeping" : "sleep between events");
     for (int rep = 1; rep <= repeat && wanted("thinking"); ++rep) {
         const LoadFigures thinking = RunLoadOn(2, twoCores, loadCpus, thinkingRooms, 100, 1);
         if (!thinking.ok) {
@@ -429,12 +443,15 @@ int main() {
         std::printf(
             "thinking run %d (load %s): %d rooms of four thinking 100 ms, two threads on two cores: %zu matches,"
             " %.0f lost; action p50 %.2f ms, p99 %.2f ms (goal 5), max %.2f ms; login p99 %.1f ms, max %.1f ms"
-            " (goal < 1000); server CPU %.2f cores\n",
-            rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r),
-            static_cast<double>(r.action.Percentile(0.5)) / 1000.0,
-            static_cast<double>(r.action.Percentile(0.99)) / 1000.0, static_cast<double>(r.action.Max()) / 1000.0,
-            static_cast<double>(r.login.Percentile(0.99)) / 1000.0, static_cast<double>(r.login.Max()) / 1000.0,
-            r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0);
+            " (goal < 1000); server CPU %.2f cores\n"
+            "  as the load tool's event loops handled it: action p50 %.2f ms, p99 %.2f ms, max %.2f ms; the answer"
+            " waited in the socket for the loop p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+            rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r), Millis(r.action.Percentile(0.5)),
+            Millis(r.action.Percentile(0.99)), Millis(r.action.Max()), Millis(r.login.Percentile(0.99)),
+            Millis(r.login.Max()), r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0,
+            Millis(r.actionHandled.Percentile(0.5)), Millis(r.actionHandled.Percentile(0.99)),
+            Millis(r.actionHandled.Max()), Millis(r.loopDelay.Percentile(0.5)), Millis(r.loopDelay.Percentile(0.99)),
+            Millis(r.loopDelay.Max()));
         std::fflush(stdout);
     }
     std::printf("\n");

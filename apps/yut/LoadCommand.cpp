@@ -122,6 +122,9 @@ void AddLoadCommand(CLI::App& root, int& exitCode) {
     cmd->add_option("--threads", o.threads, "network threads per process")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
+    cmd->add_flag("--busy-poll", o.busyPoll,
+                  "network threads poll without sleeping, so the server does not pay for waking them on every "
+                  "broadcast (for cores given to the tool alone)");
     cmd->add_option("--admit", o.admit,
                     "once every room plays, open this many more connections that only link, and report their rate")
         ->check(CLI::Range(0, load::LoadOptions::MAX_ADMIT))

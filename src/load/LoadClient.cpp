@@ -9,6 +9,12 @@
 #include "wire/RequestFrame.hpp"
 #include "wire/ResponseFrameParser.hpp"
 
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
 namespace yut::load {
 
 namespace {
@@ -41,8 +47,25 @@ constexpr auto HEARTBEAT_PERIOD = std::chrono::seconds(5);
 // A routed client without a server to play on asks the router again after this.
 constexpr auto ROUTER_RETRY = std::chrono::milliseconds(200);
 
-uint64_t Micros(Clock::duration d) {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+using WallClock = std::chrono::system_clock;
+
+template <typename Duration>
+uint64_t Micros(Duration d) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+    return micros > 0 ? static_cast<uint64_t>(micros) : 0;  // The wall clock may step back.
+}
+
+// The kernel's receive time of what one recvmsg returned, from its control message.
+std::optional<WallClock::time_point> ReceiveStamp(msghdr& message) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+        timespec stamp{};
+        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        if (stamp.tv_sec == 0 && stamp.tv_nsec == 0) return std::nullopt;
+        return WallClock::time_point(std::chrono::duration_cast<WallClock::duration>(
+            std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec)));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -144,6 +167,8 @@ void LoadClient::OnConnected(const asio::error_code& error) {
     }
     asio::error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    const int on = 1;
+    ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     phase_ = Phase::Linking;
     Send(LINK, Kestrane::Network::TextBody(setup_.token));
     ArmHeartbeat();
@@ -182,30 +207,57 @@ void LoadClient::WriteNext() {
 }
 
 void LoadClient::ReadMore() {
-    socket_.async_read_some(asio::buffer(readBuffer_), [self = shared_from_this(), generation = generation_](
-                                                           const asio::error_code& e, std::size_t n) {
-        if (generation == self->generation_) self->OnRead(e, n);
-    });
+    socket_.async_wait(asio::socket_base::wait_read,
+                       [self = shared_from_this(), generation = generation_](const asio::error_code& e) {
+                           if (generation == self->generation_) self->OnReadable(e);
+                       });
 }
 
-void LoadClient::OnRead(const asio::error_code& error, std::size_t bytes) {
-    if (phase_ == Phase::Done || phase_ == Phase::Idle) return;
-    if (phase_ == Phase::Staying) {
-        if (!error) ReadMore();
+// Reads the socket dry (the reactor reports only new data), each read with its receive stamp.
+void LoadClient::OnReadable(const asio::error_code& error) {
+    if (error) {
+        OnRead(error, 0);
         return;
     }
-    if (phase_ == Phase::Leaving) {
-        if (!error) {
-            ReadMore();  // What still comes after the results is of no interest.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    for (;;) {
+        iovec vector{readBuffer_.data(), readBuffer_.size()};
+        msghdr message{};
+        message.msg_iov = &vector;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t got = ::recvmsg(socket_.native_handle(), &message, MSG_DONTWAIT);
+        if (got > 0) {
+            arrivedAt_ = ReceiveStamp(message);
+            if (!OnRead({}, static_cast<std::size_t>(got))) return;
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            ReadMore();
             return;
         }
+        const asio::error_code failed =
+            got == 0 ? asio::error_code(asio::error::eof) : asio::error_code(errno, asio::system_category());
+        OnRead(failed, 0);
+        return;
+    }
+}
+
+// True while this connection is still read.
+bool LoadClient::OnRead(const asio::error_code& error, std::size_t bytes) {
+    if (phase_ == Phase::Done || phase_ == Phase::Idle) return false;
+    if (phase_ == Phase::Staying) return !error;
+    if (phase_ == Phase::Leaving) {
+        if (!error) return true;  // What still comes after the results is of no interest.
         CloseSocket();
         MatchOver();
-        return;
+        return false;
     }
     if (error) {
         Fail("read", true);
-        return;
+        return false;
     }
     std::span<const uint8_t> input(readBuffer_.data(), bytes);
     const uint64_t generation = generation_;
@@ -214,28 +266,35 @@ void LoadClient::OnRead(const asio::error_code& error, std::size_t bytes) {
         input = input.subspan(step.consumed);
         if (step.result == Kestrane::Network::ResponseFrameParser::Result::Bad) {
             Fail("a broken frame", false);
-            return;
+            return false;
         }
         if (step.result == Kestrane::Network::ResponseFrameParser::Result::Complete) {
             try {
                 Handle(parser_->TakeFrame());
             } catch (const std::exception&) {
                 Fail("a frame that does not decode", false);
-                return;
+                return false;
             }
             // The frame may have ended this connection (a refusal), or begun leaving or staying.
-            if (generation != generation_ || phase_ == Phase::Done) return;
+            if (generation != generation_ || phase_ == Phase::Done) return false;
             if (phase_ == Phase::Leaving || phase_ == Phase::Staying) break;
         }
     }
-    ReadMore();
+    return true;
 }
 
 void LoadClient::Handle(const Kestrane::Network::ResponseFrame& frame) {
     const int32_t code = frame.header.dataCode;
     const std::span<const uint8_t> body(frame.body);
     if (code == awaitedAnswer_ && awaitedAnswer_ != 0) {
-        result_.action.Record(Micros(Clock::now() - actionSentAt_));
+        const auto handled = Micros(Clock::now() - actionSentAt_);
+        result_.actionHandled.Record(handled);
+        if (arrivedAt_) {
+            result_.action.Record(Micros(*arrivedAt_ - actionSentAtWall_));
+            result_.loopDelay.Record(Micros(WallClock::now() - *arrivedAt_));
+        } else {
+            result_.action.Record(handled);
+        }
         awaitedAnswer_ = 0;
     }
     if (code == LOGIN) {
@@ -319,12 +378,14 @@ void LoadClient::ScheduleAction(bool isThrow) {
 }
 
 void LoadClient::Act(bool isThrow) {
+    if (!isThrow && options_.empty()) return;
+    actionSentAt_ = Clock::now();
+    actionSentAtWall_ = WallClock::now();
     if (isThrow) {
         std::uniform_int_distribution<int> gauge(40, 60);  // As the server's bots throw.
         Send(ACTION, Kestrane::Network::JoinLines({"0", std::to_string(gauge(random_))}));
         awaitedAnswer_ = THROW_RESULT;
     } else {
-        if (options_.empty()) return;
         // A finishing stop first, else any listed one.
         const Option* choice = nullptr;
         for (const auto& option : options_) {
@@ -338,7 +399,6 @@ void LoadClient::Act(bool isThrow) {
         options_.clear();
         awaitedAnswer_ = MOVE_UNIT;
     }
-    actionSentAt_ = Clock::now();
 }
 
 // As the module leaves after the results: the exit request, then the close once the server closed.

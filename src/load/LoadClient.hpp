@@ -8,6 +8,11 @@
 // An admission client only links: it times its login, then stays connected (reading what comes,
 // as a player who just joined) until the run ends.
 //
+// An action's latency ends when its answer reached the client's socket (the kernel's receive
+// timestamp), not when this process got round to reading it: thousands of clients share one event
+// loop here, and the time a frame waits behind the others' is the tool's own, never a player's.
+// That wait is kept apart (loopDelay), and with it the latency as the loop handled it.
+//
 // Single-threaded: a client and everything it touches belong to the thread running its io_context.
 #include "load/LoadResult.hpp"
 
@@ -86,7 +91,8 @@ private:
     void Send(int32_t code, std::vector<uint8_t> body);
     void WriteNext();
     void ReadMore();
-    void OnRead(const asio::error_code& error, std::size_t bytes);
+    void OnReadable(const asio::error_code& error);
+    bool OnRead(const asio::error_code& error, std::size_t bytes);
     void Handle(const Kestrane::Network::ResponseFrame& frame);
     void OnPhase(int state, int turn);
     void ScheduleAction(bool isThrow);
@@ -130,6 +136,9 @@ private:
     std::vector<Option> options_;
     int32_t awaitedAnswer_ = 0;  // The broadcast code that answers the action in flight.
     Clock::time_point actionSentAt_;
+    std::chrono::system_clock::time_point actionSentAtWall_;  // The kernel stamps in wall time.
+    // When the bytes being parsed reached the socket; unset where the kernel gave no stamp.
+    std::optional<std::chrono::system_clock::time_point> arrivedAt_;
     Clock::time_point connectAt_;
     std::string failedServer_;  // The server the last routed connection could not log in on.
     asio::steady_timer retryTimer_;

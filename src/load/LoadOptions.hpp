@@ -22,12 +22,17 @@ struct LoadOptions {
     // and for its token instead: host, port and secret are then not needed.
     std::string routerHost = "127.0.0.1";
     uint16_t routerPort = 0;
-    int rooms = 1;            // Four clients each.
-    int thinkMs = 0;          // Before each action, ± 20 %.
-    double rampSeconds = 0;   // Connections spread evenly over this time.
-    int matches = 1;          // Played one after the other by every client, each on a new connection.
-    int procs = 1;            // Processes the clients are spread over.
-    int threads = 1;          // Network threads per process.
+    int rooms = 1;           // Four clients each.
+    int thinkMs = 0;         // Before each action, ± 20 %.
+    double rampSeconds = 0;  // Connections spread evenly over this time.
+    int matches = 1;         // Played one after the other by every client, each on a new connection.
+    int procs = 1;           // Processes the clients are spread over.
+    int threads = 1;         // Network threads per process.
+    // The network threads poll without sleeping. Thousands of clients on the server's own machine
+    // otherwise make every broadcast wake their sleeping processes, and the server's threads pay
+    // for those wake-ups inside their sends, which remote players never cost it. For cores given
+    // to the tool alone.
+    bool busyPoll = false;
     int admit = 0;            // Extra connections opened at once while the rooms play (admission rate).
     double maxSeconds = 300;  // The run stops here whatever is left.
     int64_t firstUserId = 1'000'000;

@@ -54,6 +54,8 @@ void LoadResult::Merge(const LoadResult& other) {
     routerWaits += other.routerWaits;
     login.Merge(other.login);
     action.Merge(other.action);
+    actionHandled.Merge(other.actionHandled);
+    loopDelay.Merge(other.loopDelay);
     admitLogin.Merge(other.admitLogin);
     const bool hadStart = firstStart > 0;
     if (other.firstStart > 0) firstStart = hadStart ? std::min(firstStart, other.firstStart) : other.firstStart;
@@ -67,15 +69,15 @@ std::string LoadResult::ToText() const {
     for (auto id : roomsStarted) rooms += std::to_string(id) + " ";
     std::string done;
     for (auto id : roomsDone) done += std::to_string(id) + " ";
-    return fmt::format("{} {} {} {} {} {} {} {} {} {}|{}|{}|{}|{}|{}|{} {} {} {}", counts.linked, counts.inMatch,
+    return fmt::format("{} {} {} {} {} {} {} {} {} {}|{}|{}|{}|{}|{}|{}|{}|{} {} {} {}", counts.linked, counts.inMatch,
                        counts.seatsDone, counts.errors, counts.closed, counts.admitted, botSeats, unfinished, refused,
-                       routerWaits, rooms, done, login.ToText(), action.ToText(), admitLogin.ToText(), firstStart,
-                       lastEnd, admitSeconds, seconds);
+                       routerWaits, rooms, done, login.ToText(), action.ToText(), admitLogin.ToText(),
+                       actionHandled.ToText(), loopDelay.ToText(), firstStart, lastEnd, admitSeconds, seconds);
 }
 
 std::optional<LoadResult> LoadResult::Parse(std::string_view text) {
     const auto parts = Split(text, '|');
-    if (parts.size() != 7) return std::nullopt;
+    if (parts.size() != 9) return std::nullopt;
     LoadResult r;
     std::vector<int64_t> numbers;
     if (!ReadAll(parts[0], numbers) || numbers.size() != 10) return std::nullopt;
@@ -93,12 +95,16 @@ std::optional<LoadResult> LoadResult::Parse(std::string_view text) {
     auto login = LatencyHistogram::Parse(parts[3]);
     auto action = LatencyHistogram::Parse(parts[4]);
     auto admit = LatencyHistogram::Parse(parts[5]);
-    if (!login || !action || !admit) return std::nullopt;
+    auto handled = LatencyHistogram::Parse(parts[6]);
+    auto loopDelay = LatencyHistogram::Parse(parts[7]);
+    if (!login || !action || !admit || !handled || !loopDelay) return std::nullopt;
     r.login = std::move(*login);
     r.action = std::move(*action);
     r.admitLogin = std::move(*admit);
+    r.actionHandled = std::move(*handled);
+    r.loopDelay = std::move(*loopDelay);
     std::vector<double> times;
-    if (!ReadAll(parts[6], times) || times.size() != 4) return std::nullopt;
+    if (!ReadAll(parts[8], times) || times.size() != 4) return std::nullopt;
     r.firstStart = times[0];
     r.lastEnd = times[1];
     r.admitSeconds = times[2];
@@ -125,6 +131,10 @@ std::string FormatResult(const LoadResult& r, int admitRequested) {
     }
     out += "login latency: " + Latency(r.login) + "\n";
     out += "action-to-broadcast latency: " + Latency(r.action) + "\n";
+    if (r.loopDelay.Count() > 0) {
+        out += "  as this tool's event loop handled it: " + Latency(r.actionHandled) +
+               "; of that, waiting for the loop: " + Latency(r.loopDelay) + "\n";
+    }
     if (admitRequested > 0) {
         out += fmt::format("admission under load: {} of {} connections linked in {:.2f} s", r.counts.admitted,
                            admitRequested, r.admitSeconds);

@@ -28,7 +28,9 @@ struct LoadResult {
     int64_t refused = 0;             // Routed logins told no game can start, then sent elsewhere.
     int64_t routerWaits = 0;         // Router answers without a server to play on.
     LatencyHistogram login;          // Connect to login record (µs).
-    LatencyHistogram action;         // Action sent to its broadcast back (µs).
+    LatencyHistogram action;         // Action sent to its broadcast reaching the client's socket (µs).
+    LatencyHistogram actionHandled;  // Action sent to its broadcast handled by the tool's event loop,
+    LatencyHistogram loopDelay;      // and the part of that spent waiting in the socket for the loop.
     LatencyHistogram admitLogin;     // Of the admission burst.
     double firstStart = 0;           // Seconds from the run's start to the first room entered,
     double lastEnd = 0;              // and to the last results seen.

@@ -90,7 +90,13 @@ LoadResult LoadRun::Run(const std::function<void(const LoadProgress&, int64_t)>&
 
     std::vector<std::thread> workers;
     for (int i = 0; i < threads; ++i)
-        workers.emplace_back([io = ios[static_cast<std::size_t>(i)].get()] { io->run(); });
+        workers.emplace_back([io = ios[static_cast<std::size_t>(i)].get(), spin = options_.busyPoll] {
+            if (!spin) {
+                io->run();
+                return;
+            }
+            while (!io->stopped()) io->poll();
+        });
 
     if (!admitNow) admitNow = [this, clients] { return counters_.entered.load() >= clients; };
     const auto deadline =

@@ -46,6 +46,46 @@ TEST(LoadRunTest, RoomsOfClientsThatActAtOncePlayToTheEndUnderTheDefaultRequestL
     EXPECT_GT(result.action.Count(), 80u * 10);
     EXPECT_LE(result.action.Percentile(0.5), result.action.Percentile(0.99));
     EXPECT_LE(result.action.Percentile(0.99), result.action.Max());
+    // Every answer carried the kernel's receive stamp, so each latency has its wait for the loop.
+    EXPECT_EQ(result.loopDelay.Count(), result.action.Count());
+    EXPECT_EQ(result.actionHandled.Count(), result.action.Count());
+}
+
+// Polling threads play as the sleeping ones do, and still end with the run.
+TEST(LoadRunTest, ClientsOnPollingThreadsPlayToTheEndAndTheRunStops) {
+    auto config = support::TestServer::FastConfig();
+    config.fillWait = 1h;
+    support::TestServer server(config);
+    auto options = OptionsFor(server, 3);
+    options.busyPoll = true;
+    options.threads = 2;
+    LoadRun run(options, 0, options.rooms, 0);
+    const auto result = run.Run({});
+    EXPECT_EQ(result.counts.errors + result.counts.closed + result.unfinished, 0);
+    EXPECT_EQ(result.roomsDone.size(), 3u);
+    EXPECT_EQ(result.loopDelay.Count(), result.action.Count());
+    EXPECT_GT(result.action.Count(), 0u);
+}
+
+// What the processes of a run report travels as text to the parent: nothing is lost on the way.
+TEST(LoadRunTest, AResultSurvivesItsTextForm) {
+    LoadResult r;
+    r.counts.linked = 8;
+    r.roomsStarted = {1, 2};
+    r.roomsDone = {2};
+    r.action.Record(900);
+    r.actionHandled.Record(1500);
+    r.actionHandled.Record(25000);
+    r.loopDelay.Record(600);
+    r.firstStart = 0.5;
+    r.seconds = 12;
+    const auto back = LoadResult::Parse(r.ToText());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ToText(), r.ToText());
+    EXPECT_EQ(back->actionHandled.Count(), 2u);
+    EXPECT_EQ(back->actionHandled.Max(), 25000u);
+    EXPECT_EQ(back->loopDelay.Max(), 600u);
+    EXPECT_FALSE(LoadResult::Parse("1 2 3|||"));
 }
 
 TEST(LoadRunTest, AnAdmissionBurstLinksEveryConnectionWhileTheRoomsPlay) {
