@@ -138,5 +138,32 @@ TEST_F(SequenceTest, KillingASequenceKillsItsTweensAndStartedTweensAreRefused) {
     EXPECT_TRUE(running.IsPlaying()) << "a refused tween keeps running on its own";
 }
 
+// A sequence killed in the frame it was made frees its tweens with it. A tween made after the
+// sequence still stood in the pool's running list then; it must leave that list too, or its free
+// record is stepped, killed and freed a second time, and then handed out to two tweens at once.
+TEST_F(SequenceTest, ATweenFreedWithItsKilledSequenceIsHandedOutToOneTweenOnly) {
+    Object& a = Make("a");
+    Object& b = Make("b");
+    Object& c = Make("c");
+    Object& d = Make("d");
+    Sequence seq = Tweens::CreateSequence();
+    seq.Append(Tweens::MoveLocal(a.transform(), {1, 0, 0}, 1.0));
+    seq.Kill();
+    Frames(2);
+
+    // Two records are free now, the sequence's and its tween's; three new tweens get three records
+    // of their own (had the tween's record been freed twice, two of them would share it).
+    TweenHandle one = Tweens::MoveLocal(b.transform(), {4, 0, 0}, 0.5).SetEase(Ease::Linear);
+    TweenHandle two = Tweens::MoveLocal(c.transform(), {8, 0, 0}, 0.5).SetEase(Ease::Linear);
+    TweenHandle three = Tweens::MoveLocal(d.transform(), {2, 0, 0}, 0.5).SetEase(Ease::Linear);
+    EXPECT_TRUE(one.IsActive());
+    EXPECT_TRUE(two.IsActive());
+    EXPECT_TRUE(three.IsActive());
+    Frames(1 + 4);
+    EXPECT_EQ(b.transform().localPosition().x, 4.0f);
+    EXPECT_EQ(c.transform().localPosition().x, 8.0f);
+    EXPECT_EQ(d.transform().localPosition().x, 2.0f);
+}
+
 }  // namespace
 }  // namespace engine::test
