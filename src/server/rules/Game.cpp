@@ -275,7 +275,7 @@ void Game::ContinueTurn(std::vector<GameEvent>& out) {
 
 void Game::ApplyMove(UnitKey mover, YutResult result, std::vector<GameEvent>& out) {
     int pi = PieceOf(mover);
-    const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(mover).frog;
+    const bool frog = UnitIsFrog(mover, pi);
     ++tally_.moves;
     // The events carry the path; without them the trail steps forward where it is.
     std::optional<PlannedMove> plan;
@@ -561,7 +561,7 @@ std::optional<YutResult> Game::ResultFor(UnitKey k, int place) const {
     if (State(k).finished) return std::nullopt;
     const int pi = PieceOf(k);
     const Trail& trail = TrailOf(k);
-    const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+    const bool frog = UnitIsFrog(k, pi);
     // Several results may reach the same place (any result finishes from the start corner; a
     // frog takes one step whatever it threw): the smallest one is spent.
     std::optional<YutResult> best;
@@ -581,7 +581,7 @@ std::vector<MoveInfo> Game::MovesFor(int seat) const {
         if (State(k).finished) continue;
         const int pi = PieceOf(k);
         const Trail& trail = TrailOf(k);
-        const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+        const bool frog = UnitIsFrog(k, pi);
         MoveInfo info{seat, i, {}};
         info.destinations.reserve(static_cast<std::size_t>(results.count));
         for (auto r : results) {
@@ -601,7 +601,7 @@ bool Game::HasMoveFor(int seat) const {
         if (State(k).finished) continue;
         const int pi = PieceOf(k);
         const Trail& trail = TrailOf(k);
-        const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+        const bool frog = UnitIsFrog(k, pi);
         for (auto r : results)
             if (trail.Stop(*board_, r, frog)) return true;
     }
@@ -617,7 +617,7 @@ void Game::LegalMoveSummaries(std::vector<MoveSummary>& out) const {
         if (State(k).finished) continue;
         const int pi = PieceOf(k);
         const Trail& trail = TrailOf(k);
-        const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+        const bool frog = UnitIsFrog(k, pi);
         const int remainingNow = Remaining(trail);
         const auto first = static_cast<std::ptrdiff_t>(out.size());
         for (auto r : results) {
@@ -661,7 +661,7 @@ std::optional<MovePreview> Game::Preview(int seat, int unitIndex, int place) con
     if (!spent) return std::nullopt;
     const Trail& trail = TrailOf(k);
     const int pi = PieceOf(k);
-    const bool frog = pi >= 0 ? PieceIsFrog(pieces_[pi]) : State(k).frog;
+    const bool frog = UnitIsFrog(k, pi);
     MovePreview preview;
     preview.spent = *spent;
     preview.plan = *trail.Plan(*board_, *spent, frog);

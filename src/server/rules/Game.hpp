@@ -210,6 +210,8 @@ private:
     void IndexPieces();
     std::size_t Slot(UnitKey k) const { return static_cast<std::size_t>(k.seat * config_.unitsPerPlayer + k.index); }
     bool PieceIsFrog(const Piece& p) const;
+    // Whether unit k moves as a frog: its piece's state on the board (`piece`, from PieceOf), its own at home.
+    bool UnitIsFrog(UnitKey k, int piece) const { return piece >= 0 ? PieceIsFrog(pieces_[piece]) : State(k).frog; }
     int PieceAt(int station) const;
     const Trail& TrailOf(UnitKey k) const;
     DistinctResults DistinctBanked() const;
