@@ -96,11 +96,6 @@ void EventGameUI::Start() {
             pendingResults_ = results;
             resultWait_ = 0;
             ShowResultWhenBoardIsDone();
-            if (auto* bridge = engine::CurrentServices().Find<Kestrane::Network::IHostBridge>()) {
-                bridge->OnGameEnd();
-            } else {
-                engine::Log::Error("[Singleton] HostHandlingManager is null");
-            }
         })
         .AddTo(*this);
 }
@@ -119,9 +114,27 @@ void EventGameUI::ShowResultWhenBoardIsDone() {
     if (playback && playback->finish) playback->finish();
     const EventEndPtr results = std::move(pendingResults_);
     pendingResults_.reset();
-    if (!gameResult) return;
-    gameResult->gameObject().SetActive(true);
-    gameResult->SetGameResult(*results);
+    if (gameResult) {
+        gameResult->gameObject().SetActive(true);
+        gameResult->SetGameResult(*results);
+    }
+    LeaveTheRoom();
+}
+
+// The match is over: once its result is on screen the module leaves the room and disconnects.
+void EventGameUI::LeaveTheRoom() {
+    if (auto* bridge = engine::CurrentServices().Find<Kestrane::Network::IHostBridge>()) {
+        bridge->OnGameEnd();
+    } else {
+        engine::Log::Error("[Singleton] HostHandlingManager is null");
+    }
+}
+
+// A screen closed while its result still waited for the board has seen the match end all the same.
+void EventGameUI::OnDestroy() {
+    if (!pendingResults_) return;
+    pendingResults_.reset();
+    LeaveTheRoom();
 }
 
 void EventGameUI::SetActiveLoading(bool value) {

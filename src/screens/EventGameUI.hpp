@@ -7,8 +7,9 @@
 //   start data           the intro: the board camera zooms, the four panels slide in one by one
 //   + start player       the countdown: a box naming the first player, then 3, 2, 1 and a start
 //                        mark, each popping in and out; a throw result folds it at once
-//   end data             the module leaves the room and disconnects; the result screen shows once
-//                        the board has played the last move out (at most kResultWaitCap later)
+//   end data             once the board has played the last move out (at most kResultWaitCap
+//                        later) the result screen shows, and the module leaves the room and
+//                        disconnects
 //
 // Subscriptions, made on the first frame in this order (when one value satisfies several, their
 // actions run in this order too):
@@ -65,9 +66,11 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void ShowResultWhenBoardIsDone();
+    void LeaveTheRoom();
     void Intro();
     void CountdownStart(int startPlayer);
     void StopCountdown();

@@ -245,14 +245,17 @@ TEST_F(EventGameUITest, ResultWaitsForTheBoardToPlayTheLastMoveOutAtMostThreeSec
         const double end = runtime.time();
         boardDone = c.boardDoneAfter == 0;
         status->eventEnd.SetValue(std::make_shared<MatchState::EventEndList>(4));
-        EXPECT_FALSE(bridge->calls.empty()) << "the room is left at once";
         double shownAt = result->gameObject().activeSelf() ? 0 : -1;
+        double leftAt = bridge->calls.empty() ? -1 : 0;
         while (shownAt < 0 && runtime.time() < end + 4) {
             if (c.boardDoneAfter > 0 && runtime.time() >= end + c.boardDoneAfter - 1e-9) boardDone = true;
             Frame();
             if (result->gameObject().activeSelf()) shownAt = runtime.time() - end;
+            if (leftAt < 0 && !bridge->calls.empty()) leftAt = runtime.time() - end;
         }
         EXPECT_NEAR(shownAt, c.shownAfter, 0.04);
+        EXPECT_EQ(leftAt, shownAt) << "the room is left when the result shows, not before";
+        EXPECT_EQ(bridge->calls.size(), 1u);
         EXPECT_EQ(finished, 1) << "the rest of the board is played at once when the result shows";
         bridge->calls.clear();
     }
