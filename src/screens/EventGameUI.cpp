@@ -130,13 +130,6 @@ void EventGameUI::LeaveTheRoom() {
     }
 }
 
-// A screen closed while its result still waited for the board has seen the match end all the same.
-void EventGameUI::OnDestroy() {
-    if (!pendingResults_) return;
-    pendingResults_.reset();
-    LeaveTheRoom();
-}
-
 void EventGameUI::SetActiveLoading(bool value) {
     if (loadingPanel) loadingPanel->SetActive(value);
 }

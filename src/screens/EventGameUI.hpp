@@ -66,7 +66,6 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void ShowResultWhenBoardIsDone();
