@@ -17,9 +17,11 @@
 #include "game/NewYearGameStatusManager.hpp"
 #include "game/Yut.hpp"
 #include "game/YutFaces.hpp"
+#include "match/NoticeStage.hpp"
 #include "match/SoundManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SocketManager.hpp"
+#include "screens/ResultAside.hpp"
 
 namespace yut {
 
@@ -129,6 +131,8 @@ void YutThrowController::CountDown(float dt) {
 
 void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != kStateCode || !data) return;
+    // A new phase: the result has moved aside (301) or is old news.
+    LeaveCentre();
     if (data->state == GameState::THROW) {
         ShowYut(*data);
     } else {
@@ -149,8 +153,28 @@ void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<std::vecto
     // The throw is made, by the user or by the server for a user whose time ran out.
     LetGoOfThrow();
     ApplyYut(result);
+    TakeCentre(static_cast<int>((*data)[0].value));
     YutStream.OnNext(result);
 }
+
+void YutThrowController::TakeCentre(int thrower) {
+    LeaveCentre();
+    NoticeStage::Act act;
+    act.name = "throw result";
+    act.firm = true;
+    act.leadIn = ResultAppearDelay();
+    act.least = act.leadIn + kSeenAtCentre;
+    act.giveWay = [this, thrower] {
+        ResultAside* aside = nullptr;
+        if (yutResultImage && yutResultImage->gameObject().parent())
+            aside = yutResultImage->gameObject().parent()->GetComponent<ResultAside>();
+        if (aside) aside->SlideAside(thrower);
+        LeaveCentre();
+    };
+    centre_ = engine::Service<NoticeStage>().Book(std::move(act));
+}
+
+void YutThrowController::LeaveCentre() { centre_.Dispose(); }
 
 void YutThrowController::ShowYut(const EventStateData& data) {
     yutEnabled.SetValue(true);
@@ -218,6 +242,7 @@ void YutThrowController::ShowImage(engine::Image* image, const std::string& term
 }
 
 void YutThrowController::HideYut() {
+    LeaveCentre();
     if (yutResultImage) yutResultImage->gameObject().SetActive(false);
     if (yutResultSpaceImage) yutResultSpaceImage->gameObject().SetActive(false);
     yutEnabled.SetValue(false);
