@@ -98,6 +98,7 @@ void YutThrowController::Update() {
     ChargeGauge(dt);
     SamplePointer();
     CountDown(static_cast<float>(dt));
+    if (leavingCentre_ && (*leavingCentre_ -= dt) <= 0) LeaveCentre();
 }
 
 void YutThrowController::ChargeGauge(double dt) {
@@ -164,17 +165,30 @@ void YutThrowController::TakeCentre(int thrower) {
     act.firm = true;
     act.leadIn = ResultAppearDelay();
     act.least = act.leadIn + kSeenAtCentre;
+    const ResultAside* aside = Aside();
+    act.leave = aside ? aside->slideSeconds : 0.0;
     act.giveWay = [this, thrower] {
-        ResultAside* aside = nullptr;
-        if (yutResultImage && yutResultImage->gameObject().parent())
-            aside = yutResultImage->gameObject().parent()->GetComponent<ResultAside>();
-        if (aside) aside->SlideAside(thrower);
-        LeaveCentre();
+        ResultAside* aside = Aside();
+        if (!aside) {
+            LeaveCentre();
+            return;
+        }
+        // The centre is free once the result has slid away.
+        aside->SlideAside(thrower);
+        leavingCentre_ = aside->slideSeconds;
     };
     centre_ = engine::Service<NoticeStage>().Book(std::move(act));
 }
 
-void YutThrowController::LeaveCentre() { centre_.Dispose(); }
+void YutThrowController::LeaveCentre() {
+    centre_.Dispose();
+    leavingCentre_.reset();
+}
+
+ResultAside* YutThrowController::Aside() const {
+    engine::Object* holder = yutResultImage ? yutResultImage->gameObject().parent() : nullptr;
+    return holder ? holder->GetComponent<ResultAside>() : nullptr;
+}
 
 void YutThrowController::ShowYut(const EventStateData& data) {
     yutEnabled.SetValue(true);

@@ -48,6 +48,7 @@ class Object;
 
 namespace yut {
 
+class ResultAside;
 class Yut;
 using Kestrane::Network::Int64ResponseData;
 
@@ -115,10 +116,13 @@ private:
     // The result holds the board's centre as an act of the notice stage, until LeaveCentre.
     void TakeCentre(int thrower);
     void LeaveCentre();
+    // What moves the result pictures aside: the component on their parent, if there is one.
+    ResultAside* Aside() const;
     void ShowImage(engine::Image* image, const std::string& term);
     void PlayResultSound(YutResult result);
 
     engine::OwnedHandle centre_;
+    std::optional<double> leavingCentre_;  // seconds until it has slid away, once it gives way
     bool started_ = false;
     std::optional<bool> readySample_;  // the held state last seen while the user could throw
     std::optional<bool> throwSample_;  // the held state last seen

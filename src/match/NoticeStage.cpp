@@ -1,5 +1,7 @@
 #include "match/NoticeStage.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.hpp"
 #include "match/MatchState.hpp"
 
@@ -23,7 +25,8 @@ NoticeStage::~NoticeStage() = default;
 
 engine::OwnedHandle NoticeStage::Book(Act act) {
     const uint64_t id = nextId_++;
-    waiting_.push_back({id, std::move(act), runtime_.time()});
+    const double now = runtime_.time();
+    waiting_.push_back({id, std::move(act), now, std::max(now, LeadInOnStage())});
     std::weak_ptr<int> life = life_;
     return engine::OwnedHandle(
         [this, life, id] {
@@ -49,7 +52,7 @@ void NoticeStage::Run() {
 bool NoticeStage::Settle(double now) {
     for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
         if (it->act.firm) continue;
-        if (now - it->bookedAt > kMaxWait + kSlack || TurnIsOver(it->act)) {
+        if (now - it->waitsFrom > kMaxWait + kSlack || TurnIsOver(it->act)) {
             Drop(it);
             return true;
         }
@@ -76,6 +79,7 @@ bool NoticeStage::Settle(double now) {
     on_ = std::move(waiting_.front());
     waiting_.pop_front();
     on_->onSince = now;
+    for (Booking& booking : waiting_) booking.waitsFrom = std::max(booking.waitsFrom, LeadInOnStage());
     showing.SetValue(on_->act.name);
     if (auto onStage = on_->act.onStage) onStage();
     return true;
@@ -106,6 +110,8 @@ bool NoticeStage::TurnIsOver(const Act& act) const {
     const auto* state = runtime_.services().Find<MatchState>();
     return state && state->currentTurn.Value() != act.turn;
 }
+
+double NoticeStage::LeadInOnStage() const { return on_ && on_->act.firm ? on_->bookedAt + on_->act.leadIn : 0.0; }
 
 std::optional<double> NoticeStage::FirmDue() const {
     for (const Booking& booking : waiting_) {

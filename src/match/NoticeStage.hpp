@@ -22,7 +22,8 @@
 //   3. While another act waits, or once the turn it tells of is over, the act on stage is asked to
 //      give way as soon as it has had its `least` seconds.
 //   4. A match must not run ahead of its announcements: an act still waiting kMaxWait after it was
-//      booked is dropped, and so is a waiting act of a turn that is over.
+//      booked is dropped, and so is a waiting act of a turn that is over. (The lead-in of a firm
+//      act on stage, before its picture is seen, does not count as waiting.)
 //   5. A firm act (a throw result) is due `leadIn` after its booking (its picture appears once the
 //      sticks have settled) and never waits beyond that: an act that could not have its least
 //      and leave before a waiting firm act is due does not go on (it is dropped), and the act on
@@ -82,6 +83,7 @@ private:
         uint64_t id = 0;
         Act act;
         double bookedAt = 0;
+        double waitsFrom = 0;  // its wait counts from here (a firm act's lead-in on stage is not waiting)
         double onSince = 0;
         bool askedToGo = false;
     };
@@ -91,6 +93,8 @@ private:
     void End(uint64_t id);
     void Drop(std::deque<Booking>::iterator at);
     bool TurnIsOver(const Act& act) const;
+    // When the firm act on stage is seen: until then acts behind it are not kept waiting; 0 without one.
+    double LeadInOnStage() const;
     // The due time of the first firm act waiting; none without one.
     std::optional<double> FirmDue() const;
 

@@ -133,9 +133,13 @@ TEST_F(NoticeStageTest, AFirmActIsNeverKeptWaitingPastItsDueTime) {
     Advance(3.0);
     // The banner has had its least at 1.2 and gives way to the catch, which could not have its own
     // least before the result is due at 1.7: it never shows, and the result goes on as the banner
-    // has sunk away. The notice booked behind the result waits for it, too long.
+    // has sunk away. The notice booked behind the result waits for it, counting from 1.7, when the
+    // result is seen.
     EXPECT_EQ(log, (std::vector<std::string>{"0.00 banner on", "1.20 banner gives way", "1.60 catch dropped",
-                                             "1.60 result on", "2.52 late notice dropped"}));
+                                             "1.60 result on"}));
+    EXPECT_EQ(stage().Waiting(), std::vector<std::string>{"late notice"});
+    Advance(0.3);
+    EXPECT_EQ(log.back(), "3.72 late notice dropped");
 
     log.clear();
     acts["result"].Dispose();
@@ -143,7 +147,7 @@ TEST_F(NoticeStageTest, AFirmActIsNeverKeptWaitingPastItsDueTime) {
     Advance(0.1);
     Book("result", Firm(2.2, 1.2));
     Advance(2.0);
-    EXPECT_EQ(log, (std::vector<std::string>{"3.52 banner on", "4.40 banner gives way", "4.80 result on"}))
+    EXPECT_EQ(log, (std::vector<std::string>{"3.82 banner on", "4.70 banner gives way", "5.10 result on"}))
         << "the banner gives way before its least, in time to have sunk away when the result is due";
 }
 
