@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.hpp"
 #include "match/MatchState.hpp"
 #include "match/NoticeStage.hpp"
+#include "network/DataNotificationManager.hpp"
 #include "network/IHostBridge.hpp"
 #include "screens/BoardPlayback.hpp"
 #include "screens/ProfileInfo.hpp"
@@ -59,6 +60,10 @@ constexpr glm::vec3 kFlat{1, 0, 1};
 }  // namespace
 
 void EventGameUI::Start() {
+    Kestrane::Network::Observe(
+        Kestrane::Network::DataNotificationManager<std::vector<Kestrane::Network::Int64ResponseData>>::GetInstance(),
+        Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT, this)
+        .AddTo(*this);
     MatchState& state = engine::Service<MatchState>();
     state.newYear2020GameStartDatas.DistinctUntilChanged()
         .Subscribe([panel = loadingPanel](const GameStartPtr& lineups) {
@@ -171,6 +176,14 @@ void EventGameUI::CountdownStart(int startPlayer) {
         }
     }
     InitSequence();
+}
+
+// The result that just came is the news: a countdown still running folds away at once for it.
+void EventGameUI::OnMessageReceieved(int code,
+                                     std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) {
+    if (code != CodeValue(Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT) || !data)
+        return;
+    FoldCountdown();
 }
 
 // What comes now is the news: a countdown still running folds away at once for it.

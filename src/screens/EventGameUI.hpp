@@ -1,8 +1,10 @@
 #pragma once
 // The controller of the event game's main screen. It follows three reactive values of the game
 // status and frames the match with them. The countdown is an act of the notice stage
-// (match/NoticeStage.hpp) that gives way at once: whatever else comes to announce itself (a fast
-// match throws before the countdown is over) folds a countdown still running.
+// (match/NoticeStage.hpp) that gives way at once: whatever else comes to announce itself folds a
+// countdown still running, and so does a throw result (30140), the one message the screen reads,
+// even one that goes straight beside its thrower's panel (a fast match throws before the
+// countdown is over).
 //
 //   no start data        the loading panel
 //   start data           the intro: the board camera zooms, the four panels slide in one by one
@@ -27,6 +29,8 @@
 #include "engine/core/OwnedHandle.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/tween/Sequence.hpp"
+#include "network/IDataObserver.hpp"
+#include "wire/CommonRecords.hpp"
 #include "wire/GameRecords.hpp"
 
 namespace engine {
@@ -39,7 +43,8 @@ namespace yut {
 
 class ResultUI;
 
-class EventGameUI : public engine::Component {
+class EventGameUI : public engine::Component,
+                    public Kestrane::Network::IDataObserver<std::vector<Kestrane::Network::Int64ResponseData>> {
 public:
     static constexpr float kZoomedFieldOfView = 48;
     static constexpr double kGiveWaySeconds = 0.1;
@@ -59,6 +64,8 @@ public:
     // Builds and starts the countdown timeline (again from the start when called again: what is
     // left of an earlier one, its fold included, is stopped first).
     engine::Sequence InitSequence();
+
+    void OnMessageReceieved(int code, std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) override;
 
 protected:
     void Start() override;

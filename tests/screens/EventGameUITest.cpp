@@ -294,9 +294,31 @@ TEST_F(EventGameUITest, ACountdownStartedAgainIsNotCutByTheFirstOnesRest) {
     EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1, 0, 1));
 }
 
-// A fast match throws while the countdown runs: the countdown is an act of the notice stage that
-// folds away at once for any other announcement (a throw result) and shows nothing more; the stage
-// is free once it has folded. An announcement after a countdown is over changes nothing.
+// A fast match throws while the countdown runs: the countdown folds away for the result at once and
+// shows nothing more; a throw after a countdown is over changes nothing.
+TEST_F(EventGameUITest, AThrowResultFoldsARunningCountdownAtOnce) {
+    Frame();
+    status->gameStart.SetValue(LineUps());
+    status->startPlayer.SetValue(0);
+    const double t0 = runtime.time();
+    RunUntil(t0, 2.0);  // the plate is open, 3 is showing
+    DeliverThrow(0, 3);
+    RunUntil(runtime.time(), EventGameUI::kGiveWaySeconds + 0.02);
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1, 0, 1));
+    RunUntil(t0, 4.2);
+    for (Object* mark : marks) EXPECT_FLOAT_EQ(ScaleX(mark), 0) << mark->name;
+    EXPECT_FLOAT_EQ(ScaleX(nickName), 0);
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1, 0, 1));
+
+    countdown->transform().SetLocalScale(glm::vec3(1));
+    DeliverThrow(1, 2);
+    Frame();
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1)) << "no countdown was running";
+}
+
+// The countdown is an act of the notice stage that folds away at once for any other announcement
+// and shows nothing more; the stage is free once it has folded. An announcement after a countdown
+// is over changes nothing.
 TEST_F(EventGameUITest, AnAnnouncementWaitingFoldsARunningCountdownAtOnce) {
     Frame();
     status->gameStart.SetValue(LineUps());
