@@ -8,6 +8,7 @@
 #include "engine/animator/Animator.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/locale/Localization.hpp"
 #include "engine/locale/LocalizedText.hpp"
 #include "engine/log/Log.hpp"
@@ -87,10 +88,18 @@ void SkillUI::OnMessageReceieved(int code, Announcement data) {
 
 void SkillUI::Update() {
     if (playing_) {
+        upFor_ += engine::Time::deltaTime();
+        if (!hurried_ && upFor_ >= kBannerLeast && UsersThrowGaugeShows()) GiveWay();
         SinkIfHurried();
         if (!Playing()) playing_.Dispose();
     }
     if (!skillData.empty()) Activate();
+}
+
+// The gauge and its hint share the space below the board with the banner.
+bool SkillUI::UsersThrowGaugeShows() const {
+    const auto* state = engine::FindService<MatchState>();
+    return state && state->phase.Value() == GameState::THROW && state->IsMyTurn();
 }
 
 bool SkillUI::Playing() const { return animator && animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 1.0f; }
@@ -144,6 +153,7 @@ void SkillUI::Activate() {
     playing_ = acts_.pop_front().act;
     cleared_ = false;
     hurried_ = false;
+    upFor_ = 0;
     if (!Show(*data)) playing_.Dispose();
 }
 

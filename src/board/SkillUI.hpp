@@ -6,6 +6,8 @@
 // Each is also an act of the notice stage (match/NoticeStage.hpp): it shows only when the stage
 // lets it, for its whole animation when nothing waits; when something does, it sinks away once it
 // has been up kBannerLeast, and an announcement the stage drops (it waited too long) is not shown.
+// It sinks away after kBannerLeast, too, once the user's own throw phase begins: the throw gauge
+// and its hint live in the space below the board that the banner rises into.
 //
 //   banner: SkillUI + Animator (a trigger "ActivateSkill" shows it), children "Character" and
 //   "SkillName" with images, the effect images and the description text set in the layout
@@ -70,12 +72,14 @@ private:
     void SinkIfHurried();
     void Drop(uint64_t key);
     bool Playing() const;
+    bool UsersThrowGaugeShows() const;
 
     Fifo<Booked> acts_;  // the stage's acts of skillData, one each, in the same order
     uint64_t nextKey_ = 1;
     bool cleared_ = false;         // the first announcement's act is on stage
     bool hurried_ = false;         // the banner showing is to sink away as soon as it is up
     engine::OwnedHandle playing_;  // the act of the banner showing now
+    double upFor_ = 0;             // seconds the banner showing now has been up
 };
 
 }  // namespace yut

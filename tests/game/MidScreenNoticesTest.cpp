@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "board/SkillUI.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/RectTransform.hpp"
 #include "engine/image/ImageDecoder.hpp"
@@ -163,6 +164,20 @@ TEST_F(MidScreenNoticesTest, ASkillBannerArrivingWhileAThrowResultIsAtTheCentreW
         << "it is not dropped: its wait counts from when the result is seen";
     EXPECT_LT(objects["Canvas/YutResult"]->transform().localScale().x, 0.9f) << "the result moved aside";
     EXPECT_TRUE(objects["Canvas/YutResult/YutResultImage"]->activeInHierarchy()) << "where it keeps its five seconds";
+}
+
+// The banner rises into the space below the board where the user's throw gauge lives: once the
+// user is to throw it sinks away as soon as it has been up its least.
+TEST_F(MidScreenNoticesTest, ABannerMakesRoomForTheUsersThrowGaugeOnceItHasBeenUpItsLeast) {
+    SendValues(kSkill, {0, 0, kWitchJob});
+    Deliver();
+    Watch(0.5);
+    SendState(300, kSeat);
+    Deliver();
+    Watch(3.0);
+    ASSERT_GE(First("Canvas/SkillBanner"), 0);
+    EXPECT_LT(Last("Canvas/SkillBanner"), SkillUI::kBannerLeast + 0.7) << "gone well before its 3.2 s";
+    EXPECT_GT(Last("Canvas/SkillBanner"), SkillUI::kBannerLeast);
 }
 
 // At fast pace a bot's whole turn comes in one frame while the countdown still runs, and the next
