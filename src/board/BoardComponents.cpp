@@ -23,7 +23,7 @@ YUT_COMPONENT(yut::BoardLayout);
 YUT_COMPONENT(yut::CharacterPlayer, skeletonAnimation, collider, selectUI, cancelable, groupingSlots, moveSound,
               frogSound, killSound, carrySound, placeOriginalScale);
 YUT_COMPONENT(yut::UnitUI, unitIndex, selectUI, overlay, cancelable, image, cowFrogImage, ratFrogImage);
-YUT_COMPONENT(yut::MoveGuide, hint, noticeBox, notice);
+YUT_COMPONENT(yut::MoveGuide, hint, noticeBox, notice, throwHint);
 YUT_COMPONENT(yut::SkillUI, effectImage, effectImage2, p1EffectSprite, p2EffectSprite, skillSound, skillDescription,
               sinkSeconds);
 

@@ -125,6 +125,9 @@ void MoveGuide::Refresh() {
     const auto* stage = engine::FindService<NoticeStage>();
     const bool stageFree = !stage || stage->showing.Value().empty();
     if (hint) hint->SetActive(!noticeShown && stageFree && InMovePhase());
+    for (engine::Object* part : throwHint) {
+        if (part) part->SetActive(!noticeShown);
+    }
 }
 
 }  // namespace yut

@@ -7,6 +7,7 @@
 // (match/NoticeStage.hpp), of the turn it came in: shown for kNoticeSeconds when nothing waits, cut
 // to kNoticeLeast when something does, dropped when its turn is over before it could show. While
 // anything is on the stage the hint waits: the line under the board shows one thing at a time.
+// The throw hint shares that line: while a notice shows, the throw hint's parts (throwHint) hide.
 //
 //   guide object: MoveGuide (hint, noticeBox, notice set in the layout), under the canvas
 //     MoveHint        a shade, its text child with LocalizedText "윷놀이/move_hint_text"
@@ -45,6 +46,7 @@ public:
     engine::Object* hint = nullptr;
     engine::Object* noticeBox = nullptr;      // shown while a notice is
     engine::LocalizedText* notice = nullptr;  // within noticeBox
+    std::vector<engine::Object*> throwHint;   // the throw hint on the same line, with its shade
 
     // The term of the notice showing now; empty when none.
     const std::string& CurrentNotice() const { return showing_; }

@@ -80,8 +80,10 @@ bool NoticeStage::Settle(double now) {
     waiting_.pop_front();
     on_->onSince = now;
     for (Booking& booking : waiting_) booking.waitsFrom = std::max(booking.waitsFrom, LeadInOnStage());
+    // Copies: whoever hears of the change may end the act.
+    const auto onStage = on_->act.onStage;
     showing.SetValue(on_->act.name);
-    if (auto onStage = on_->act.onStage) onStage();
+    if (onStage) onStage();
     return true;
 }
 

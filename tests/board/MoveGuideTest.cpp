@@ -32,12 +32,15 @@ protected:
             guide->hint = hint;
             guide->noticeBox = box;
             guide->notice = text.AddComponent<engine::LocalizedText>();
+            throwHint = &runtime.CreateObject("ThrowHint", nullptr, engine::TransformKind::Rect);
+            guide->throwHint = {throwHint};
         });
         Step(0.0);
     }
 
     engine::Object* hint = nullptr;
     engine::Object* box = nullptr;
+    engine::Object* throwHint = nullptr;  // the throw phase's hint, on the same line
     yut::MoveGuide* guide = nullptr;
 };
 
@@ -65,6 +68,7 @@ TEST_F(MoveGuideTest, ACatchAndARallyEachSayThatTheThrowComesBackInTurnThenTheHi
     Step();
     EXPECT_TRUE(box->activeSelf());
     EXPECT_FALSE(hint->activeSelf()) << "one line at a time";
+    EXPECT_FALSE(throwHint->activeSelf()) << "the throw hint too, the user's next throw phase may begin under it";
     EXPECT_EQ(guide->CurrentNotice(), MoveGuide::kCatchTerm);
     EXPECT_EQ(guide->notice->term, MoveGuide::kCatchTerm);
     Advance(MoveGuide::kNoticeLeast - 0.1);
@@ -80,6 +84,7 @@ TEST_F(MoveGuideTest, ACatchAndARallyEachSayThatTheThrowComesBackInTurnThenTheHi
     EXPECT_EQ(guide->CurrentNotice(), "");
     EXPECT_FALSE(box->activeSelf());
     EXPECT_TRUE(hint->activeSelf()) << "still the user's move phase";
+    EXPECT_TRUE(throwHint->activeSelf());
 }
 
 // The line under the board shows one thing at a time: the hint waits while anything is on the
