@@ -23,8 +23,9 @@ YUT_COMPONENT(yut::BoardLayout);
 YUT_COMPONENT(yut::CharacterPlayer, skeletonAnimation, collider, selectUI, cancelable, groupingSlots, moveSound,
               frogSound, killSound, carrySound, placeOriginalScale);
 YUT_COMPONENT(yut::UnitUI, unitIndex, selectUI, overlay, cancelable, image, cowFrogImage, ratFrogImage);
-YUT_COMPONENT(yut::MoveGuide, hint, noticeBox, notice);
-YUT_COMPONENT(yut::SkillUI, effectImage, effectImage2, p1EffectSprite, p2EffectSprite, skillSound, skillDescription);
+YUT_COMPONENT(yut::MoveGuide, hint, noticeBox, notice, throwHint);
+YUT_COMPONENT(yut::SkillUI, effectImage, effectImage2, p1EffectSprite, p2EffectSprite, skillSound, skillDescription,
+              sinkSeconds);
 
 YUT_COMPONENT_LIBRARY(yut::RegisterBoardComponents, yut::Place, yut::BoardController, yut::BoardLayout,
                       yut::CharacterPlayer, yut::UnitUI, yut::SkillUI, yut::MoveGuide);

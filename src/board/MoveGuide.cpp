@@ -1,5 +1,7 @@
 #include "board/MoveGuide.hpp"
 
+#include <utility>
+
 #include "base/assets/AssetFile.hpp"
 #include "base/assets/AssetPath.hpp"
 #include "base/assets/JobTableFile.hpp"
@@ -9,9 +11,10 @@
 #include "engine/locale/LocalizedText.hpp"
 #include "engine/log/Log.hpp"
 #include "match/MatchState.hpp"
+#include "match/NoticeStage.hpp"
 #include "network/DataNotificationManager.hpp"
-#include "wire/GameEnums.hpp"
 #include "wire/Codes.hpp"
+#include "wire/GameEnums.hpp"
 
 namespace yut {
 
@@ -46,12 +49,14 @@ void MoveGuide::Start() {
     state.currentTurn.Subscribe([this](int) { Refresh(); }).AddTo(*this);
     state.match.Skip(1)
         .Subscribe([this](int) {
-            queued_.clear();
+            booked_.clear();
             showing_.clear();
+            showingKey_ = 0;
             left_ = 0;
             Refresh();
         })
         .AddTo(*this);
+    engine::Service<NoticeStage>().showing.Subscribe([this](const std::string&) { Refresh(); }).AddTo(*this);
 }
 
 void MoveGuide::OnMessageReceieved(int code, std::shared_ptr<std::vector<NewYear2020UnitData>> data) {
@@ -65,23 +70,48 @@ void MoveGuide::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64Re
 }
 
 void MoveGuide::Queue(const char* term) {
-    queued_.emplace_back(term);
-    if (showing_.empty()) left_ = 0;  // shown from this frame's update
+    const uint64_t key = nextKey_++;
+    NoticeStage::Act act;
+    act.name = term;
+    act.least = kNoticeLeast;
+    act.turn = engine::Service<MatchState>().currentTurn.Value();
+    act.onStage = [this, key, shown = std::string(term)] { Show(key, shown); };
+    act.giveWay = [this] { EndShowing(); };
+    act.dropped = [this, key] { Forget(key); };
+    booked_.push_back({key, engine::Service<NoticeStage>().Book(std::move(act))});
+}
+
+void MoveGuide::Show(uint64_t key, const std::string& term) {
+    showingKey_ = key;
+    showing_ = term;
+    left_ = kNoticeSeconds;
+    if (notice) notice->SetTerm(showing_);
     Refresh();
 }
 
-void MoveGuide::Update() {
-    if (showing_.empty() && queued_.empty()) return;
-    left_ -= engine::Time::deltaTime();
-    if (left_ > 0) return;
-    showing_.clear();
-    if (!queued_.empty()) {
-        showing_ = queued_.front();
-        queued_.pop_front();
-        left_ = kNoticeSeconds;
-        if (notice) notice->SetTerm(showing_);
+// Its handle goes, and with it its place on the stage.
+void MoveGuide::Forget(uint64_t key) {
+    for (auto it = booked_.begin(); it != booked_.end(); ++it) {
+        if (it->key == key) {
+            booked_.erase(it);
+            return;
+        }
     }
+}
+
+void MoveGuide::EndShowing() {
+    if (showing_.empty()) return;
+    const uint64_t key = std::exchange(showingKey_, 0);
+    showing_.clear();
+    left_ = 0;
     Refresh();
+    Forget(key);
+}
+
+void MoveGuide::Update() {
+    if (showing_.empty()) return;
+    left_ -= engine::Time::deltaTime();
+    if (left_ <= 0) EndShowing();
 }
 
 bool MoveGuide::InMovePhase() const {
@@ -92,7 +122,12 @@ bool MoveGuide::InMovePhase() const {
 void MoveGuide::Refresh() {
     const bool noticeShown = !showing_.empty();
     if (noticeBox) noticeBox->SetActive(noticeShown);
-    if (hint) hint->SetActive(!noticeShown && InMovePhase());
+    const auto* stage = engine::FindService<NoticeStage>();
+    const bool stageFree = !stage || stage->showing.Value().empty();
+    if (hint) hint->SetActive(!noticeShown && stageFree && InMovePhase());
+    for (engine::Object* part : throwHint) {
+        if (part) part->SetActive(!noticeShown);
+    }
 }
 
 }  // namespace yut

@@ -8,11 +8,13 @@
 #include "engine/animator/Animator.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/locale/Localization.hpp"
 #include "engine/locale/LocalizedText.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "match/MatchState.hpp"
+#include "match/NoticeStage.hpp"
 #include "match/SoundManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "wire/Codes.hpp"
@@ -61,6 +63,10 @@ void SkillUI::Start() {
         .match.Skip(1)
         .Subscribe([this](int) {
             skillData.clear();
+            acts_.clear();
+            cleared_ = false;
+            hurried_ = false;
+            playing_.Dispose();
             if (animator) animator->Rebind();
         })
         .AddTo(*this);
@@ -69,34 +75,108 @@ void SkillUI::Start() {
 void SkillUI::OnMessageReceieved(int code, Announcement data) {
     if (code != kActivateSkill || !data) return;
     skillData.push_back(std::move(data));
+    const uint64_t key = nextKey_++;
+    NoticeStage::Act act;
+    act.name = "skill banner";
+    act.least = kBannerLeast;
+    act.leave = sinkSeconds;
+    act.onStage = [this] { cleared_ = true; };
+    act.giveWay = [this] { GiveWay(); };
+    act.dropped = [this, key] { Drop(key); };
+    acts_.push_back({key, engine::Service<NoticeStage>().Book(std::move(act))});
 }
 
 void SkillUI::Update() {
+    if (playing_) {
+        upFor_ += engine::Time::deltaTime();
+        if (!hurried_ && upFor_ >= kBannerLeast && UsersThrowGaugeShows()) GiveWay();
+        SinkIfHurried();
+        if (!Playing()) playing_.Dispose();
+    }
     if (!skillData.empty()) Activate();
 }
 
+// The gauge and its hint share the space below the board with the banner.
+bool SkillUI::UsersThrowGaugeShows() const {
+    const auto* state = engine::FindService<MatchState>();
+    return state && state->phase.Value() == GameState::THROW && state->IsMyTurn();
+}
+
+bool SkillUI::Playing() const { return animator && animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 1.0f; }
+
+// An announcement the stage dropped is not shown: it leaves the queue with its act.
+void SkillUI::Drop(uint64_t key) {
+    Fifo<Announcement> keptData;
+    Fifo<Booked> keptActs;
+    while (!acts_.empty() && !skillData.empty()) {
+        Booked booked = acts_.pop_front();
+        Announcement data = skillData.pop_front();
+        if (booked.key == key) continue;
+        keptActs.push_back(std::move(booked));
+        keptData.push_back(std::move(data));
+    }
+    acts_ = std::move(keptActs);
+    skillData = std::move(keptData);
+}
+
+// A banner up sinks away now; one asked before it is up is not shown at all.
+void SkillUI::GiveWay() {
+    if (!playing_) {
+        if (cleared_ && !acts_.empty()) {
+            cleared_ = false;
+            Drop(acts_.front().key);
+        }
+        return;
+    }
+    hurried_ = true;
+    SinkIfHurried();
+}
+
+// Jumps to the animation's last sinkSeconds, once the banner's animation has begun.
+void SkillUI::SinkIfHurried() {
+    if (!hurried_) return;
+    if (!animator) {
+        playing_.Dispose();
+        return;
+    }
+    const engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    if (info.length <= 0) return;  // the trigger is taken in this frame's animation step
+    hurried_ = false;
+    const float sinkFrom = 1.0f - sinkSeconds / info.length;
+    if (info.normalizedTime < sinkFrom) animator->Play(std::string(info.name), sinkFrom);
+}
+
 void SkillUI::Activate() {
-    if (skillData.empty()) return;
-    if (animator && animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 1.0f) return;
+    if (skillData.empty() || !cleared_) return;
+    if (Playing()) return;
     const Announcement data = skillData.pop_front();
-    // What cannot be shown is reported and dropped: the next announcement goes on.
+    playing_ = acts_.pop_front().act;
+    cleared_ = false;
+    hurried_ = false;
+    upFor_ = 0;
+    if (!Show(*data)) playing_.Dispose();
+}
+
+// What cannot be shown is reported and dropped: the next announcement goes on.
+bool SkillUI::Show(const std::vector<Kestrane::Network::Int64ResponseData>& announcement) {
+    const auto* data = &announcement;
     if (data->size() < 3) {
         engine::Log::Error("SkillUI: code {}: a skill announcement needs 3 values, got {}; dropped", kActivateSkill,
                            data->size());
-        return;
+        return false;
     }
     const int64_t player = (*data)[0].value;
     const auto jobCode = static_cast<int32_t>((*data)[2].value);
     if (player < 0 || player >= 4) {
         engine::Log::Error("SkillUI: code {}: player {} is no seat of the room; dropped", kActivateSkill, player);
-        return;
+        return false;
     }
     const Team team = TeamOf(static_cast<int32_t>(player));
     const JobBannerArt* art = engine::Service<JobArt>().JobBanner(jobCode);
     if (!art) {
         engine::Log::Error("SkillUI: code {}: job code {} is outside the job catalogue; dropped", kActivateSkill,
                            jobCode);
-        return;
+        return false;
     }
 
     const engine::SpritePtr& effect = team == Team::Cow ? p1EffectSprite : p2EffectSprite;
@@ -126,6 +206,7 @@ void SkillUI::Activate() {
         animator->Rebind();
         animator->SetTrigger(kTrigger);
     }
+    return true;
 }
 
 }  // namespace yut

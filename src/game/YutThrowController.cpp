@@ -17,9 +17,11 @@
 #include "game/NewYearGameStatusManager.hpp"
 #include "game/Yut.hpp"
 #include "game/YutFaces.hpp"
+#include "match/NoticeStage.hpp"
 #include "match/SoundManager.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/SocketManager.hpp"
+#include "screens/ResultAside.hpp"
 
 namespace yut {
 
@@ -96,6 +98,7 @@ void YutThrowController::Update() {
     ChargeGauge(dt);
     SamplePointer();
     CountDown(static_cast<float>(dt));
+    if (leavingCentre_ && (*leavingCentre_ -= dt) <= 0) LeaveCentre();
 }
 
 void YutThrowController::ChargeGauge(double dt) {
@@ -129,6 +132,8 @@ void YutThrowController::CountDown(float dt) {
 
 void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != kStateCode || !data) return;
+    // A new phase: the result has moved aside (301) or is old news.
+    LeaveCentre();
     if (data->state == GameState::THROW) {
         ShowYut(*data);
     } else {
@@ -149,7 +154,40 @@ void YutThrowController::OnMessageReceieved(int code, std::shared_ptr<std::vecto
     // The throw is made, by the user or by the server for a user whose time ran out.
     LetGoOfThrow();
     ApplyYut(result);
+    TakeCentre(static_cast<int>((*data)[0].value));
     YutStream.OnNext(result);
+}
+
+void YutThrowController::TakeCentre(int thrower) {
+    LeaveCentre();
+    NoticeStage::Act act;
+    act.name = "throw result";
+    act.firm = true;
+    act.leadIn = ResultAppearDelay();
+    act.least = act.leadIn + kSeenAtCentre;
+    const ResultAside* aside = Aside();
+    act.leave = aside ? aside->slideSeconds : 0.0;
+    act.giveWay = [this, thrower] {
+        ResultAside* aside = Aside();
+        if (!aside) {
+            LeaveCentre();
+            return;
+        }
+        // The centre is free once the result has slid away.
+        aside->SlideAside(thrower);
+        leavingCentre_ = aside->slideSeconds;
+    };
+    centre_ = engine::Service<NoticeStage>().Book(std::move(act));
+}
+
+void YutThrowController::LeaveCentre() {
+    centre_.Dispose();
+    leavingCentre_.reset();
+}
+
+ResultAside* YutThrowController::Aside() const {
+    engine::Object* holder = yutResultImage ? yutResultImage->gameObject().parent() : nullptr;
+    return holder ? holder->GetComponent<ResultAside>() : nullptr;
 }
 
 void YutThrowController::ShowYut(const EventStateData& data) {
@@ -218,6 +256,7 @@ void YutThrowController::ShowImage(engine::Image* image, const std::string& term
 }
 
 void YutThrowController::HideYut() {
+    LeaveCentre();
     if (yutResultImage) yutResultImage->gameObject().SetActive(false);
     if (yutResultSpaceImage) yutResultSpaceImage->gameObject().SetActive(false);
     yutEnabled.SetValue(false);

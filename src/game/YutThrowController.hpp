@@ -19,6 +19,12 @@
 // second result during the countdown restarts it and throws again from where the sticks lie. Each
 // frame, in Update: the gauge moves while charging, the pointer is sampled (charging follows the
 // held state during the user's throw; a release during it throws), the countdown runs.
+//
+// While the result holds the board's centre (from its message until the next phase message, when
+// it moves aside at 301, or until it hides) it is a firm act of the notice stage
+// (match/NoticeStage.hpp): what shows mid-screen makes way before its picture pops in, and what
+// comes after it waits. Asked to give way, it moves aside beside its thrower's panel early, at
+// least kSeenAtCentre after its picture appeared; it keeps its five seconds there.
 #include <array>
 #include <memory>
 #include <optional>
@@ -27,6 +33,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/OwnedHandle.hpp"
 #include "engine/reactive/ReactiveProperty.hpp"
 #include "engine/reactive/Subject.hpp"
 #include "network/IDataObserver.hpp"
@@ -41,6 +48,7 @@ class Object;
 
 namespace yut {
 
+class ResultAside;
 class Yut;
 using Kestrane::Network::Int64ResponseData;
 
@@ -48,8 +56,9 @@ class YutThrowController : public engine::Component,
                            public Kestrane::Network::IDataObserver<EventStateData>,
                            public Kestrane::Network::IDataObserver<std::vector<Int64ResponseData>> {
 public:
-    static constexpr float kHideAfter = 5.0f;   // seconds the result stays shown once it appears
-    static constexpr double kSoundDelay = 2.0;  // seconds from a result to its sound
+    static constexpr float kHideAfter = 5.0f;     // seconds the result stays shown once it appears
+    static constexpr double kSoundDelay = 2.0;    // seconds from a result to its sound
+    static constexpr double kSeenAtCentre = 1.0;  // seconds at the centre before it may move aside
 
     // Editor fields
     engine::Object* yutObject = nullptr;           // the sticks' group, shown while yutEnabled
@@ -104,9 +113,16 @@ private:
     // The throw phase is over (a result came, or another phase began): the gauge and its hint go
     // down and a hold in progress stops charging.
     void LetGoOfThrow();
+    // The result holds the board's centre as an act of the notice stage, until LeaveCentre.
+    void TakeCentre(int thrower);
+    void LeaveCentre();
+    // What moves the result pictures aside: the component on their parent, if there is one.
+    ResultAside* Aside() const;
     void ShowImage(engine::Image* image, const std::string& term);
     void PlayResultSound(YutResult result);
 
+    engine::OwnedHandle centre_;
+    std::optional<double> leavingCentre_;  // seconds until it has slid away, once it gives way
     bool started_ = false;
     std::optional<bool> readySample_;  // the held state last seen while the user could throw
     std::optional<bool> throwSample_;  // the held state last seen

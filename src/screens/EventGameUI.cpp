@@ -9,6 +9,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "match/MatchState.hpp"
+#include "match/NoticeStage.hpp"
 #include "network/DataNotificationManager.hpp"
 #include "network/IHostBridge.hpp"
 #include "screens/BoardPlayback.hpp"
@@ -101,6 +102,7 @@ void EventGameUI::Start() {
 }
 
 void EventGameUI::Update() {
+    if (countdownAct_ && !countdownTimeline_.IsActive() && !fold_.IsActive()) countdownAct_.Dispose();
     if (!pendingResults_) return;
     resultWait_ += engine::Time::deltaTime();
     ShowResultWhenBoardIsDone();
@@ -174,9 +176,14 @@ void EventGameUI::OnMessageReceieved(int code,
                                      std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) {
     if (code != CodeValue(Kestrane::Network::QuillmoorResponseCode::RESPONSE_CODE_NEWYEAR2020_THROW_YUT) || !data)
         return;
+    FoldCountdown();
+}
+
+// What comes now is the news: a countdown still running folds away at once for it.
+void EventGameUI::FoldCountdown() {
     if (!countdownTimeline_.IsActive()) return;
     StopCountdown();
-    if (countdown) engine::Tweens::Scale(countdown->transform(), kFlat, kGiveWaySeconds);
+    if (countdown) fold_ = engine::Tweens::Scale(countdown->transform(), kFlat, kGiveWaySeconds);
 }
 
 // The pops' follow-ups run outside the timeline, on the marks themselves: they go with it.
@@ -192,6 +199,12 @@ void EventGameUI::StopCountdown() {
 
 engine::Sequence EventGameUI::InitSequence() {
     StopCountdown();
+    countdownAct_.Dispose();
+    NoticeStage::Act act;
+    act.name = "countdown";
+    act.leave = kGiveWaySeconds;
+    act.giveWay = [this] { FoldCountdown(); };
+    countdownAct_ = engine::Service<NoticeStage>().Book(std::move(act));
     if (countdown) countdown->transform().SetLocalScale(kFlat);
     engine::Sequence timeline = engine::Tweens::CreateSequence();
     countdownTimeline_ = timeline;

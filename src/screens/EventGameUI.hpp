@@ -1,12 +1,15 @@
 #pragma once
 // The controller of the event game's main screen. It follows three reactive values of the game
-// status and frames the match with them; the only message it reads is a throw result (30140), to
-// which a countdown still running gives way (a fast match throws before the countdown is over).
+// status and frames the match with them. The countdown is an act of the notice stage
+// (match/NoticeStage.hpp) that gives way at once: whatever else comes to announce itself folds a
+// countdown still running, and so does a throw result (30140), the one message the screen reads,
+// even one that goes straight beside its thrower's panel (a fast match throws before the
+// countdown is over).
 //
 //   no start data        the loading panel
 //   start data           the intro: the board camera zooms, the four panels slide in one by one
 //   + start player       the countdown: a box naming the first player, then 3, 2, 1 and a start
-//                        mark, each popping in and out; a throw result folds it at once
+//                        mark, each popping in and out; anything else announced folds it
 //   end data             once the board has played the last move out (at most kResultWaitCap
 //                        later) the result screen shows, and the module leaves the room and
 //                        disconnects
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/OwnedHandle.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "network/IDataObserver.hpp"
@@ -73,8 +77,12 @@ private:
     void Intro();
     void CountdownStart(int startPlayer);
     void StopCountdown();
+    // Another announcement wants the stage: the countdown folds away now.
+    void FoldCountdown();
 
     engine::Sequence countdownTimeline_;
+    engine::TweenHandle fold_;
+    engine::OwnedHandle countdownAct_;  // on the notice stage while the countdown runs or folds
     std::shared_ptr<std::vector<EventEndData>> pendingResults_;  // the game end, not shown yet
     double resultWait_ = 0;
 };

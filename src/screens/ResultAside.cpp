@@ -64,8 +64,12 @@ std::optional<glm::vec2> ResultAside::AsidePosition(int gameIndex) const {
 // and the slide starts once, in the frame's update.
 void ResultAside::OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) {
     if (code != CodeValue(kPhaseCode) || !data || data->state != GameState::MOVE) return;
+    SlideAside(data->turnData.turnIndex);
+}
+
+void ResultAside::SlideAside(int gameIndex) {
     pending_ = Pending::Aside;
-    asideOf_ = data->turnData.turnIndex;
+    asideOf_ = gameIndex;
 }
 
 void ResultAside::OnMessageReceieved(int code, std::shared_ptr<std::vector<Int64ResponseData>> data) {

@@ -33,6 +33,9 @@ public:
 
     // The anchored position beside the panel of player `gameIndex`; none when no panel shows them.
     std::optional<glm::vec2> AsidePosition(int gameIndex) const;
+    // Slides the result beside the panel of player `gameIndex` at its next update, before its
+    // move phase (the board's centre is wanted for something else).
+    void SlideAside(int gameIndex);
 
     void OnMessageReceieved(int code, std::shared_ptr<EventStateData> data) override;
     void OnMessageReceieved(int code, std::shared_ptr<std::vector<Kestrane::Network::Int64ResponseData>> data) override;

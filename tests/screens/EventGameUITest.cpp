@@ -4,6 +4,7 @@
 #include "engine/locale/LocalizationParams.hpp"
 #include "engine/locale/LocalizedText.hpp"
 #include "engine/render/Camera.hpp"
+#include "match/NoticeStage.hpp"
 #include "screens/BoardPlayback.hpp"
 #include "screens/ResultUI.hpp"
 
@@ -312,6 +313,39 @@ TEST_F(EventGameUITest, AThrowResultFoldsARunningCountdownAtOnce) {
     countdown->transform().SetLocalScale(glm::vec3(1));
     DeliverThrow(1, 2);
     Frame();
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1)) << "no countdown was running";
+}
+
+// The countdown is an act of the notice stage that folds away at once for any other announcement
+// and shows nothing more; the stage is free once it has folded. An announcement after a countdown
+// is over changes nothing.
+TEST_F(EventGameUITest, AnAnnouncementWaitingFoldsARunningCountdownAtOnce) {
+    Frame();
+    status->gameStart.SetValue(LineUps());
+    status->startPlayer.SetValue(0);
+    const double t0 = runtime.time();
+    auto& stage = runtime.services().Get<NoticeStage>();
+    RunUntil(t0, 2.0);  // the plate is open, 3 is showing
+    EXPECT_EQ(stage.showing.Value(), "countdown");
+    NoticeStage::Act result;
+    result.name = "throw result";
+    result.firm = true;
+    engine::OwnedHandle resultAct = stage.Book(std::move(result));
+    RunUntil(runtime.time(), EventGameUI::kGiveWaySeconds + 0.04);
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1, 0, 1));
+    EXPECT_EQ(stage.showing.Value(), "throw result") << "once the countdown has folded";
+    RunUntil(t0, 4.2);
+    for (Object* mark : marks) EXPECT_FLOAT_EQ(ScaleX(mark), 0) << mark->name;
+    EXPECT_FLOAT_EQ(ScaleX(nickName), 0);
+    EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1, 0, 1));
+
+    resultAct.Dispose();
+    countdown->transform().SetLocalScale(glm::vec3(1));
+    NoticeStage::Act banner;
+    banner.name = "skill banner";
+    engine::OwnedHandle bannerAct = stage.Book(std::move(banner));
+    Frame();
+    EXPECT_EQ(stage.showing.Value(), "skill banner");
     EXPECT_EQ(countdown->transform().localScale(), glm::vec3(1)) << "no countdown was running";
 }
 

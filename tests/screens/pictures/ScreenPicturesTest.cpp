@@ -323,7 +323,8 @@ TEST_P(ScreenPicturesTest, TheSkillBannerShowsBelowTheBoardWithItsDescriptionIns
         const glm::vec2 size = text->PreferredSize(1.0f);
         const engine::Rect drawn{box.x + (box.width - size.x) / 2, box.y + (box.height - size.y) / 2, size.x, size.y};
         EXPECT_GE(drawn.y, ribbon.y + inner * 0.5f) << text->text();
-        EXPECT_LE(drawn.y + drawn.height, ribbon.y + ribbon.height - inner) << text->text();
+        EXPECT_LE(drawn.y + drawn.height, ribbon.y + ribbon.height - inner - 2)
+            << "clear of the line: " << text->text();
         for (const char* art :
              {"Canvas/SkillBanner/Character", "Canvas/SkillBanner/EffectLeft", "Canvas/SkillBanner/EffectRight"}) {
             EXPECT_TRUE(apart(drawn, rectOf(art))) << art << ": " << text->text();
