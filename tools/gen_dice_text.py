@@ -32,7 +32,10 @@ def result_image(result, language):
     w, h = 360, 160
     body = f'  <rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="40" fill="{fill}" {art.stroke(8, dark)}/>\n'
     body += f'  <rect x="22" y="16" width="{w - 44}" height="34" rx="17" fill="#ffffff" opacity="0.22"/>\n'
-    body += art.lettering(word(result, language), language, w / 2, h / 2 + 4, w - 60, h - 56, "#fff8e7")
+    # An Arabic word's dots and tails reach past its letters' bodies, so a word as big as the box
+    # would fill the plate to its rim: it gets a smaller box, with room left all round.
+    box_w, box_h = (w - 90, h - 72) if language == "ar" else (w - 60, h - 56)
+    body += art.lettering(word(result, language), language, w / 2, h / 2 + 4, box_w, box_h, "#fff8e7")
     return art.svg(w, h, body)
 
 

@@ -177,17 +177,20 @@ int RunPlay(const PlayOptions& options, const Recording& recording) {
     LoopOptions loop;
     bool refused = false;
     bool shotOfTheEnd = false;
-    std::optional<std::chrono::steady_clock::time_point> endedAt;
-    constexpr auto kResultShotWait = std::chrono::seconds(8);
+    // Frame time of the match's end. The result screen shows within seconds of it; a frame later
+    // than the wait never comes. The wait runs on the frame clock that --at counts in, which falls
+    // behind the wall clock whenever frames run long: a frame within it is always drawn.
+    std::optional<double> endedAt;
+    constexpr double kResultShotWait = 8;
     loop.keepRunning = [&] {
         if (report && report->RefusedSeconds() >= RefusalLimitSeconds) {
             refused = true;
             return false;
         }
         if (shooting && transcriptRef && transcriptRef->GameEnded()) {
-            // The result screen shows within seconds of the end; a frame later than that never comes.
-            if (!endedAt) endedAt = std::chrono::steady_clock::now();
-            if (screen.ScreenshotSaved() || std::chrono::steady_clock::now() - *endedAt > kResultShotWait) {
+            const double now = module.runtime().time();
+            if (!endedAt) endedAt = now;
+            if (screen.ScreenshotSaved() || now - *endedAt > kResultShotWait) {
                 shotOfTheEnd = true;
                 return false;
             }

@@ -112,6 +112,8 @@ void UnitUI::OnReady() {
 
 void UnitUI::OnClickSelectedUnit() {
     MatchState& state = engine::Service<MatchState>();
+    // Outside the user's turn (always, in a watched match) there is nothing to choose.
+    if (!state.IsMyTurn()) return;
     const std::optional<int> selected = state.selectedUnit.Value();
     if (selected && *selected == unitIndex) {
         state.selectedUnit.SetValue(std::nullopt);

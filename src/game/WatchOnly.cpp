@@ -2,12 +2,17 @@
 
 #include "board/MoveGuide.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "game/YutThrowController.hpp"
+#include "match/MatchState.hpp"
 
 namespace yut {
 
 void MakeWatchOnly(engine::Scene& scene) {
+    // The user's turn never comes: no unit entry glows or takes a tap, no piece is offered, no
+    // place lights, and so no move is ever sent.
+    scene.runtime().services().Get<MatchState>().watchOnly = true;
     for (auto* object : scene.objects()) {
         if (auto* thrower = object->GetComponent<YutThrowController>()) thrower->watchOnly = true;
         if (auto* guide = object->GetComponent<MoveGuide>()) {

@@ -27,7 +27,7 @@ const UserRoomMemberData* MatchState::MyMemberData() const {
 
 bool MatchState::IsMyTurn() const {
     const auto* me = MyMemberData();
-    return me != nullptr && currentTurn.Value() == me->gameIndex;
+    return !watchOnly && me != nullptr && currentTurn.Value() == me->gameIndex;
 }
 
 const UnitState* MatchState::Unit(int32_t playerIndex, int32_t index) const {

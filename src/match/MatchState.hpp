@@ -85,6 +85,9 @@ public:
     engine::ReactiveProperty<std::shared_ptr<EventEndList>> eventEndDatas;
     // Every unit of the line-ups by unit key ("2_1"), in game-index order.
     Kestrane::Common::OrderedMap<std::string, UnitState> units;
+    // The match is watched, not played (a recording played again): its user never acts, so
+    // IsMyTurn() stays false through the recorded seat's turns. Kept across matches.
+    bool watchOnly = false;
 
     // The board events of this match in message order; a new match starts an empty journal.
     const std::vector<BoardEvent>& journal() const { return journal_; }

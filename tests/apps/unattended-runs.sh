@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs with no person at the screen end by themselves: `yut client --headless` against
-# `yut server` plays the match to its results and exits 0, and a --screenshot whose frame comes
-# after the run's last one is reported and fails the run instead of passing in silence.
+# `yut server` plays the match to its results and exits 0, a --screenshot whose frame comes after
+# the run's last one is reported and fails the run instead of passing in silence, and one a few
+# seconds after a fast match's end is of the result screen.
 #   unattended-runs.sh YUT WORKDIR
 set -euo pipefail
 yut=$1
@@ -41,6 +42,18 @@ status=0
 [ "$status" = 1 ] || fail "a play screenshot after the last frame exited $status, not 1"
 grep -q "no screenshot saved to $work/late-play.png" "$work/late-play.err" ||
   fail "yut play did not say why no screenshot was saved: $(cat "$work/late-play.err")"
+
+# At fast pace the match is over within seconds; a frame a little after its end is of the result
+# screen, which the run stays up for: it is saved after the results are out, and the run exits 0.
+ended=$("$yut" play --headless --pace fast --seed 11 --turn-seconds 0.05 2> /dev/null |
+  sed -n 's/^Match over in \([0-9.]*\) s.*/\1/p')
+[ -n "$ended" ] || fail "a fast headless match did not say when it was over"
+at=$(awk -v ended="$ended" 'BEGIN { printf "%.2f", ended + 3 }')
+"$yut" play --headless --pace fast --seed 11 --turn-seconds 0.05 --screenshot "$work/result.png" --at "$at" \
+  > "$work/result.out" 2>&1 || fail "a fast play's screenshot just after the match's end exited $?: $(tail -n 2 "$work/result.out")"
+[ -s "$work/result.png" ] || fail "the screenshot just after a fast match's end was not saved"
+sed -n '/wins the match/,$p' "$work/result.out" | grep -q "saved the frame at" ||
+  fail "the fast play's screenshot was not of the result screen: $(tail -n 4 "$work/result.out")"
 
 "$yut" play --headless --seed 11 --turn-seconds 0.05 --screenshot "$work/early.png" --at 0.5 > /dev/null 2>&1 ||
   fail "a screenshot within the run exited $?"

@@ -2,6 +2,7 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/text/Utf8.hpp"
@@ -15,6 +16,8 @@ constexpr char32_t kLigatureFill = FRIBIDI_CHAR_FILL;
 
 // A strong left-to-right character that takes no room.
 constexpr char32_t kLeftToRightMark = 0x200E;
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // Digits the bidirectional algorithm counts as European (Western and Persian forms); Arabic-Indic
 // digits are numbers of the Arabic text and keep its order.
@@ -30,34 +33,75 @@ bool JoinsWord(char32_t c) {
 // after the digits ("20+"). A reader expects the sign first, so a left-to-right mark goes before
 // each sign that starts a number (one not joined to a word before it): the sign and the digits
 // after it then read left to right as one run, in Arabic text as next to Latin.
-std::vector<FriBidiChar> MarkSignedNumbers(std::u32string_view line) {
+// `origin` gets, for each code point out, the index in `line` it came from (none for a mark).
+std::vector<FriBidiChar> MarkSignedNumbers(std::u32string_view line, std::vector<std::size_t>& origin) {
     std::vector<FriBidiChar> out;
     out.reserve(line.size());
+    origin.clear();
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (IsSign(line[i]) && i + 1 < line.size() && IsEuropeanDigit(line[i + 1]) &&
-            (i == 0 || !JoinsWord(line[i - 1])))
+            (i == 0 || !JoinsWord(line[i - 1]))) {
             out.push_back(kLeftToRightMark);
+            origin.push_back(kNone);
+        }
         out.push_back(line[i]);
+        origin.push_back(i);
     }
     return out;
 }
 
-std::u32string DisplayLine(std::u32string_view line) {
-    if (line.empty()) return {};
-    std::vector<FriBidiChar> logical = MarkSignedNumbers(line);
+}  // namespace
+
+RightToLeftText::Line RightToLeftText::MapLine(std::u32string_view line) {
+    Line mapped;
+    const auto unchanged = [&] {
+        mapped.shown = std::u32string(line);
+        mapped.glyphOf.resize(line.size());
+        for (std::size_t i = 0; i < line.size(); ++i) mapped.glyphOf[i] = i;
+        mapped.rightToLeft.assign(line.size(), false);
+        return mapped;
+    };
+    if (line.empty()) return mapped;
+    std::vector<std::size_t> origin;
+    std::vector<FriBidiChar> logical = MarkSignedNumbers(line, origin);
+    const auto length = static_cast<FriBidiStrIndex>(logical.size());
     std::vector<FriBidiChar> visual(logical.size());
+    std::vector<FriBidiStrIndex> toVisual(logical.size());
+    std::vector<FriBidiLevel> levels(logical.size());
     FriBidiParType base = FRIBIDI_PAR_RTL;
-    if (fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(logical.size()), &base, visual.data(), nullptr,
-                        nullptr, nullptr) == 0) {
-        return std::u32string(line);
+    if (fribidi_log2vis(logical.data(), length, &base, visual.data(), toVisual.data(), nullptr, levels.data()) == 0)
+        return unchanged();
+    // The fill of a ligature and the marks take no room: drop them and count the glyphs left.
+    const auto dropped = [&](std::size_t v) { return visual[v] == kLigatureFill || visual[v] == kLeftToRightMark; };
+    std::vector<std::size_t> glyphAt(visual.size(), kNone);
+    for (std::size_t v = 0; v < visual.size(); ++v) {
+        if (dropped(v)) continue;
+        glyphAt[v] = mapped.shown.size();
+        mapped.shown.push_back(static_cast<char32_t>(visual[v]));
     }
-    std::u32string out;
-    out.reserve(visual.size());
-    for (FriBidiChar c : visual) {
-        if (c != kLigatureFill && c != kLeftToRightMark) out.push_back(static_cast<char32_t>(c));
+    mapped.glyphOf.assign(line.size(), kNone);
+    mapped.rightToLeft.assign(line.size(), false);
+    for (std::size_t l = 0; l < logical.size(); ++l) {
+        if (origin[l] == kNone) continue;
+        mapped.glyphOf[origin[l]] = glyphAt[static_cast<std::size_t>(toVisual[l])];
+        mapped.rightToLeft[origin[l]] = FRIBIDI_LEVEL_IS_RTL(levels[l]);
     }
-    return out;
+    // A letter taken into a ligature is drawn by its partner, the letter next to it as typed.
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (mapped.glyphOf[i] != kNone) continue;
+        if (i + 1 < line.size() && mapped.glyphOf[i + 1] != kNone) {
+            mapped.glyphOf[i] = mapped.glyphOf[i + 1];
+        } else if (i > 0) {
+            mapped.glyphOf[i] = mapped.glyphOf[i - 1];
+        }
+    }
+    if (std::find(mapped.glyphOf.begin(), mapped.glyphOf.end(), kNone) != mapped.glyphOf.end()) return unchanged();
+    return mapped;
 }
+
+namespace {
+
+std::u32string DisplayLine(std::u32string_view line) { return RightToLeftText::MapLine(line).shown; }
 
 }  // namespace
 

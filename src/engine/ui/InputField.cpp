@@ -30,17 +30,6 @@ std::string Printable(std::string_view typed) {
     return kept;
 }
 
-// Whether a line's first letter is of a right-to-left script: such a line is drawn from its
-// right end, so a caret after the first n bytes stands n bytes' width left of that end.
-bool StartsRightToLeft(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t c = base::Utf8::DecodeAt(text, at);
-        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return true;
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c < 0x0590) || c >= 0x1100) return false;
-    }
-    return false;
-}
-
 // The nearest code point boundary at or before `offset`.
 std::size_t Boundary(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
@@ -276,14 +265,8 @@ void InputField::PopulateCaret(UiDrawList& list, const UiDrawContext& context, c
         list.AddQuad(a, b, c, d);
         list.End();
     };
-    const bool mirrored = StartsRightToLeft(shown);
-    const float lineStart = label->CaretRect(shown, 0, scale).x;
-    const float lineEnd = label->CaretRect(shown, shown.size(), scale).x;
-    const auto caretAt = [&](std::size_t offset) {
-        Rect at = label->CaretRect(shown, offset, scale);
-        if (mirrored) at.x = lineStart + lineEnd - at.x;
-        return at;
-    };
+    // The label knows where its letters are drawn (in display order for right-to-left text).
+    const auto caretAt = [&](std::size_t offset) { return label->CaretRect(shown, offset, scale); };
     if (anchor_ != caret_) {
         const Rect from = caretAt(std::min(anchor_, caret_));
         const Rect to = caretAt(std::max(anchor_, caret_));

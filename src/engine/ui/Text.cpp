@@ -1,8 +1,5 @@
 #include "engine/ui/Text.hpp"
 
-#include <cmath>
-
-#include "base/text/Utf8.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/UiDrawList.hpp"
@@ -47,29 +44,42 @@ glm::vec2 Text::BlockOrigin(glm::vec2 blockSize) const {
     return origin;
 }
 
-Rect Text::CaretRect(std::string_view shown, std::size_t offset, float scaleFactor) const {
-    if (!rectTransform()) return {};
+const TextCarets& Text::CaretsOf(std::string_view shown, float scaleFactor, glm::vec2& origin, float& height) const {
     TextSettings settings = SettingsAt(scaleFactor);
     settings.wrapWidth = 0;
     ITextRenderer& renderer = Renderer();
-    const glm::vec2 whole = renderer.Measure(shown, settings) / scaleFactor;
-    const float before = renderer.Measure(shown.substr(0, std::min(offset, shown.size())), settings).x / scaleFactor;
-    const glm::vec2 origin = BlockOrigin(whole);
-    return {origin.x + before, origin.y, 0, whole.y};
+    CaretCache& cache = caretCache_;
+    if (!cache.carets || cache.shown != shown || cache.stored != text_ || !(cache.settings == settings) ||
+        cache.renderer != &renderer || cache.scaleFactor != scaleFactor) {
+        // A text that stores what it was given converted shows its display form.
+        const bool displayForm = text_ != shown || TextCarets::HasRightToLeftLetter(shown);
+        cache.carets.emplace(shown, displayForm,
+                             [&](std::string_view s) { return renderer.Measure(s, settings).x / scaleFactor; });
+        cache.height = renderer.Measure(cache.carets->drawn(), settings).y / scaleFactor;
+        cache.shown = std::string(shown);
+        cache.stored = text_;
+        cache.settings = settings;
+        cache.renderer = &renderer;
+        cache.scaleFactor = scaleFactor;
+    }
+    height = cache.height;
+    origin = BlockOrigin({cache.carets->width(), height});
+    return *cache.carets;
+}
+
+Rect Text::CaretRect(std::string_view shown, std::size_t offset, float scaleFactor) const {
+    if (!rectTransform()) return {};
+    glm::vec2 origin;
+    float height = 0;
+    const TextCarets& carets = CaretsOf(shown, scaleFactor, origin, height);
+    return {origin.x + carets.CaretX(offset), origin.y, 0, height};
 }
 
 std::size_t Text::OffsetAt(std::string_view shown, float localX, float scaleFactor) const {
-    std::size_t best = 0;
-    float bestDistance = std::abs(CaretRect(shown, 0, scaleFactor).x - localX);
-    for (std::size_t i = base::Utf8::Next(shown, 0); i > 0; i = base::Utf8::Next(shown, i)) {
-        const float distance = std::abs(CaretRect(shown, i, scaleFactor).x - localX);
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-        if (i >= shown.size()) break;
-    }
-    return best;
+    if (!rectTransform()) return 0;
+    glm::vec2 origin;
+    float height = 0;
+    return CaretsOf(shown, scaleFactor, origin, height).OffsetAt(localX - origin.x);
 }
 
 const TextBlock& Text::Block(float scaleFactor) {

@@ -18,11 +18,13 @@
 //
 // A loader that restores the authored text calls the base write, `text.Text::SetText(value)`, so
 // the stored text is kept as authored.
+#include <optional>
 #include <string>
 
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/ITextRenderer.hpp"
 #include "engine/ui/TextAnchor.hpp"
+#include "engine/ui/TextCarets.hpp"
 
 namespace engine {
 
@@ -44,9 +46,11 @@ public:
     // The text's block size in canvas units, as the text renderer measures it.
     glm::vec2 PreferredSize(float scaleFactor) const;
     // Where a caret before the byte `offset` of `shown` stands, as a zero-width rectangle in local
-    // units, when `shown` (a single line) is what this text draws.
+    // units, when this text shows `shown` (a single line, as typed): in the order it is drawn, its
+    // display form when it has right-to-left letters or when this text stores it converted
+    // (TextCarets).
     Rect CaretRect(std::string_view shown, std::size_t offset, float scaleFactor) const;
-    // The byte offset of `shown` whose caret position is nearest to the local x coordinate.
+    // The byte offset of `shown` that a tap at the local x coordinate puts the caret at.
     std::size_t OffsetAt(std::string_view shown, float localX, float scaleFactor) const;
 
     void PopulateMesh(UiDrawList& list, const UiDrawContext& context) override;
@@ -58,12 +62,26 @@ private:
     // The block's lower-left corner in local units for a block of this size (canvas units).
     glm::vec2 BlockOrigin(glm::vec2 blockSize) const;
     const TextBlock& Block(float scaleFactor);
+    // The carets of `shown` drawn by this text, and the line's origin in local units.
+    const TextCarets& CaretsOf(std::string_view shown, float scaleFactor, glm::vec2& origin, float& height) const;
 
     std::string cachedText_;
     TextSettings cachedSettings_;
     TextBlock cachedBlock_;
     const ITextRenderer* cachedRenderer_ = nullptr;
     bool cacheValid_ = false;
+
+    // The carets of the line last asked about (a caret is drawn every frame).
+    struct CaretCache {
+        std::string shown;
+        std::string stored;
+        TextSettings settings;
+        const ITextRenderer* renderer = nullptr;
+        float scaleFactor = 0;
+        float height = 0;
+        std::optional<TextCarets> carets;
+    };
+    mutable CaretCache caretCache_;
 };
 
 }  // namespace engine

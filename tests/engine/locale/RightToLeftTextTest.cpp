@@ -41,7 +41,19 @@ TEST(RightToLeftTextTest, JoinsArabicLettersAndTurnsEachLineForALeftToRightRende
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(base::Utf8::Decode(RightToLeftText::DisplayForm(c.logical)), c.expected);
+        if (std::string_view(c.logical).find('\n') == std::string_view::npos) {
+            EXPECT_EQ(RightToLeftText::MapLine(base::Utf8::Decode(c.logical)).shown, c.expected) << "the line's map";
+        }
     }
+}
+
+// Where each letter as typed is drawn: the sign's mark takes no glyph, the number reads left to
+// right at the left, the word right to left after it.
+TEST(RightToLeftTextTest, ALinesMapSaysWhichGlyphDrawsEachTypedLetter) {
+    const auto line = RightToLeftText::MapLine(U"\u0646\u0642\u0627\u0637 +20");
+    EXPECT_EQ(line.shown, U"+20 \uFEC1\uFE8E\uFED8\uFEE7");
+    EXPECT_EQ(line.glyphOf, (std::vector<std::size_t>{7, 6, 5, 4, 3, 0, 1, 2}));
+    EXPECT_EQ(line.rightToLeft, (std::vector<bool>{true, true, true, true, true, false, false, false}));
 }
 
 }  // namespace

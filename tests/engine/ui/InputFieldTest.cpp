@@ -242,7 +242,7 @@ TEST_F(InputFieldTest, CaretOfRightToLeftTextStandsAtTheVisualEndOfWhatWasTyped)
     const float ltrStart = caretX();
     ASSERT_FLOAT_EQ(ltrEnd - ltrStart, 40);
 
-    field->SetText("\u0633\u0644\u0627\u0645");  // four Arabic letters
+    field->SetText("\u0643\u062A\u0627\u0628");  // four Arabic letters, drawn as four glyphs (no ligature)
     Press(Key::End);
     EXPECT_FLOAT_EQ(caretX(), ltrStart) << "after the last letter: the left end";
     Press(Key::Home);
