@@ -34,21 +34,11 @@ constexpr int kActivateSkill = 30144;
 constexpr int64_t kUser = 7;
 constexpr int kSeat = 1;  // the user's game index: team Rat
 
-// The headless engine reads no SVG, the job art's format: every picture becomes a small bitmap, so
-// the catalogue's sprites exist and the tests can tell which one an image shows.
-class AnyPictureDecoder : public engine::ImageDecoder {
-public:
-    std::optional<engine::Bitmap> Decode(std::span<const unsigned char>, std::string_view,
-                                         std::string&) const override {
-        return engine::Bitmap(2, 2);
-    }
-};
-
 class GamePanelsTest : public support::ModuleFixture {
 protected:
     void SetUp() override {
         module->runtime().services().Install<engine::ImageDecoder>(
-            std::unique_ptr<engine::ImageDecoder>(std::make_unique<AnyPictureDecoder>()));
+            std::unique_ptr<engine::ImageDecoder>(std::make_unique<support::AnyPictureDecoder>()));
         BootAndLink();
         LogIn(kUser);
         ASSERT_NE(status(), nullptr);

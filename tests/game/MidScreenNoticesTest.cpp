@@ -34,22 +34,13 @@ constexpr int kSeat = 2;
 constexpr int kWitchJob = 0;
 constexpr int kHeraldJob = 3;  // Rally: one more throw after a catch
 
-// The headless engine reads no SVG, the job art's format: every picture becomes a small bitmap.
-class AnyPictureDecoder : public engine::ImageDecoder {
-public:
-    std::optional<engine::Bitmap> Decode(std::span<const unsigned char>, std::string_view,
-                                         std::string&) const override {
-        return engine::Bitmap(2, 2);
-    }
-};
-
 class MidScreenNoticesTest : public support::ModuleFixture {
 protected:
     static constexpr double kDt = 0.02;
 
     void SetUp() override {
         module->runtime().services().Install<engine::ImageDecoder>(
-            std::unique_ptr<engine::ImageDecoder>(std::make_unique<AnyPictureDecoder>()));
+            std::unique_ptr<engine::ImageDecoder>(std::make_unique<support::AnyPictureDecoder>()));
         BootAndLink();
         LogIn(kUser);
         ASSERT_NE(NewYearGameStatusManager::Instance(), nullptr);

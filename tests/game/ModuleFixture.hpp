@@ -13,13 +13,17 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Settings.hpp"
+#include "engine/image/ImageDecoder.hpp"
 #include "engine/locale/Localization.hpp"
 #include "engine/log/Log.hpp"
 #include "game/HostHandlingManager.hpp"
@@ -34,6 +38,16 @@
 #include "wire/GameRecords.hpp"
 
 namespace support {
+
+// The headless engine reads no SVG, the job art's format: every picture becomes a small bitmap, so
+// the catalogue's sprites exist and a test can tell which one an image shows.
+class AnyPictureDecoder : public engine::ImageDecoder {
+public:
+    std::optional<engine::Bitmap> Decode(std::span<const unsigned char>, std::string_view,
+                                         std::string&) const override {
+        return engine::Bitmap(2, 2);
+    }
+};
 
 class ModuleFixture : public ::testing::Test {
 protected:
