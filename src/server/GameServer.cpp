@@ -12,10 +12,13 @@
 
 #include <asio.hpp>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -49,6 +52,16 @@ rlim_t RaiseOpenFileLimit() {
         }
     }
     return limit.rlim_cur;
+}
+
+// Runs `thread` on `cpu` alone; a CPU the process may not use is logged and left to the system.
+void PinThread(std::thread& thread, int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (cpu >= 0 && cpu < CPU_SETSIZE) CPU_SET(cpu, &set);
+    if (const int error = pthread_setaffinity_np(thread.native_handle(), sizeof set, &set); error != 0) {
+        ServerLog::Warning("a game thread cannot be pinned to CPU {}: {}", cpu, std::strerror(error));
+    }
 }
 
 bool OutOfResources(const asio::error_code& error) {
@@ -293,9 +306,11 @@ void GameServer::Start() {
     }
     impl_->port = acceptor.local_endpoint().port();
     impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config, impl_->Contexts());
-    for (auto& context : impl_->contexts) {
+    for (std::size_t i = 0; i < impl_->contexts.size(); ++i) {
+        auto* context = impl_->contexts[i].get();
         impl_->work.push_back(asio::make_work_guard(*context));
-        impl_->threads.emplace_back([context = context.get()] { context->run(); });
+        impl_->threads.emplace_back([context] { context->run(); });
+        if (!config.gameCpus.empty()) PinThread(impl_->threads.back(), config.gameCpus[i % config.gameCpus.size()]);
     }
     // Admission runs on a thread of its own, so that it keeps up however busy the game threads are.
     for (std::size_t slot = 0; slot < ACCEPTS_IN_FLIGHT; ++slot) impl_->Accept(slot);
