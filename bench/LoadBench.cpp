@@ -2,8 +2,8 @@
 // because this machine is shared and noisy. Everything runs on loopback: an embedded server in a
 // process of its own pinned to the server CPUs (YUT_BENCH_SERVER_CPUS, default 0,1; a one-thread
 // server gets the first of them alone) and the load tool's processes on other cores
-// (YUT_BENCH_LOAD_CPUS, default 2-7), each game thread on a server CPU of its own. Each figure is
-// measured YUT_BENCH_REPEAT times (default 3).
+// (YUT_BENCH_LOAD_CPUS, default 2-7); each of the server's game threads has a server CPU of its own.
+// Each figure is measured YUT_BENCH_REPEAT times (default 3).
 //
 // 1. The floor. A match costs the server a number of socket writes, counted by the server itself in
 //    the saturated runs below (a burst of frames to one seat leaves in one write). One write of a
@@ -463,13 +463,15 @@ int main() {
             " %.0f lost; action p50 %.2f ms, p99 %.2f ms (goal 5), max %.2f ms; login p99 %.1f ms, max %.1f ms"
             " (goal < 1000); server CPU %.2f cores\n"
             "  as the load tool's event loops handled it: action p50 %.2f ms, p99 %.2f ms, max %.2f ms; the answer"
-            " waited in the socket for the loop p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+            " waited in the socket for the loop p50 %.2f ms, p99 %.2f ms, max %.2f ms (%llu of %llu answers carried"
+            " the kernel's receive stamp; the others are timed as the loop handled them)\n",
             rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r), Millis(r.action.Percentile(0.5)),
             Millis(r.action.Percentile(0.99)), Millis(r.action.Max()), Millis(r.login.Percentile(0.99)),
             Millis(r.login.Max()), r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0,
             Millis(r.actionHandled.Percentile(0.5)), Millis(r.actionHandled.Percentile(0.99)),
             Millis(r.actionHandled.Max()), Millis(r.loopDelay.Percentile(0.5)), Millis(r.loopDelay.Percentile(0.99)),
-            Millis(r.loopDelay.Max()));
+            Millis(r.loopDelay.Max()), static_cast<unsigned long long>(r.loopDelay.Count()),
+            static_cast<unsigned long long>(r.action.Count()));
         std::fflush(stdout);
     }
     std::printf("\n");
