@@ -237,7 +237,7 @@ struct GameServer::Impl {
     TokenSigner signer;
     // Declared before everything that owns I/O objects, so they are destroyed after them. Each game
     // thread runs one context: a room and its seats' connections share one, so a request and its
-    // broadcast never change threads. The lobby and the drain run on the first.
+    // broadcast never change threads. The drain's deadline runs on the first.
     std::vector<std::unique_ptr<asio::io_context>> contexts;
     asio::io_context& io;
     std::size_t nextContext = 0;  // Accept thread only.
@@ -305,14 +305,16 @@ void GameServer::Start() {
                                  error.message());
     }
     impl_->port = acceptor.local_endpoint().port();
-    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config, impl_->Contexts());
+    impl_->lobby = std::make_shared<Lobby>(impl_->acceptIo, impl_->config, impl_->Contexts());
     for (std::size_t i = 0; i < impl_->contexts.size(); ++i) {
         auto* context = impl_->contexts[i].get();
         impl_->work.push_back(asio::make_work_guard(*context));
         impl_->threads.emplace_back([context] { context->run(); });
         if (!config.gameCpus.empty()) PinThread(impl_->threads.back(), config.gameCpus[i % config.gameCpus.size()]);
     }
-    // Admission runs on a thread of its own, so that it keeps up however busy the game threads are.
+    // Admission runs on a thread of its own, so that it keeps up however busy the game threads are;
+    // the lobby (links, matchmaking) runs there too. On a game thread, a ramp of logins would load
+    // that thread's rooms alone; here the system gives it whichever core has room.
     for (std::size_t slot = 0; slot < ACCEPTS_IN_FLIGHT; ++slot) impl_->Accept(slot);
     impl_->acceptThread = std::thread([this] { impl_->acceptIo.run(); });
     impl_->running = true;
