@@ -460,18 +460,20 @@ int main() {
         const auto& r = thinking.result;
         std::printf(
             "thinking run %d (load %s): %d rooms of four thinking 100 ms, two threads on two cores: %zu matches,"
-            " %.0f lost; action p50 %.2f ms, p99 %.2f ms (goal 5), max %.2f ms; login p99 %.1f ms, max %.1f ms"
+            " %.0f lost (%lld errors, %lld closed by the server, %lld unfinished); action p50 %.2f ms, p99 %.2f ms "
+            "(goal 5), max %.2f ms; login p99 %.1f ms, max %.1f ms"
             " (goal < 1000); server CPU %.2f cores\n"
             "  as the load tool's event loops handled it: action p50 %.2f ms, p99 %.2f ms, max %.2f ms; the answer"
             " waited in the socket for the loop p50 %.2f ms, p99 %.2f ms, max %.2f ms (%llu of %llu answers carried"
             " the kernel's receive stamp; the others are timed as the loop handled them)\n",
-            rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r), Millis(r.action.Percentile(0.5)),
-            Millis(r.action.Percentile(0.99)), Millis(r.action.Max()), Millis(r.login.Percentile(0.99)),
-            Millis(r.login.Max()), r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0,
-            Millis(r.actionHandled.Percentile(0.5)), Millis(r.actionHandled.Percentile(0.99)),
-            Millis(r.actionHandled.Max()), Millis(r.loopDelay.Percentile(0.5)), Millis(r.loopDelay.Percentile(0.99)),
-            Millis(r.loopDelay.Max()), static_cast<unsigned long long>(r.loopDelay.Count()),
-            static_cast<unsigned long long>(r.action.Count()));
+            rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r), static_cast<long long>(r.counts.errors),
+            static_cast<long long>(r.counts.closed), static_cast<long long>(r.unfinished),
+            Millis(r.action.Percentile(0.5)), Millis(r.action.Percentile(0.99)), Millis(r.action.Max()),
+            Millis(r.login.Percentile(0.99)), Millis(r.login.Max()),
+            r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0, Millis(r.actionHandled.Percentile(0.5)),
+            Millis(r.actionHandled.Percentile(0.99)), Millis(r.actionHandled.Max()),
+            Millis(r.loopDelay.Percentile(0.5)), Millis(r.loopDelay.Percentile(0.99)), Millis(r.loopDelay.Max()),
+            static_cast<unsigned long long>(r.loopDelay.Count()), static_cast<unsigned long long>(r.action.Count()));
         std::fflush(stdout);
     }
     std::printf("\n");
