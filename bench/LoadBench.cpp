@@ -2,7 +2,8 @@
 // because this machine is shared and noisy. Everything runs on loopback: an embedded server in a
 // process of its own pinned to the server CPUs (YUT_BENCH_SERVER_CPUS, default 0,1; a one-thread
 // server gets the first of them alone) and the load tool's processes on other cores
-// (YUT_BENCH_LOAD_CPUS, default 2-7). Each figure is measured YUT_BENCH_REPEAT times (default 3).
+// (YUT_BENCH_LOAD_CPUS, default 2-7); each of the server's game threads has a server CPU of its own.
+// Each figure is measured YUT_BENCH_REPEAT times (default 3).
 //
 // 1. The floor. A match costs the server a number of socket writes, counted by the server itself in
 //    the saturated runs below (a burst of frames to one seat leaves in one write). One write of a
@@ -124,6 +125,12 @@ public:
             config.pace = server::Pace::Fast;
             config.threads = threads;
             config.fillWait = std::chrono::seconds(5);
+            // Each game thread on a core of its own (YUT_BENCH_PIN=0 leaves them to the system).
+            if (EnvInt("YUT_BENCH_PIN", 1) != 0) {
+                for (int cpu = 0; cpu < CPU_SETSIZE && static_cast<int>(config.gameCpus.size()) < threads; ++cpu) {
+                    if (CPU_ISSET(cpu, &cpus)) config.gameCpus.push_back(cpu);
+                }
+            }
             server::GameServer gameServer(config);
             gameServer.Start();
             const double cpuAtStart = ProcessCpuSeconds();
@@ -279,6 +286,12 @@ bool BusyPoll() {
     return text != nullptr && std::string_view(text) == "1";
 }
 
+// YUT_BENCH_SPIN_US (default 200): the load tool's threads poll this long after handling something
+// before they sleep. Players on other machines never cost the server a wake-up of their process, and
+// here, where they share the machine, thousands of sleeping clients would: while a run is busy its
+// threads stay awake, and a quiet one still sleeps. 0 sleeps whenever idle.
+int SpinMicros() { return BusyPoll() ? 0 : EnvInt("YUT_BENCH_SPIN_US", 200); }
+
 LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t& loadCpus, int rooms, int thinkMs,
                       int matches, int admit = 0) {
     LoadFigures figures;
@@ -297,6 +310,7 @@ LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t&
     options.rampSeconds = thinkMs > 0 ? 10 : 1;
     options.procs = std::max(1, std::min(CPU_COUNT(&loadCpus), rooms));
     options.busyPoll = BusyPoll();
+    options.spinMicros = SpinMicros();
     options.maxSeconds = 240;
     options.progress = false;
     figures.result = load::RunLoad(options, {});
@@ -432,7 +446,11 @@ int main() {
             repeat, Mean(floors), Mean(oneRates), Mean(oneRatios), Mean(twoRates), Mean(scaling));
 
     if (wanted("thinking"))
-        std::printf("the load tool's threads %s\n", BusyPoll() ? "poll without sleeping" : "sleep between events");
+        std::printf("the load tool's threads %s\n",
+                    BusyPoll() ? "poll without sleeping"
+                    : SpinMicros() > 0
+                        ? ("poll " + std::to_string(SpinMicros()) + " us after each event, then sleep").c_str()
+                        : "sleep between events");
     for (int rep = 1; rep <= repeat && wanted("thinking"); ++rep) {
         const LoadFigures thinking = RunLoadOn(2, twoCores, loadCpus, thinkingRooms, 100, 1);
         if (!thinking.ok) {
@@ -442,16 +460,20 @@ int main() {
         const auto& r = thinking.result;
         std::printf(
             "thinking run %d (load %s): %d rooms of four thinking 100 ms, two threads on two cores: %zu matches,"
-            " %.0f lost; action p50 %.2f ms, p99 %.2f ms (goal 5), max %.2f ms; login p99 %.1f ms, max %.1f ms"
+            " %.0f lost (%lld errors, %lld closed by the server, %lld unfinished); action p50 %.2f ms, p99 %.2f ms "
+            "(goal 5), max %.2f ms; login p99 %.1f ms, max %.1f ms"
             " (goal < 1000); server CPU %.2f cores\n"
             "  as the load tool's event loops handled it: action p50 %.2f ms, p99 %.2f ms, max %.2f ms; the answer"
-            " waited in the socket for the loop p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-            rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r), Millis(r.action.Percentile(0.5)),
-            Millis(r.action.Percentile(0.99)), Millis(r.action.Max()), Millis(r.login.Percentile(0.99)),
-            Millis(r.login.Max()), r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0,
-            Millis(r.actionHandled.Percentile(0.5)), Millis(r.actionHandled.Percentile(0.99)),
-            Millis(r.actionHandled.Max()), Millis(r.loopDelay.Percentile(0.5)), Millis(r.loopDelay.Percentile(0.99)),
-            Millis(r.loopDelay.Max()));
+            " waited in the socket for the loop p50 %.2f ms, p99 %.2f ms, max %.2f ms (%llu of %llu answers carried"
+            " the kernel's receive stamp; the others are timed as the loop handled them)\n",
+            rep, Load().c_str(), thinkingRooms, r.roomsDone.size(), Lost(r), static_cast<long long>(r.counts.errors),
+            static_cast<long long>(r.counts.closed), static_cast<long long>(r.unfinished),
+            Millis(r.action.Percentile(0.5)), Millis(r.action.Percentile(0.99)), Millis(r.action.Max()),
+            Millis(r.login.Percentile(0.99)), Millis(r.login.Max()),
+            r.seconds > 0 ? thinking.server.cpuSeconds / r.seconds : 0.0, Millis(r.actionHandled.Percentile(0.5)),
+            Millis(r.actionHandled.Percentile(0.99)), Millis(r.actionHandled.Max()),
+            Millis(r.loopDelay.Percentile(0.5)), Millis(r.loopDelay.Percentile(0.99)), Millis(r.loopDelay.Max()),
+            static_cast<unsigned long long>(r.loopDelay.Count()), static_cast<unsigned long long>(r.action.Count()));
         std::fflush(stdout);
     }
     std::printf("\n");

@@ -125,6 +125,11 @@ void AddLoadCommand(CLI::App& root, int& exitCode) {
     cmd->add_flag("--busy-poll", o.busyPoll,
                   "network threads poll without sleeping, so the server does not pay for waking them on every "
                   "broadcast (for cores given to the tool alone)");
+    cmd->add_option("--spin-us", o.spinMicros,
+                    "microseconds a network thread polls after handling something before it sleeps: while a run is "
+                    "busy, the server's sends then find it awake and wake nothing (0: sleep whenever idle)")
+        ->check(CLI::Range(0, load::LoadOptions::MAX_SPIN_MICROS))
+        ->capture_default_str();
     cmd->add_option("--admit", o.admit,
                     "once every room plays, open this many more connections that only link, and report their rate")
         ->check(CLI::Range(0, load::LoadOptions::MAX_ADMIT))

@@ -19,6 +19,7 @@
 #include "server/store/SqlitePlayerStore.hpp"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <cmath>
 #include <condition_variable>
@@ -43,6 +44,7 @@ struct ServerOptions {
     std::string pace = "normal";
     uint64_t seed = 0;
     int threads = 1;
+    std::vector<int> cpus;  // The game threads' CPUs, one each in turn.
     std::optional<std::string> banFile;
     double requestBurst = 20;
     int maxConnections = 0;
@@ -146,6 +148,7 @@ int RunServer(const ServerOptions& options) {
     config.pace = options.pace == "fast" ? server::Pace::Fast : server::Pace::Normal;
     config.seed = options.seed;
     config.threads = options.threads;
+    config.gameCpus = options.cpus;
     config.requestBurst = options.requestBurst;
     config.maxConnections = options.maxConnections;
     config.maxRooms = options.maxRooms;
@@ -253,6 +256,10 @@ void AddServerCommand(CLI::App& root, int& exitCode) {
         ->capture_default_str();
     cmd->add_option("--seed", options->seed, "seed of the dice and the seating (0: random)")->capture_default_str();
     cmd->add_option("--threads", options->threads, "worker threads")->check(CLI::Range(1, 256))->capture_default_str();
+    cmd->add_option("--cpus", options->cpus,
+                    "CPUs the game threads run on, one each in turn (e.g. --cpus 0,1): a core of its own per thread")
+        ->delimiter(',')
+        ->check(CLI::Range(0, CPU_SETSIZE - 1));
     cmd->add_option("--ban-file", options->banFile, "file of banned user ids, one per line");
     cmd->add_option("--request-burst", options->requestBurst,
                     "requests a connection may send at once, refilled at this many per second; more close it (the "

@@ -15,6 +15,8 @@ std::string LoadOptions::Problem() const {
     if (threads < 1 || threads > 64) return fmt::format("--threads {} is not within 1..64", threads);
     if (admit < 0 || admit > MAX_ADMIT) return fmt::format("--admit {} is not within 0..{}", admit, MAX_ADMIT);
     if (thinkMs < 0 || thinkMs > 60'000) return fmt::format("--think-ms {} is not within 0..60000", thinkMs);
+    if (spinMicros < 0 || spinMicros > MAX_SPIN_MICROS)
+        return fmt::format("--spin-us {} is not within 0..{}", spinMicros, MAX_SPIN_MICROS);
     if (rampSeconds < 0 || rampSeconds > MAX_SECONDS)
         return fmt::format("--ramp {} is not within 0..{}", rampSeconds, MAX_SECONDS);
     if (!(maxSeconds > 0) || maxSeconds > MAX_SECONDS)

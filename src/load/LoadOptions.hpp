@@ -14,6 +14,7 @@ struct LoadOptions {
     static constexpr int MAX_PROCS = 32;
     static constexpr int MAX_ADMIT = 100000;
     static constexpr double MAX_SECONDS = 3600;
+    static constexpr int MAX_SPIN_MICROS = 100'000;
 
     std::string host = "127.0.0.1";
     uint16_t port = 0;
@@ -33,6 +34,10 @@ struct LoadOptions {
     // for those wake-ups inside their sends, which remote players never cost it. For cores given
     // to the tool alone.
     bool busyPoll = false;
+    // A network thread that has just handled something polls this long before it sleeps again:
+    // while frames come closer together than this (a busy run), the server's sends find the
+    // thread awake and wake nothing; a quiet thread still sleeps. 0: sleep whenever idle.
+    int spinMicros = 0;
     int admit = 0;            // Extra connections opened at once while the rooms play (admission rate).
     double maxSeconds = 300;  // The run stops here whatever is left.
     int64_t firstUserId = 1'000'000;

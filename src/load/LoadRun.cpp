@@ -22,6 +22,28 @@ std::string MintToken(const server::TokenSigner& signer, int64_t userId, double 
     return signer.Issue(claims);
 }
 
+// Runs `io` until it stops: sleeping whenever it is idle, polling without end (busyPoll), or
+// polling for `spin` after the last handler before it sleeps.
+void RunNetworkThread(asio::io_context& io, bool busyPoll, std::chrono::microseconds spin) {
+    if (busyPoll) {
+        while (!io.stopped()) io.poll();
+        return;
+    }
+    if (spin <= std::chrono::microseconds::zero()) {
+        io.run();
+        return;
+    }
+    auto lastWork = Clock::now();
+    while (!io.stopped()) {
+        if (io.poll() > 0) {
+            lastWork = Clock::now();
+        } else if (Clock::now() - lastWork >= spin) {
+            io.run_one();  // Sleeps until something is ready.
+            lastWork = Clock::now();
+        }
+    }
+}
+
 }  // namespace
 
 LoadRun::LoadRun(const LoadOptions& options, int firstRoom, int rooms, int admit)
@@ -90,12 +112,8 @@ LoadResult LoadRun::Run(const std::function<void(const LoadProgress&, int64_t)>&
 
     std::vector<std::thread> workers;
     for (int i = 0; i < threads; ++i)
-        workers.emplace_back([io = ios[static_cast<std::size_t>(i)].get(), spin = options_.busyPoll] {
-            if (!spin) {
-                io->run();
-                return;
-            }
-            while (!io->stopped()) io->poll();
+        workers.emplace_back([io = ios[static_cast<std::size_t>(i)].get(), this] {
+            RunNetworkThread(*io, options_.busyPoll, std::chrono::microseconds(options_.spinMicros));
         });
 
     if (!admitNow) admitNow = [this, clients] { return counters_.entered.load() >= clients; };

@@ -12,10 +12,13 @@
 
 #include <asio.hpp>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -49,6 +52,16 @@ rlim_t RaiseOpenFileLimit() {
         }
     }
     return limit.rlim_cur;
+}
+
+// Runs `thread` on `cpu` alone; a CPU the process may not use is logged and left to the system.
+void PinThread(std::thread& thread, int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (cpu >= 0 && cpu < CPU_SETSIZE) CPU_SET(cpu, &set);
+    if (const int error = pthread_setaffinity_np(thread.native_handle(), sizeof set, &set); error != 0) {
+        ServerLog::Warning("a game thread cannot be pinned to CPU {}: {}", cpu, std::strerror(error));
+    }
 }
 
 bool OutOfResources(const asio::error_code& error) {
@@ -224,7 +237,7 @@ struct GameServer::Impl {
     TokenSigner signer;
     // Declared before everything that owns I/O objects, so they are destroyed after them. Each game
     // thread runs one context: a room and its seats' connections share one, so a request and its
-    // broadcast never change threads. The lobby and the drain run on the first.
+    // broadcast never change threads. The drain's deadline runs on the first.
     std::vector<std::unique_ptr<asio::io_context>> contexts;
     asio::io_context& io;
     std::size_t nextContext = 0;  // Accept thread only.
@@ -292,12 +305,16 @@ void GameServer::Start() {
                                  error.message());
     }
     impl_->port = acceptor.local_endpoint().port();
-    impl_->lobby = std::make_shared<Lobby>(impl_->io, impl_->config, impl_->Contexts());
-    for (auto& context : impl_->contexts) {
+    impl_->lobby = std::make_shared<Lobby>(impl_->acceptIo, impl_->config, impl_->Contexts());
+    for (std::size_t i = 0; i < impl_->contexts.size(); ++i) {
+        auto* context = impl_->contexts[i].get();
         impl_->work.push_back(asio::make_work_guard(*context));
-        impl_->threads.emplace_back([context = context.get()] { context->run(); });
+        impl_->threads.emplace_back([context] { context->run(); });
+        if (!config.gameCpus.empty()) PinThread(impl_->threads.back(), config.gameCpus[i % config.gameCpus.size()]);
     }
-    // Admission runs on a thread of its own, so that it keeps up however busy the game threads are.
+    // Admission runs on a thread of its own, so that it keeps up however busy the game threads are;
+    // the lobby (links, matchmaking) runs there too. On a game thread, a ramp of logins would load
+    // that thread's rooms alone; here the system gives it whichever core has room.
     for (std::size_t slot = 0; slot < ACCEPTS_IN_FLIGHT; ++slot) impl_->Accept(slot);
     impl_->acceptThread = std::thread([this] { impl_->acceptIo.run(); });
     impl_->running = true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace yut::server {
 
@@ -27,6 +28,11 @@ struct ServerConfig {
     uint16_t port = 0;   // 0 picks a free port; GameServer::Port() tells which.
     std::string secret;  // HMAC key of the session tokens; required.
     int threads = 1;
+    // CPUs the game threads run on: thread i on gameCpus[i % size]; empty leaves them to the system.
+    // A thread of its own per core keeps the system from stacking two game threads on one core, where
+    // each waits out the other's turn, while another core idles (it places a woken thread beside
+    // its waker).
+    std::vector<int> gameCpus;
 
     // Matchmaking: a room starts with four linked players, or with bots in the empty seats once
     // the first waiting player has waited this long.

@@ -51,20 +51,36 @@ TEST(LoadRunTest, RoomsOfClientsThatActAtOncePlayToTheEndUnderTheDefaultRequestL
     EXPECT_EQ(result.actionHandled.Count(), result.action.Count());
 }
 
-// Polling threads play as the sleeping ones do, and still end with the run.
+// Threads that poll without end, or for a while after each event before they sleep, play as the
+// sleeping ones do, and still end with the run.
 TEST(LoadRunTest, ClientsOnPollingThreadsPlayToTheEndAndTheRunStops) {
     auto config = support::TestServer::FastConfig();
     config.fillWait = 1h;
     support::TestServer server(config);
-    auto options = OptionsFor(server, 3);
-    options.busyPoll = true;
-    options.threads = 2;
-    LoadRun run(options, 0, options.rooms, 0);
-    const auto result = run.Run({});
-    EXPECT_EQ(result.counts.errors + result.counts.closed + result.unfinished, 0);
-    EXPECT_EQ(result.roomsDone.size(), 3u);
-    EXPECT_EQ(result.loopDelay.Count(), result.action.Count());
-    EXPECT_GT(result.action.Count(), 0u);
+    struct Case {
+        bool busyPoll;
+        int spinMicros;
+        int thinkMs;  // Thinking clients leave the spinning threads idle long enough to sleep.
+    };
+    for (const Case c : {Case{true, 0, 0}, Case{false, 200, 0}, Case{false, 200, 5}}) {
+        SCOPED_TRACE(testing::Message() << "busy poll " << c.busyPoll << ", spin " << c.spinMicros << " us, think "
+                                        << c.thinkMs << " ms");
+        auto options = OptionsFor(server, 3);
+        options.busyPoll = c.busyPoll;
+        options.spinMicros = c.spinMicros;
+        options.thinkMs = c.thinkMs;
+        options.threads = 2;
+        LoadRun run(options, 0, options.rooms, 0);
+        const auto result = run.Run({});
+        EXPECT_EQ(result.counts.errors + result.counts.closed + result.unfinished, 0);
+        EXPECT_EQ(result.roomsDone.size(), 3u);
+        // An awake thread reads so soon that some answers come without the kernel's receive stamp;
+        // those are timed as the loop handled them, the rest as they reached the socket.
+        EXPECT_GT(result.loopDelay.Count(), 0u);
+        EXPECT_LE(result.loopDelay.Count(), result.action.Count());
+        EXPECT_EQ(result.actionHandled.Count(), result.action.Count());
+        EXPECT_GT(result.action.Count(), 0u);
+    }
 }
 
 // What the processes of a run report travels as text to the parent: nothing is lost on the way.
@@ -117,6 +133,11 @@ TEST(LoadRunTest, RefusesOptionsBeyondItsBounds) {
     options.procs = 3;
     EXPECT_NE(options.Problem().find("--procs 3 is more than the 2 rooms"), std::string::npos);
     options.procs = 1;
+    options.spinMicros = LoadOptions::MAX_SPIN_MICROS + 1;
+    EXPECT_NE(options.Problem().find("--spin-us"), std::string::npos);
+    options.spinMicros = -1;
+    EXPECT_NE(options.Problem().find("--spin-us"), std::string::npos);
+    options.spinMicros = 0;
     options.maxSeconds = 0;
     EXPECT_NE(options.Problem().find("--max-seconds"), std::string::npos);
 }

@@ -12,8 +12,10 @@
 
 #include <asio.hpp>
 
+#include <sched.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -69,6 +71,45 @@ TEST(GameServerTest, LinkAnswersTheLoginRecordThenAResumeTokenForTheSameUser) {
     ASSERT_TRUE(check.ok());
     EXPECT_EQ(check.claims.kind, TokenKind::Resume);
     EXPECT_EQ(check.claims.userId, 4242);
+}
+
+// The CPU of each thread of this process that may run on one CPU only.
+std::vector<int> SingleCpuThreads() {
+    std::vector<int> cpus;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(std::stoi(task.path().filename().string()), sizeof set, &set) != 0) continue;
+        if (CPU_COUNT(&set) != 1) continue;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+        }
+    }
+    return cpus;
+}
+
+// A game thread given a CPU runs there alone; one given a CPU the process cannot use is told in the
+// log and left to the system, and the server serves either way.
+TEST(GameServerTest, GameThreadsRunOnTheirCpusAndAnUnusableOneIsLoggedNotFatal) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int cpu = 0;
+    while (!CPU_ISSET(cpu, &allowed)) ++cpu;
+    if (CPU_COUNT(&allowed) == 1) GTEST_SKIP() << "with one CPU every thread runs on it alone";
+    const auto before = SingleCpuThreads();
+    ServerLogCapture log;
+    auto config = WaitingConfig();
+    config.threads = 2;
+    config.gameCpus = {cpu, -1};
+    TestServer server(config);
+    const auto after = SingleCpuThreads();
+    EXPECT_EQ(std::count(after.begin(), after.end(), cpu) - std::count(before.begin(), before.end(), cpu), 1);
+    EXPECT_EQ(log.Count("a game thread cannot be pinned to CPU -1"), 1u);
+    ScriptedClient client(server.Port());
+    client.SendText(LINK, server.Token(4243, "pinned"));
+    auto login = client.Next();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->code, LOGIN_SUCCESS);
 }
 
 TEST(GameServerTest, RefusesBadTokensWithoutAnswerAndCloses) {
