@@ -286,14 +286,16 @@ bool BusyPoll() {
     return text != nullptr && std::string_view(text) == "1";
 }
 
-// YUT_BENCH_SPIN_US (default 200): the load tool's threads poll this long after handling something
-// before they sleep. Players on other machines never cost the server a wake-up of their process, and
+// YUT_BENCH_SPIN_US (default 200): in the thinking and admission runs the load tool's threads poll this long after
+// handling something before they sleep. Players on other machines never cost the server a wake-up of their process, and
 // here, where they share the machine, thousands of sleeping clients would: while a run is busy its
 // threads stay awake, and a quiet one still sleeps. 0 sleeps whenever idle.
 int SpinMicros() { return BusyPoll() ? 0 : EnvInt("YUT_BENCH_SPIN_US", 200); }
 
+// The saturated runs are set against a floor whose reader sleeps, so their clients sleep too
+// (spinMicros 0); the thinking runs stand for players on other machines (SpinMicros()).
 LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t& loadCpus, int rooms, int thinkMs,
-                      int matches, int admit = 0) {
+                      int matches, int spinMicros, int admit = 0) {
     LoadFigures figures;
     ServerProcess server(threads, serverCpus);
     if (server.Port() == 0) return figures;
@@ -310,7 +312,7 @@ LoadFigures RunLoadOn(int threads, const cpu_set_t& serverCpus, const cpu_set_t&
     options.rampSeconds = thinkMs > 0 ? 10 : 1;
     options.procs = std::max(1, std::min(CPU_COUNT(&loadCpus), rooms));
     options.busyPoll = BusyPoll();
-    options.spinMicros = SpinMicros();
+    options.spinMicros = spinMicros;
     options.maxSeconds = 240;
     options.progress = false;
     figures.result = load::RunLoad(options, {});
@@ -403,8 +405,8 @@ int main() {
     for (int rep = 1; rep <= repeat && wanted("saturated"); ++rep) {
         const double microsPerWrite = MicrosPerWakingWrite(oneCore, loadCpus);
         const double microsAtScale = MicrosPerWakingWriteAmong(4 * saturatedRooms, oneCore, loadCpus);
-        const LoadFigures one = RunLoadOn(1, oneCore, loadCpus, saturatedRooms, 0, saturatedMatches);
-        const LoadFigures two = RunLoadOn(2, twoCores, loadCpus, saturatedRooms, 0, saturatedMatches);
+        const LoadFigures one = RunLoadOn(1, oneCore, loadCpus, saturatedRooms, 0, saturatedMatches, 0);
+        const LoadFigures two = RunLoadOn(2, twoCores, loadCpus, saturatedRooms, 0, saturatedMatches, 0);
         if (!one.ok || !two.ok || one.server.matches <= 0 || two.server.matches <= 0) {
             std::printf("run %d: the server did not start or played no match\n", rep);
             return 1;
@@ -452,7 +454,7 @@ int main() {
                         ? ("poll " + std::to_string(SpinMicros()) + " us after each event, then sleep").c_str()
                         : "sleep between events");
     for (int rep = 1; rep <= repeat && wanted("thinking"); ++rep) {
-        const LoadFigures thinking = RunLoadOn(2, twoCores, loadCpus, thinkingRooms, 100, 1);
+        const LoadFigures thinking = RunLoadOn(2, twoCores, loadCpus, thinkingRooms, 100, 1, SpinMicros());
         if (!thinking.ok) {
             std::printf("thinking run %d: the server did not start\n", rep);
             return 1;
@@ -480,7 +482,7 @@ int main() {
 
     // Admission while rooms play: 5,000 extra connections opened at once into 1,000 thinking rooms.
     if (wanted("admission")) {
-        const LoadFigures admission = RunLoadOn(2, twoCores, loadCpus, 1000, 100, 1, 5000);
+        const LoadFigures admission = RunLoadOn(2, twoCores, loadCpus, 1000, 100, 1, SpinMicros(), 5000);
         const auto& r = admission.result;
         std::printf(
             "admission (load %s): %lld of 5000 linked at %.0f per second while 1000 rooms play; login p99 %.1f ms,"

@@ -44,14 +44,19 @@ TEST_F(LinkWatchTest, ALinkThatWasUpNeverStopsTheRun) {
             ASSERT_TRUE(pump.Until([&] { return !server.HasClient(); }));
         }
         if (c.moduleDisconnects) socket->Disconnect();
-        // Past a heartbeat, which notices a link the server closed, and the reconnect after it.
         bool sawDown = false;
-        for (int frame = 0; frame < 600; ++frame) {
+        int failedFrames = 0;
+        const auto frame = [&] {
             pump.Step(0.02);
             sawDown = sawDown || !socket->IsConnected();
-            ASSERT_FALSE(watch.Failed(socket)) << "frame " << frame;
-        }
-        EXPECT_TRUE(sawDown);
+            if (watch.Failed(socket)) ++failedFrames;
+        };
+        // The socket's thread reads the server's close in its own time, and the next heartbeat
+        // tells the frame loop: frames run until then, on a wall-clock deadline.
+        EXPECT_TRUE(support::WaitUntil([&] { return sawDown; }, frame)) << "the link goes down";
+        // Past a heartbeat and the reconnect after it.
+        for (int i = 0; i < 600; ++i) frame();
+        EXPECT_EQ(failedFrames, 0);
         socket->Disconnect();
         pump.Step(0.02);
     }
