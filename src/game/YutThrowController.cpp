@@ -17,6 +17,7 @@
 #include "game/NewYearGameStatusManager.hpp"
 #include "game/Yut.hpp"
 #include "game/YutFaces.hpp"
+#include "match/MatchState.hpp"
 #include "match/NoticeStage.hpp"
 #include "match/SoundManager.hpp"
 #include "network/DataNotificationManager.hpp"
@@ -89,6 +90,15 @@ void YutThrowController::Start() {
         })
         .AddTo(*this);
     YutStream.Delay(kSoundDelay).Subscribe([this](const YutResult& result) { PlayResultSound(result); }).AddTo(*this);
+    // The match is over: the last throw's result and the sticks go, rather than show beside the
+    // result screen.
+    engine::Service<MatchState>()
+        .eventEndDatas.Where([](const std::shared_ptr<MatchState::EventEndList>& end) { return end != nullptr; })
+        .Subscribe([this](const std::shared_ptr<MatchState::EventEndList>&) {
+            hideOn = false;
+            HideYut();
+        })
+        .AddTo(*this);
     started_ = true;
 }
 

@@ -27,6 +27,7 @@
 #include "game/WatchOnly.hpp"
 #include "game/Yut.hpp"
 #include "game/YutTable.hpp"
+#include "match/MatchState.hpp"
 #include "network/SessionManager.hpp"
 #include "support/TempAssets.hpp"
 #include "support/WireBody.hpp"
@@ -402,6 +403,18 @@ TEST_F(YutThrowControllerTest, ResultIsHiddenFiveSecondsLaterWithTheSticksAndThe
     EXPECT_FALSE(controller->yutObject->activeSelf());
     EXPECT_EQ(controller->powerGauge.Value(), 0.0f);
     EXPECT_EQ(fill->fillAmount, 0.0f);
+}
+
+TEST_F(YutThrowControllerTest, TheMatchsEndTakesTheLastResultAndTheSticksAway) {
+    SendState(300, kMe + 1);
+    SendThrow({kMe + 1, 3});
+    Seconds(1.0);
+    ASSERT_TRUE(image->gameObject().activeSelf());
+    engine::Service<MatchState>().eventEndDatas.SetValue(std::make_shared<MatchState::EventEndList>(4));
+    EXPECT_FALSE(image->gameObject().activeSelf());
+    EXPECT_FALSE(spaceImage->gameObject().activeSelf());
+    EXPECT_FALSE(controller->yutObject->activeSelf());
+    EXPECT_FALSE(controller->hideOn);
 }
 
 // A result image that pops in only once the sticks have settled keeps its five seconds from there.
