@@ -406,7 +406,9 @@ int main() {
         const double microsPerWrite = MicrosPerWakingWrite(oneCore, loadCpus);
         const double microsAtScale = MicrosPerWakingWriteAmong(4 * saturatedRooms, oneCore, loadCpus);
         const LoadFigures one = RunLoadOn(1, oneCore, loadCpus, saturatedRooms, 0, saturatedMatches, 0);
-        const LoadFigures two = RunLoadOn(2, twoCores, loadCpus, saturatedRooms, 0, saturatedMatches, 0);
+        // Twice the matches, so that both runs last about as long and their ramp and last stragglers
+        // weigh the same in each.
+        const LoadFigures two = RunLoadOn(2, twoCores, loadCpus, saturatedRooms, 0, 2 * saturatedMatches, 0);
         if (!one.ok || !two.ok || one.server.matches <= 0 || two.server.matches <= 0) {
             std::printf("run %d: the server did not start or played no match\n", rep);
             return 1;
