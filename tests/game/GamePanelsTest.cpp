@@ -43,19 +43,7 @@ protected:
         LogIn(kUser);
         ASSERT_NE(status(), nullptr);
         Deliver(kRoomEnter, RoomOfFour(kUser, kSeat));
-        std::vector<NewYear2020GameStartData> lineUps(4);
-        for (int seat = 0; seat < 4; ++seat) {
-            auto& lineUp = lineUps[static_cast<std::size_t>(seat)];
-            lineUp.index = seat;
-            for (int index = 0; index < 2; ++index) {
-                NewYear2020UnitData& unit = lineUp.units.emplace_back();
-                unit.playerIndex = seat;
-                unit.index = index;
-                unit.jobCode = (seat + index) % 4;  // the user's units: jobs 1 and 2
-                unit.tier = 1;
-            }
-        }
-        Deliver(kGameStart, lineUps);
+        Deliver(kGameStart, LineUpsOfFour());  // the user's units: jobs 1 and 2
         ASSERT_NE(status()->newYear2020GameStartDatas.Value(), nullptr);
     }
 

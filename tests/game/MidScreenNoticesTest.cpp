@@ -45,19 +45,7 @@ protected:
         LogIn(kUser);
         ASSERT_NE(NewYearGameStatusManager::Instance(), nullptr);
         Deliver(kRoomEnter, RoomOfFour(kUser, kSeat));
-        std::vector<NewYear2020GameStartData> lineUps(4);
-        for (int seat = 0; seat < 4; ++seat) {
-            auto& lineUp = lineUps[static_cast<std::size_t>(seat)];
-            lineUp.index = seat;
-            for (int index = 0; index < 2; ++index) {
-                NewYear2020UnitData& unit = lineUp.units.emplace_back();
-                unit.playerIndex = seat;
-                unit.index = index;
-                unit.jobCode = (seat + index) % 4;
-                unit.tier = 1;
-            }
-        }
-        Deliver(kGameStart, lineUps);
+        Deliver(kGameStart, LineUpsOfFour());
         for (const char* path : {"Canvas/Countdown", "Canvas/YutResult", "Canvas/YutResult/YutResultImage",
                                  "Canvas/SkillBanner", "Canvas/MoveGuide/Notice"}) {
             objects[path] = engine::FindObjectByPath(module->runtime().activeScene(), path);

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -134,6 +135,22 @@ protected:
             room.userList.push_back(member);
         }
         return room;
+    }
+    // The line-ups of four seats of two tier-1 units each; seat s's unit i has job (s + i) % 4.
+    static std::vector<yut::NewYear2020GameStartData> LineUpsOfFour() {
+        std::vector<yut::NewYear2020GameStartData> lineUps(4);
+        for (int seat = 0; seat < 4; ++seat) {
+            auto& lineUp = lineUps[static_cast<std::size_t>(seat)];
+            lineUp.index = seat;
+            for (int index = 0; index < 2; ++index) {
+                yut::NewYear2020UnitData& unit = lineUp.units.emplace_back();
+                unit.playerIndex = seat;
+                unit.index = index;
+                unit.jobCode = (seat + index) % 4;
+                unit.tier = 1;
+            }
+        }
+        return lineUps;
     }
 
     // Objects a test adds to the game scene each time it is built (set in the test's constructor).
