@@ -46,8 +46,11 @@ TEST(LoadRunTest, RoomsOfClientsThatActAtOncePlayToTheEndUnderTheDefaultRequestL
     EXPECT_GT(result.action.Count(), 80u * 10);
     EXPECT_LE(result.action.Percentile(0.5), result.action.Percentile(0.99));
     EXPECT_LE(result.action.Percentile(0.99), result.action.Max());
-    // Every answer carried the kernel's receive stamp, so each latency has its wait for the loop.
-    EXPECT_EQ(result.loopDelay.Count(), result.action.Count());
+    // Answers carry the kernel's receive stamp, so their latency has its wait for the loop. Now and
+    // then the kernel hands over a read without one (1,681 of 1,695 once, on a loaded machine): that
+    // answer is timed as the loop handled it.
+    EXPECT_GE(2 * result.loopDelay.Count(), result.action.Count()) << "most answers are stamped";
+    EXPECT_LE(result.loopDelay.Count(), result.action.Count());
     EXPECT_EQ(result.actionHandled.Count(), result.action.Count());
 }
 
