@@ -572,16 +572,32 @@ std::optional<YutResult> Game::ResultFor(UnitKey k, int place) const {
     return best;
 }
 
-std::vector<MoveInfo> Game::MovesFor(int seat) const {
-    std::vector<MoveInfo> moves;
-    moves.reserve(static_cast<std::size_t>(config_.unitsPerPlayer));
-    const auto results = DistinctBanked();
+template <class Fn>
+void Game::ForEachUnitOnItsWay(int seat, Fn&& fn) const {
     for (int i = 0; i < config_.unitsPerPlayer; ++i) {
         const UnitKey k{seat, i};
         if (State(k).finished) continue;
         const int pi = PieceOf(k);
-        const Trail& trail = TrailOf(k);
-        const bool frog = UnitIsFrog(k, pi);
+        if (!fn(i, pi, TrailOf(k), UnitIsFrog(k, pi))) return;
+    }
+}
+
+Game::Meeting Game::MeetingAt(int station, int movingPiece, int seat) const {
+    Meeting meeting;
+    const int other = PieceAt(station);
+    if (other < 0 || other == movingPiece) return meeting;
+    if (SameTeam(pieces_[other].units.front().seat, seat))
+        meeting.carries = true;
+    else
+        meeting.unitsCaught = static_cast<int>(pieces_[other].units.size());
+    return meeting;
+}
+
+std::vector<MoveInfo> Game::MovesFor(int seat) const {
+    std::vector<MoveInfo> moves;
+    moves.reserve(static_cast<std::size_t>(config_.unitsPerPlayer));
+    const auto results = DistinctBanked();
+    ForEachUnitOnItsWay(seat, [&](int i, int, const Trail& trail, bool frog) {
         MoveInfo info{seat, i, {}};
         info.destinations.reserve(static_cast<std::size_t>(results.count));
         for (auto r : results) {
@@ -590,34 +606,26 @@ std::vector<MoveInfo> Game::MovesFor(int seat) const {
                 info.destinations.push_back(*stop);
         }
         if (!info.destinations.empty()) moves.push_back(std::move(info));
-    }
+        return true;
+    });
     return moves;
 }
 
 bool Game::HasMoveFor(int seat) const {
     const auto results = DistinctBanked();
-    for (int i = 0; i < config_.unitsPerPlayer; ++i) {
-        const UnitKey k{seat, i};
-        if (State(k).finished) continue;
-        const int pi = PieceOf(k);
-        const Trail& trail = TrailOf(k);
-        const bool frog = UnitIsFrog(k, pi);
-        for (auto r : results)
-            if (trail.Stop(*board_, r, frog)) return true;
-    }
-    return false;
+    bool found = false;
+    ForEachUnitOnItsWay(seat, [&](int, int, const Trail& trail, bool frog) {
+        for (auto r : results) found = found || trail.Stop(*board_, r, frog).has_value();
+        return !found;
+    });
+    return found;
 }
 
 void Game::LegalMoveSummaries(std::vector<MoveSummary>& out) const {
     out.clear();
     if (phase_ != GamePhase::Move) return;
     const auto results = DistinctBanked();
-    for (int i = 0; i < config_.unitsPerPlayer; ++i) {
-        const UnitKey k{turn_, i};
-        if (State(k).finished) continue;
-        const int pi = PieceOf(k);
-        const Trail& trail = TrailOf(k);
-        const bool frog = UnitIsFrog(k, pi);
+    ForEachUnitOnItsWay(turn_, [&](int i, int pi, const Trail& trail, bool frog) {
         const int remainingNow = Remaining(trail);
         const auto first = static_cast<std::ptrdiff_t>(out.size());
         for (auto r : results) {
@@ -631,13 +639,9 @@ void Game::LegalMoveSummaries(std::vector<MoveSummary>& out) const {
                 out.push_back(MoveSummary{i, place});
                 move = out.end() - 1;
                 if (!landing->finishes) {
-                    const int other = PieceAt(place);
-                    if (other >= 0 && other != pi) {
-                        if (SameTeam(pieces_[other].units.front().seat, turn_))
-                            move->carries = true;
-                        else
-                            move->unitsCaught = static_cast<int>(pieces_[other].units.size());
-                    }
+                    const Meeting meeting = MeetingAt(place, pi, turn_);
+                    move->carries = meeting.carries;
+                    move->unitsCaught = meeting.unitsCaught;
                 }
             } else if (StepsOf(r) >= StepsOf(move->spent)) {
                 continue;
@@ -647,7 +651,8 @@ void Game::LegalMoveSummaries(std::vector<MoveSummary>& out) const {
             move->remaining = landing->finishes ? 0 : board_->StepsToFinish(landing->station, landing->previous);
             move->progress = remainingNow - move->remaining;
         }
-    }
+        return true;
+    });
 }
 
 std::vector<MoveInfo> Game::LegalMoves() const {
@@ -667,13 +672,9 @@ std::optional<MovePreview> Game::Preview(int seat, int unitIndex, int place) con
     preview.plan = *trail.Plan(*board_, *spent, frog);
     preview.progress = Remaining(trail) - (preview.plan.finishes ? 0 : Remaining(preview.plan.after));
     if (!preview.plan.finishes) {
-        const int other = PieceAt(place);
-        if (other >= 0 && other != pi) {
-            if (SameTeam(pieces_[other].units.front().seat, seat))
-                preview.carries = true;
-            else
-                preview.unitsCaught = static_cast<int>(pieces_[other].units.size());
-        }
+        const Meeting meeting = MeetingAt(place, pi, seat);
+        preview.carries = meeting.carries;
+        preview.unitsCaught = meeting.unitsCaught;
     }
     return preview;
 }

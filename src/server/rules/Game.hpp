@@ -213,6 +213,16 @@ private:
     // Whether unit k moves as a frog: its piece's state on the board (`piece`, from PieceOf), its own at home.
     bool UnitIsFrog(UnitKey k, int piece) const { return piece >= 0 ? PieceIsFrog(pieces_[piece]) : State(k).frog; }
     int PieceAt(int station) const;
+    // What a piece of `seat` finds at `station` when it stops there: a piece of its own team to
+    // carry, or units of the other team to catch (its own piece, `movingPiece`, counts as neither).
+    struct Meeting {
+        bool carries = false;
+        int unitsCaught = 0;
+    };
+    Meeting MeetingAt(int station, int movingPiece, int seat) const;
+    // Calls fn(index, piece, trail, frog) for each unit of `seat` still on its way, until fn returns false.
+    template <class Fn>
+    void ForEachUnitOnItsWay(int seat, Fn&& fn) const;
     const Trail& TrailOf(UnitKey k) const;
     DistinctResults DistinctBanked() const;
     std::optional<YutResult> ResultFor(UnitKey k, int place) const;
